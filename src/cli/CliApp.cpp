@@ -1,0 +1,160 @@
+#include "cli/CliApp.h"
+
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <vector>
+
+#include "cli/DemoBlock.h"
+#include "lzss/Lzss.h"
+#include "romimage/HexText.h"
+#include "tessel/rooms/CompressionBinding.h"
+
+namespace cli {
+
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: tessel-cli COMMAND [ARGUMENTS]\n"
+    "\n"
+    "Commands:\n"
+    "  decompress IMAGE OFFSET OUT  Decompress the stream at ROM offset OFFSET (hexadecimal)\n"
+    "                               of the image IMAGE into the file OUT.\n"
+    "  compress IN OUT              Compress the file IN (1 to 65535 bytes) into the stream OUT.\n"
+    "  demo                         Compress a made-up room tile table and decompress it again.\n"
+    "  --help                       Show this text.\n"
+    "\n"
+    "Exit status: 0 success, 1 failure, 2 wrong usage.\n";
+
+int usage(std::ostream& err, const std::string& problem) {
+    err << "tessel-cli: " << problem << "\n" << kUsage;
+    return kExitUsage;
+}
+
+int fail(std::ostream& err, const std::string& message) {
+    err << "tessel-cli: " << message << "\n";
+    return kExitFailure;
+}
+
+std::optional<std::vector<std::uint8_t>> readWholeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+bool writeWholeFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out.flush());
+}
+
+// "125C7E", "0x125C7E" and "$125C7E" all name the same ROM offset.
+std::optional<std::uint32_t> parseRomOffset(std::string text) {
+    if (text.starts_with("0x") || text.starts_with("0X")) {
+        text.erase(0, 2);
+    } else if (text.starts_with("$")) {
+        text.erase(0, 1);
+    }
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    return romimage::ParseHex(text, romimage::HexField::Long);
+}
+
+std::string hex6(std::uint32_t offset) { return romimage::PadHex(offset, 6); }
+
+int decompressCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+    if (args.size() != 3) {
+        return usage(err, "decompress takes IMAGE OFFSET OUT");
+    }
+    const auto offset = parseRomOffset(args[1]);
+    if (!offset) {
+        return usage(err, "'" + args[1] + "' is not a hexadecimal ROM offset");
+    }
+    const auto result = rooms::DecompressFromImage(args[0], *offset);
+    switch (result.status) {
+        case rooms::DecompressStatus::Ok:
+            break;
+        case rooms::DecompressStatus::ImageUnavailable:
+        case rooms::DecompressStatus::OutputUnwritable:
+            return fail(err, result.detail);
+        case rooms::DecompressStatus::PastEnd:
+            return fail(err, "ROM offset " + hex6(*offset) + " lies past the end of the image.");
+        case rooms::DecompressStatus::Undecodable:
+            return fail(err, "the data at ROM offset " + hex6(*offset) +
+                                 " is not a compressed stream that decodes.");
+    }
+    if (!writeWholeFile(args[2], result.data)) {
+        return fail(err, "cannot write " + args[2] + ".");
+    }
+    out << "Decompressed " << result.size() << " bytes from a " << result.streamLength
+        << "-byte stream at ROM offset " << hex6(*offset) << " into " << args[2] << ".\n";
+    return kExitOk;
+}
+
+int compressCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+    if (args.size() != 2) {
+        return usage(err, "compress takes IN OUT");
+    }
+    const auto data = readWholeFile(args[0]);
+    if (!data) {
+        return fail(err, "cannot read " + args[0] + ".");
+    }
+    if (data->empty() || data->size() > lzss::kMaxDataSize) {
+        return fail(err, args[0] + " holds " + std::to_string(data->size()) +
+                             " bytes; a stream holds 1 to 65535.");
+    }
+    const auto stream = lzss::encode(*data);
+    if (!writeWholeFile(args[1], stream)) {
+        return fail(err, "cannot write " + args[1] + ".");
+    }
+    out << "Compressed " << data->size() << " bytes into a " << stream.size() << "-byte stream in "
+        << args[1] << ".\n";
+    return kExitOk;
+}
+
+int demoCommand(std::ostream& out, std::ostream& err) {
+    const auto block = MakeDemoTileTable();
+    const auto stream = lzss::encode(block);
+    const auto decoded = lzss::decode(stream);
+    const double percent = 100.0 * static_cast<double>(stream.size()) /
+                           static_cast<double>(block.size());
+    out << "Demonstration block: " << block.size() << " bytes of a 2 x 2-screen room tile table\n";
+    out << "Compressed stream:   " << stream.size() << " bytes (" << static_cast<int>(percent)
+        << "." << static_cast<int>(percent * 10) % 10 << " % of the block)\n";
+    if (!decoded.ok() || decoded.data != block || decoded.consumed != stream.size()) {
+        return fail(err, "the demonstration block did not survive the round trip.");
+    }
+    out << "Decompressed again:  " << decoded.data.size()
+        << " bytes, identical to the block\nRound trip: OK\n";
+    return kExitOk;
+}
+
+}  // namespace
+
+int RunCli(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+    if (args.empty()) {
+        return usage(err, "no command given");
+    }
+    const std::string& command = args[0];
+    const auto rest = args.subspan(1);
+    if (command == "--help" || command == "-h" || command == "help") {
+        out << kUsage;
+        return kExitOk;
+    }
+    if (command == "decompress") {
+        return decompressCommand(rest, out, err);
+    }
+    if (command == "compress") {
+        return compressCommand(rest, out, err);
+    }
+    if (command == "demo") {
+        return rest.empty() ? demoCommand(out, err) : usage(err, "demo takes no arguments");
+    }
+    return usage(err, "unknown command '" + command + "'");
+}
+
+}  // namespace cli

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <ostream>
+#include <span>
+#include <string>
+
+namespace cli {
+
+// Exit codes of tessel-cli.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailure = 1;
+inline constexpr int kExitUsage = 2;
+
+// Runs tessel-cli with its arguments (without the program name). Results go
+// to `out`; a failure is one line on `err`.
+int RunCli(std::span<const std::string> args, std::ostream& out, std::ostream& err);
+
+}  // namespace cli

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace romimage {
+
+// Upper-case hex digits of the value, zero-padded and cut to the last `width`
+// characters (1 to 10): a value with more digits loses its high digits.
+std::string PadHex(std::uint32_t value, int width);
+
+// The width of the field a hex text is parsed into.
+enum class HexField {
+    Byte,  // the low 8 bits of the number are kept
+    Word,  // the low 16 bits are kept (so "FFFF" stores 0xFFFF, -1 as a signed word)
+    Long,  // table addresses and list entries: the whole number, up to 32 bits
+};
+
+// Reads a hex text as an unsigned number and stores it into the field's width.
+// Empty text (or only blanks) reads as 0; case does not matter; blanks around
+// the digits are ignored. Gives nothing for a character that is not a hex
+// digit, and for a Long text whose value needs more than 32 bits.
+std::optional<std::uint32_t> ParseHex(std::string_view text, HexField field);
+
+}  // namespace romimage

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace romimage {
+
+// The image path without its last four characters (the ".SMC" extension).
+// Empty means that no image is open; so is the base of a path too short to
+// carry an extension.
+std::string ImageBasePath(const std::string& imagePath);
+
+// Companion files lie beside the image: base path + suffix.
+std::string CompanionPath(const std::string& basePath, const std::string& suffix);
+
+// The palette file: base + ".tpl".
+std::string PaletteFilePath(const std::string& basePath);
+
+// A graphics file: base + "_" + six hex digits of the block's ROM offset + ".GFX".
+std::string GraphicsFilePath(const std::string& basePath, std::uint32_t romOffset);
+
+}  // namespace romimage
