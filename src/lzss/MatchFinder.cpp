@@ -18,8 +18,8 @@ constexpr std::uint32_t kPrefixLength = 2;
 }  // namespace
 
 std::vector<Match> FindLongestMatches(std::span<const std::uint8_t> data) {
-    std::vector<std::uint8_t> text(kRingSize, 0);
-    text.insert(text.end(), data.begin(), data.end());
+    std::vector<std::uint8_t> text(kRingSize + data.size(), 0);
+    std::copy(data.begin(), data.end(), text.begin() + kRingSize);
     const auto total = static_cast<std::uint32_t>(text.size());
 
     std::vector<Match> matches(data.size());

@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include "romimage/Addressing.h"
+#include "romimage/HexText.h"
+#include "romimage/ImagePaths.h"
+
+namespace {
+
+using romimage::HexField;
+
+struct LongPointerCase {
+    std::uint8_t low, high, bank;
+    std::uint32_t offset;
+};
+
+TEST(LoRomToOffset, FollowsTheLoRomRule) {
+    const LongPointerCase cases[] = {
+        {0x00, 0x80, 0xA1, 0x108000},  // tile table of the ranch
+        {0x00, 0x80, 0x80, 0x000000},  // banks $80-$FF mirror $00-$7F
+        {0x00, 0x80, 0x00, 0x000000},
+        {0x34, 0x12, 0x81, 0x009234},  // below $8000: read as the upper half
+        {0xFF, 0xFF, 0xFF, 0x3FFFFF},  // the pointer of area 45
+        {0xFF, 0x7F, 0x00, 0x007FFF},
+        {0x8E, 0xB8, 0x83, 0x01B88E},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(romimage::LoRomToOffset(c.low, c.high, c.bank), c.offset)
+            << std::hex << int(c.low) << ' ' << int(c.high) << ' ' << int(c.bank);
+    }
+}
+
+TEST(Bank80ToOffset, SubtractsTheBankStartAndShowsBrokenPointers) {
+    EXPECT_EQ(romimage::Bank80ToOffset(0x8000), 0);
+    EXPECT_EQ(romimage::Bank80ToOffset(0xFFFF), 0x7FFF);
+    EXPECT_EQ(romimage::Bank80ToOffset(0xA7C3), 0x27C3);
+    EXPECT_LT(romimage::Bank80ToOffset(0x7FFF), 0);
+}
+
+TEST(FilePosition, AddsTheCopierHeader) {
+    EXPECT_EQ(romimage::FilePosition(0), 512u);
+    EXPECT_EQ(romimage::FilePosition(0x1FFFFF), 0x1FFFFFu + 512);
+    EXPECT_EQ(romimage::FilePosition(0xFFFFFFFF), 0xFFFFFFFFull + 512);
+}
+
+TEST(PadHex, PadsAndCutsToTheWidth) {
+    const struct {
+        std::uint32_t value;
+        int width;
+        const char* text;
+    } cases[] = {
+        {0x1AB8E, 6, "01AB8E"}, {0x123, 2, "23"},          {0, 4, "0000"},
+        {0xFFFF, 4, "FFFF"},    {0xABCDEF12, 10, "00ABCDEF12"}, {0xF, 1, "F"},
+        {0xFFFFFFFF, 8, "FFFFFFFF"}, {0x3FFFFF, 6, "3FFFFF"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(romimage::PadHex(c.value, c.width), c.text);
+    }
+    // A signed 16-bit -1 shows its two's-complement bits.
+    EXPECT_EQ(romimage::PadHex(static_cast<std::uint16_t>(-1), 4), "FFFF");
+    EXPECT_THROW(romimage::PadHex(1, 0), std::invalid_argument);
+    EXPECT_THROW(romimage::PadHex(1, 11), std::invalid_argument);
+}
+
+TEST(ParseHex, StoresIntoTheFieldWidth) {
+    const struct {
+        const char* text;
+        HexField field;
+        std::optional<std::uint32_t> value;
+    } cases[] = {
+        {"", HexField::Word, 0},
+        {"   ", HexField::Byte, 0},
+        {"ff", HexField::Byte, 255},
+        {"FFFF", HexField::Word, 0xFFFF},
+        {"1FF", HexField::Byte, 0xFF},  // the low 8 bits
+        {"12345", HexField::Word, 0x2345},
+        {"123456789ABC", HexField::Word, 0x9ABC},
+        {"3775", HexField::Long, 0x3775},
+        {"FFFFFFFF", HexField::Long, 0xFFFFFFFF},
+        {"100000000", HexField::Long, std::nullopt},  // more than 32 bits
+        {"0953AB", HexField::Long, 0x0953AB},
+        {" 1aB ", HexField::Word, 0x1AB},
+        {"G1", HexField::Word, std::nullopt},
+        {"12 34", HexField::Word, std::nullopt},
+        {"-1", HexField::Word, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(romimage::ParseHex(c.text, c.field), c.value) << '"' << c.text << '"';
+    }
+}
+
+TEST(ParseHex, ReadsBackWhatPadHexWrites) {
+    for (std::uint32_t value : {0u, 1u, 0x80u, 0x7FFFu, 0x8000u, 0xFFFFu}) {
+        EXPECT_EQ(romimage::ParseHex(romimage::PadHex(value, 4), HexField::Word), value);
+    }
+}
+
+TEST(ImagePaths, NameCompanionFilesBesideTheImage) {
+    const std::string base = romimage::ImageBasePath("/home/user/roms/game.smc");
+    EXPECT_EQ(base, "/home/user/roms/game");
+    EXPECT_EQ(romimage::CompanionPath(base, ".QVR"), "/home/user/roms/game.QVR");
+    EXPECT_EQ(romimage::PaletteFilePath(base), "/home/user/roms/game.tpl");
+    EXPECT_EQ(romimage::GraphicsFilePath(base, 0x953AB), "/home/user/roms/game_0953AB.GFX");
+    EXPECT_EQ(romimage::ImageBasePath("Game.SMC"), "Game");
+}
+
+TEST(ImagePaths, NoBaseWithoutAnImage) {
+    EXPECT_EQ(romimage::ImageBasePath(""), "");
+    EXPECT_EQ(romimage::ImageBasePath(".smc"), "");
+}
+
+}  // namespace

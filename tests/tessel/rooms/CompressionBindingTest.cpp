@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include "lzss/Lzss.h"
+#include "support/SampleData.h"
+#include "support/TempDir.h"
+#include "tessel/rooms/CompressionBinding.h"
+#include "tessel/rooms/Packer.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+using rooms::DecompressStatus;
+using rooms::RecompressStatus;
+using namespace testsupport;
+
+constexpr std::uint32_t kRomSize = 0x10000;
+constexpr std::uint32_t kFirstBlock = 0x4000;  // two streams back to back from here
+
+// A small image whose ROM holds two compressed blocks back to back, the way
+// real images pack rooms and graphics, with a marker after them.
+class BindingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        rom_ = RandomBytes(kRomSize, 42);
+        firstData_ = TileTableLike(8192, 1);
+        secondData_ = GraphicsLike(2048, 2);
+        const Bytes first = lzss::encode(firstData_);
+        const Bytes second = lzss::encode(secondData_);
+        std::copy(first.begin(), first.end(), rom_.begin() + kFirstBlock);
+        secondBlock_ = kFirstBlock + static_cast<std::uint32_t>(first.size());
+        std::copy(second.begin(), second.end(), rom_.begin() + secondBlock_);
+        firstLength_ = first.size();
+        WriteImage(image_, rom_);
+        original_ = ReadBytes(image_);
+    }
+
+    Bytes romNow() const {
+        const Bytes file = ReadBytes(image_);
+        return {file.begin() + 512, file.end()};
+    }
+
+    TempDir dir_;
+    std::filesystem::path image_ = dir_ / "game.smc";
+    Bytes rom_;
+    Bytes original_;
+    Bytes firstData_;
+    Bytes secondData_;
+    std::uint32_t secondBlock_ = 0;
+    std::size_t firstLength_ = 0;
+};
+
+TEST_F(BindingTest, DecompressesFromTheImage) {
+    const auto result = rooms::DecompressFromImage(image_, kFirstBlock);
+    ASSERT_TRUE(result.ok());
+    EXPECT_EQ(result.data, firstData_);
+    EXPECT_EQ(result.streamLength, firstLength_);
+    EXPECT_EQ(rooms::DecompressFromImage(image_, secondBlock_).data, secondData_);
+}
+
+TEST_F(BindingTest, DecompressToFileReplacesOnlyTheFirstNBytes) {
+    const auto output = dir_ / "tempfile.bin";
+    const Bytes longer(10000, 0xEE);
+    WriteBytes(output, longer);
+    const auto result = rooms::DecompressToFile(image_, secondBlock_, output);
+    ASSERT_TRUE(result.ok());
+    EXPECT_EQ(result.size(), 2048u);
+    Bytes expected = secondData_;
+    expected.insert(expected.end(), longer.begin() + 2048, longer.end());
+    EXPECT_EQ(ReadBytes(output), expected);
+
+    const auto fresh = dir_ / "fresh.bin";
+    ASSERT_TRUE(rooms::DecompressToFile(image_, kFirstBlock, fresh).ok());
+    EXPECT_EQ(ReadBytes(fresh), firstData_);
+}
+
+TEST_F(BindingTest, AFailedDecompressionLeavesTheOutputAlone) {
+    const auto output = dir_ / "tempfile.bin";
+    const Bytes before(300, 0x5A);
+    WriteBytes(output, before);
+    const struct {
+        const char* what;
+        std::filesystem::path image;
+        std::uint32_t offset;
+        DecompressStatus status;
+    } cases[] = {
+        {"plain data", image_, 0x100, DecompressStatus::Undecodable},
+        {"past the end", image_, kRomSize, DecompressStatus::PastEnd},
+        {"far past the end", image_, 0x3FFFFF, DecompressStatus::PastEnd},
+        {"no image", dir_ / "missing.smc", kFirstBlock, DecompressStatus::ImageUnavailable},
+    };
+    for (const auto& c : cases) {
+        const auto result = rooms::DecompressToFile(c.image, c.offset, output);
+        EXPECT_EQ(result.status, c.status) << c.what;
+        EXPECT_EQ(result.size(), 0u) << c.what;
+        EXPECT_EQ(ReadBytes(output), before) << c.what;
+    }
+    // A failure does not create the output either.
+    const auto never = dir_ / "never.bin";
+    EXPECT_FALSE(rooms::DecompressToFile(image_, 0x100, never).ok());
+    EXPECT_FALSE(std::filesystem::exists(never));
+}
+
+TEST_F(BindingTest, AStreamCutOffByTheEndOfTheImageIsUnreadable) {
+    const Bytes stream = lzss::encode(RandomBytes(600, 9));
+    const std::uint32_t at = kRomSize - static_cast<std::uint32_t>(stream.size()) + 5;
+    std::copy(stream.begin(), stream.end() - 5, rom_.begin() + at);
+    WriteImage(image_, rom_);
+    EXPECT_EQ(rooms::DecompressFromImage(image_, at).status, DecompressStatus::Undecodable);
+    const auto result = rooms::RecompressIntoImage(image_, at, Bytes(10, 1));
+    EXPECT_EQ(result.status, RecompressStatus::OldStreamUnreadable);
+}
+
+TEST_F(BindingTest, RecompressWritesAStreamThatFitsAndKeepsTheNextBlock) {
+    Bytes edited = firstData_;
+    std::fill(edited.begin() + 100, edited.begin() + 600, 0);  // simpler: compresses smaller
+    const auto result = rooms::RecompressIntoImage(image_, kFirstBlock, edited);
+    ASSERT_TRUE(result.written()) << static_cast<int>(result.status);
+    EXPECT_EQ(result.oldLength, firstLength_);
+    EXPECT_LE(result.newLength, result.oldLength);
+
+    const Bytes rom = romNow();
+    ASSERT_EQ(rom.size(), kRomSize);
+    EXPECT_EQ(rooms::DecompressFromImage(image_, kFirstBlock).data, edited);
+    EXPECT_EQ(rooms::DecompressFromImage(image_, secondBlock_).data, secondData_);
+    // Only the bytes of the new stream changed.
+    for (std::size_t i = 0; i < kRomSize; ++i) {
+        if (i < kFirstBlock || i >= kFirstBlock + result.newLength) {
+            ASSERT_EQ(rom[i], rom_[i]) << "ROM offset " << i;
+        }
+    }
+}
+
+TEST_F(BindingTest, RecompressingUnchangedDataGivesTheSameDecodedBytes) {
+    const auto result = rooms::RecompressIntoImage(image_, kFirstBlock, firstData_);
+    ASSERT_TRUE(result.written());
+    EXPECT_EQ(rooms::DecompressFromImage(image_, kFirstBlock).data, firstData_);
+}
+
+TEST_F(BindingTest, EveryRefusalLeavesTheImageUntouched) {
+    const struct {
+        const char* what;
+        std::uint32_t offset;
+        Bytes data;
+        RecompressStatus status;
+    } cases[] = {
+        {"longer stream", kFirstBlock, RandomBytes(8192, 3), RecompressStatus::DoesNotFit},
+        {"plain data at the offset", 0x100, Bytes(16, 0), RecompressStatus::OldStreamUnreadable},
+        {"offset past the end", kRomSize + 10, Bytes(16, 0), RecompressStatus::PastEnd},
+        {"data too large", kFirstBlock, Bytes(65536, 0), RecompressStatus::CodecFailure},
+        {"no data", kFirstBlock, Bytes{}, RecompressStatus::CodecFailure},
+    };
+    for (const auto& c : cases) {
+        const auto result = rooms::RecompressIntoImage(image_, c.offset, c.data);
+        EXPECT_EQ(result.status, c.status) << c.what;
+        EXPECT_EQ(ReadBytes(image_), original_) << c.what;
+    }
+}
+
+TEST_F(BindingTest, ARefusalForSizeNamesBothSizes) {
+    const auto result = rooms::RecompressIntoImage(image_, secondBlock_, RandomBytes(4000, 4));
+    ASSERT_EQ(result.status, RecompressStatus::DoesNotFit);
+    EXPECT_EQ(result.newLength, lzss::encode(RandomBytes(4000, 4)).size());
+    EXPECT_EQ(result.oldLength, lzss::encode(secondData_).size());
+}
+
+TEST_F(BindingTest, AMissingImageIsReported) {
+    const auto result = rooms::RecompressIntoImage(dir_ / "missing.smc", kFirstBlock, Bytes(4, 0));
+    EXPECT_EQ(result.status, RecompressStatus::ImageUnavailable);
+    EXPECT_NE(result.detail.find("missing.smc"), std::string::npos);
+}
+
+TEST_F(BindingTest, ThePackerKnowsOnlyFormatTen) {
+    rooms::Packer packer;
+    Bytes buffer(rooms::kPackerBufferSize);
+    std::uint32_t last = 0;
+    EXPECT_EQ(packer.PackerDecompress(buffer, 512 + kFirstBlock, buffer.size(), 10, 0, last), 0u);
+    EXPECT_EQ(packer.lastError(), rooms::Packer::Error::NotOpen);
+
+    ASSERT_EQ(packer.PackerOpenFile(image_, 1), 1);
+    EXPECT_EQ(packer.PackerDecompress(buffer, 512 + kFirstBlock, buffer.size(), 9, 0, last), 0u);
+    EXPECT_EQ(packer.lastError(), rooms::Packer::Error::BadFormat);
+    EXPECT_EQ(packer.PackerDecompress(buffer, 512 + kFirstBlock, buffer.size(), 10, 0, last),
+              firstData_.size());
+    EXPECT_EQ(last, kFirstBlock + firstLength_ - 1);
+    // A maximum below n fails rather than writing past it.
+    EXPECT_EQ(packer.PackerDecompress(buffer, 512 + kFirstBlock, 100, 10, 0, last), 0u);
+
+    const Bytes data(500, 7);
+    Bytes small(8);
+    EXPECT_EQ(packer.PackerRecompress(data, small, data.size(), small.size(), 10, 0), 0u);
+    EXPECT_EQ(packer.lastError(), rooms::Packer::Error::NoRoom);
+    EXPECT_EQ(packer.PackerRecompress(data, buffer, data.size(), buffer.size(), 3, 0), 0u);
+    packer.PackerCloseFile();
+    EXPECT_EQ(packer.PackerDecompress(buffer, 512 + kFirstBlock, buffer.size(), 10, 0, last), 0u);
+}
+
+}  // namespace
