@@ -1,0 +1,82 @@
+// Encoding and decoding speed of the codec, and how much shorter the optimal
+// parse is than the greedy baseline. Run: build/bin/lzss_bench
+
+#include <benchmark/benchmark.h>
+
+#include "lzss/Lzss.h"
+#include "support/LzssReference.h"
+#include "support/SampleData.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// The largest block the format holds, shaped like a room's tile table, and a
+// graphics block of 256 tiles.
+const Bytes& tileTable() {
+    static const Bytes data = testsupport::TileTableLike(lzss::kMaxDataSize, 2026);
+    return data;
+}
+const Bytes& graphics() {
+    static const Bytes data = testsupport::GraphicsLike(8192, 2026);
+    return data;
+}
+
+void reportSizes(benchmark::State& state, const Bytes& data, std::size_t streamSize) {
+    const double greedy = static_cast<double>(testsupport::GreedyEncode(data).size());
+    state.counters["stream_bytes"] = static_cast<double>(streamSize);
+    state.counters["greedy_bytes"] = greedy;
+    state.counters["optimum_over_greedy"] = static_cast<double>(streamSize) / greedy;
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data.size()));
+}
+
+void encodeOptimal(benchmark::State& state, const Bytes& data) {
+    std::size_t size = 0;
+    for (auto _ : state) {
+        const Bytes stream = lzss::encode(data);
+        size = stream.size();
+        benchmark::DoNotOptimize(stream.data());
+    }
+    reportSizes(state, data, size);
+    // The brute-force optimum (slow, so outside the timing): equal when the
+    // encoder is optimal.
+    state.counters["brute_force_optimum_bytes"] =
+        static_cast<double>(testsupport::ShortestStreamSize(data));
+}
+
+void encodeGreedy(benchmark::State& state, const Bytes& data) {
+    std::size_t size = 0;
+    for (auto _ : state) {
+        const Bytes stream = testsupport::GreedyEncode(data);
+        size = stream.size();
+        benchmark::DoNotOptimize(stream.data());
+    }
+    reportSizes(state, data, size);
+}
+
+void decode(benchmark::State& state, const Bytes& data) {
+    const Bytes stream = lzss::encode(data);
+    for (auto _ : state) {
+        const auto result = lzss::decode(stream);
+        benchmark::DoNotOptimize(result.data.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data.size()));
+}
+
+void BM_EncodeOptimal_TileTable65535(benchmark::State& s) { encodeOptimal(s, tileTable()); }
+void BM_EncodeGreedy_TileTable65535(benchmark::State& s) { encodeGreedy(s, tileTable()); }
+void BM_EncodeOptimal_Graphics8K(benchmark::State& s) { encodeOptimal(s, graphics()); }
+void BM_EncodeGreedy_Graphics8K(benchmark::State& s) { encodeGreedy(s, graphics()); }
+void BM_Decode_TileTable65535(benchmark::State& s) { decode(s, tileTable()); }
+void BM_Decode_Graphics8K(benchmark::State& s) { decode(s, graphics()); }
+
+BENCHMARK(BM_EncodeOptimal_TileTable65535)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EncodeGreedy_TileTable65535)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EncodeOptimal_Graphics8K)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EncodeGreedy_Graphics8K)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Decode_TileTable65535)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Decode_Graphics8K)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
