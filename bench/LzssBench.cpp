@@ -30,14 +30,20 @@ void reportSizes(benchmark::State& state, const Bytes& data, std::size_t streamS
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data.size()));
 }
 
-void encodeOptimal(benchmark::State& state, const Bytes& data) {
+using Encoder = Bytes (*)(std::span<const std::uint8_t>);
+
+void encodeWith(benchmark::State& state, const Bytes& data, Encoder encoder) {
     std::size_t size = 0;
     for (auto _ : state) {
-        const Bytes stream = lzss::encode(data);
+        const Bytes stream = encoder(data);
         size = stream.size();
         benchmark::DoNotOptimize(stream.data());
     }
     reportSizes(state, data, size);
+}
+
+void encodeOptimal(benchmark::State& state, const Bytes& data) {
+    encodeWith(state, data, lzss::encode);
     // The brute-force optimum (slow, so outside the timing): equal when the
     // encoder is optimal.
     state.counters["brute_force_optimum_bytes"] =
@@ -45,13 +51,7 @@ void encodeOptimal(benchmark::State& state, const Bytes& data) {
 }
 
 void encodeGreedy(benchmark::State& state, const Bytes& data) {
-    std::size_t size = 0;
-    for (auto _ : state) {
-        const Bytes stream = testsupport::GreedyEncode(data);
-        size = stream.size();
-        benchmark::DoNotOptimize(stream.data());
-    }
-    reportSizes(state, data, size);
+    encodeWith(state, data, testsupport::GreedyEncode);
 }
 
 void decode(benchmark::State& state, const Bytes& data) {
