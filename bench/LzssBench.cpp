@@ -63,12 +63,24 @@ void decode(benchmark::State& state, const Bytes& data) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data.size()));
 }
 
-void BM_EncodeOptimal_TileTable65535(benchmark::State& s) { encodeOptimal(s, tileTable()); }
-void BM_EncodeGreedy_TileTable65535(benchmark::State& s) { encodeGreedy(s, tileTable()); }
-void BM_EncodeOptimal_Graphics8K(benchmark::State& s) { encodeOptimal(s, graphics()); }
-void BM_EncodeGreedy_Graphics8K(benchmark::State& s) { encodeGreedy(s, graphics()); }
-void BM_Decode_TileTable65535(benchmark::State& s) { decode(s, tileTable()); }
-void BM_Decode_Graphics8K(benchmark::State& s) { decode(s, graphics()); }
+void BM_EncodeOptimal_TileTable65535(benchmark::State& s) {
+    encodeOptimal(s, tileTable());
+}
+void BM_EncodeGreedy_TileTable65535(benchmark::State& s) {
+    encodeGreedy(s, tileTable());
+}
+void BM_EncodeOptimal_Graphics8K(benchmark::State& s) {
+    encodeOptimal(s, graphics());
+}
+void BM_EncodeGreedy_Graphics8K(benchmark::State& s) {
+    encodeGreedy(s, graphics());
+}
+void BM_Decode_TileTable65535(benchmark::State& s) {
+    decode(s, tileTable());
+}
+void BM_Decode_Graphics8K(benchmark::State& s) {
+    decode(s, graphics());
+}
 
 BENCHMARK(BM_EncodeOptimal_TileTable65535)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EncodeGreedy_TileTable65535)->Unit(benchmark::kMillisecond);

@@ -2,13 +2,13 @@
 // offset, the image never changes length, a refusal changes no byte, and a
 // written stream decodes to the data without touching what follows it.
 
+#include <unistd.h>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "lzss/Lzss.h"
@@ -20,8 +20,8 @@ using Bytes = std::vector<std::uint8_t>;
 
 const std::string& imagePath() {
     static const std::string path = (std::filesystem::temp_directory_path() /
-                                      ("tessel-fuzz-" + std::to_string(::getpid()) + ".smc"))
-                                         .string();
+                                     ("tessel-fuzz-" + std::to_string(::getpid()) + ".smc"))
+                                        .string();
     // Registered once the path exists, so it runs before the path is destroyed.
     static const bool cleanUp = std::atexit([] { std::filesystem::remove(imagePath()); }) == 0;
     (void)cleanUp;

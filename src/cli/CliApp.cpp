@@ -64,7 +64,9 @@ std::optional<std::uint32_t> parseRomOffset(std::string text) {
     return romimage::ParseHex(text, romimage::HexField::Long);
 }
 
-std::string hex6(std::uint32_t offset) { return romimage::PadHex(offset, 6); }
+std::string hex6(std::uint32_t offset) {
+    return romimage::PadHex(offset, 6);
+}
 
 int decompressCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
     if (args.size() != 3) {
@@ -120,8 +122,8 @@ int demoCommand(std::ostream& out, std::ostream& err) {
     const auto block = MakeDemoTileTable();
     const auto stream = lzss::encode(block);
     const auto decoded = lzss::decode(stream);
-    const double percent = 100.0 * static_cast<double>(stream.size()) /
-                           static_cast<double>(block.size());
+    const double percent =
+        100.0 * static_cast<double>(stream.size()) / static_cast<double>(block.size());
     out << "Demonstration block: " << block.size() << " bytes of a 2 x 2-screen room tile table\n";
     out << "Compressed stream:   " << stream.size() << " bytes (" << static_cast<int>(percent)
         << "." << static_cast<int>(percent * 10) % 10 << " % of the block)\n";

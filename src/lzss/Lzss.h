@@ -27,10 +27,10 @@ inline constexpr std::size_t kMaxStreamSize = kHeadSize + kMaxDataSize + (kMaxDa
 
 enum class DecodeStatus {
     Ok,
-    Truncated,     // the stream ends before n bytes are produced
-    ZeroSize,      // the size word is 0
-    NotAStream,    // the word after the size is not 0: plain data, not a stream
-    TooLarge,      // n exceeds the caller's maximum
+    Truncated,   // the stream ends before n bytes are produced
+    ZeroSize,    // the size word is 0
+    NotAStream,  // the word after the size is not 0: plain data, not a stream
+    TooLarge,    // n exceeds the caller's maximum
 };
 
 struct DecodeResult {

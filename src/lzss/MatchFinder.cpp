@@ -1,6 +1,7 @@
 #include "lzss/MatchFinder.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 #include "lzss/Lzss.h"
@@ -19,7 +20,9 @@ constexpr std::uint32_t kPrefixLength = 2;
 
 std::vector<Match> FindLongestMatches(std::span<const std::uint8_t> data) {
     std::vector<std::uint8_t> text(kRingSize + data.size(), 0);
-    std::copy(data.begin(), data.end(), text.begin() + kRingSize);
+    if (!data.empty()) {
+        std::memcpy(text.data() + kRingSize, data.data(), data.size());
+    }
     const auto total = static_cast<std::uint32_t>(text.size());
 
     std::vector<Match> matches(data.size());

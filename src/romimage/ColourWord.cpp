@@ -8,7 +8,9 @@ constexpr unsigned kGreenShift = 5;
 constexpr unsigned kBlueShift = 10;
 constexpr unsigned kDisplayScale = 8;
 
-std::uint8_t channel(unsigned value) { return static_cast<std::uint8_t>(value & kChannelMask); }
+std::uint8_t channel(unsigned value) {
+    return static_cast<std::uint8_t>(value & kChannelMask);
+}
 }  // namespace
 
 Channels SnesToChannels(std::uint16_t word) {

@@ -1,7 +1,7 @@
 #include "romimage/FileIo.h"
 
-#include <cerrno>
 #include <unistd.h>
+#include <cerrno>
 
 namespace romimage::fileio {
 

@@ -17,7 +17,7 @@ bool WriteFully(int fd, std::uint64_t position, std::span<const std::uint8_t> by
 
 // Closes the descriptor when the action ends, whichever way it ends.
 class Descriptor {
-public:
+  public:
     explicit Descriptor(int fd) : fd_(fd) {}
     Descriptor(Descriptor&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
     Descriptor& operator=(Descriptor&& other) noexcept;
@@ -26,7 +26,7 @@ public:
     ~Descriptor();
     int get() const { return fd_; }
 
-private:
+  private:
     int fd_;
 };
 

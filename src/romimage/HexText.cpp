@@ -21,7 +21,9 @@ int hexDigitValue(char c) {
     return -1;
 }
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 }  // namespace
 
 std::string PadHex(std::uint32_t value, int width) {

@@ -1,10 +1,10 @@
 #include "romimage/ImageFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
 
 #include "romimage/HexText.h"
 
@@ -12,7 +12,9 @@ namespace romimage {
 
 namespace {
 
-std::string systemError(int error) { return std::strerror(error); }
+std::string systemError(int error) {
+    return std::strerror(error);
+}
 
 std::string hexPosition(std::uint64_t position) {
     return PadHex(static_cast<std::uint32_t>(position), position > 0xFFFFFF ? 8 : 6);
@@ -72,7 +74,9 @@ std::vector<std::uint8_t> ImageFile::readAvailable(std::uint64_t position,
     return bytes;
 }
 
-std::uint8_t ImageFile::readByte(std::uint64_t position) const { return read(position, 1)[0]; }
+std::uint8_t ImageFile::readByte(std::uint64_t position) const {
+    return read(position, 1)[0];
+}
 
 std::uint16_t ImageFile::readWord(std::uint64_t position) const {
     const auto bytes = read(position, 2);
@@ -82,9 +86,9 @@ std::uint16_t ImageFile::readWord(std::uint64_t position) const {
 std::optional<WriteError> ImageFile::write(std::span<const ImageWrite> batch) {
     for (const ImageWrite& part : batch) {
         if (part.position > size_ || part.bytes.size() > size_ - part.position) {
-            return WriteError{WriteError::Kind::PastEnd, part.position,
-                              "File position " + hexPosition(part.position) +
-                                  " lies past the end of the image."};
+            return WriteError{
+                WriteError::Kind::PastEnd, part.position,
+                "File position " + hexPosition(part.position) + " lies past the end of the image."};
         }
     }
     if (!writable_ && !batch.empty()) {
@@ -106,8 +110,7 @@ std::optional<WriteError> ImageFile::write(std::span<const ImageWrite> batch) {
             }
             return WriteError{WriteError::Kind::Io, batch[i].position,
                               "Cannot write the image at file position " +
-                                  hexPosition(batch[i].position) + ": " + systemError(error) +
-                                  "."};
+                                  hexPosition(batch[i].position) + ": " + systemError(error) + "."};
         }
     }
     return std::nullopt;

@@ -32,7 +32,7 @@ struct WriteError {
 // A read of the image failed at the system level (not a read past the end,
 // which gives zero bytes).
 class ImageReadError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -42,7 +42,7 @@ public:
 // zero bytes, and a batch of writes is checked as a whole before its first
 // byte is written.
 class ImageFile {
-public:
+  public:
     // Opens for reading and writing; an image the user may only read opens
     // read-only, and its writes are then refused.
     static Result<ImageFile> open(const std::filesystem::path& path);
@@ -62,9 +62,8 @@ public:
     std::optional<WriteError> write(std::span<const ImageWrite> batch);
     std::optional<WriteError> write(std::uint64_t position, std::span<const std::uint8_t> bytes);
 
-private:
-    ImageFile(fileio::Descriptor fd, std::uint64_t size, bool writable,
-              std::filesystem::path path);
+  private:
+    ImageFile(fileio::Descriptor fd, std::uint64_t size, bool writable, std::filesystem::path path);
     void readInside(std::uint64_t position, std::span<std::uint8_t> out) const;
 
     fileio::Descriptor fd_;

@@ -1,8 +1,8 @@
 #include "romimage/RawFile.h"
 
+#include <fcntl.h>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 
 #include "romimage/FileIo.h"
 

@@ -15,7 +15,7 @@ struct Failure {
 // builds the fuzz targets, cannot compile it.)
 template <class T>
 class Result {
-public:
+  public:
     Result(T value) : value_(std::move(value)) {}
     Result(Failure failure) : error_(std::move(failure.message)) {}
 
@@ -30,14 +30,14 @@ public:
 
     const std::string& error() const { return error_; }
 
-private:
+  private:
     std::optional<T> value_;
     std::string error_;
 };
 
 template <>
 class Result<void> {
-public:
+  public:
     Result() = default;
     Result(Failure failure) : failed_(true), error_(std::move(failure.message)) {}
 
@@ -45,7 +45,7 @@ public:
     explicit operator bool() const { return ok(); }
     const std::string& error() const { return error_; }
 
-private:
+  private:
     bool failed_ = false;
     std::string error_;
 };

@@ -31,9 +31,13 @@ TEST(CliApp, HelpAndUsage) {
     EXPECT_EQ(help.status, cli::kExitOk);
     EXPECT_NE(help.out.find("decompress IMAGE OFFSET OUT"), std::string::npos);
 
-    for (const auto& args : std::vector<std::vector<std::string>>{
-             {}, {"frobnicate"}, {"decompress", "a"}, {"compress", "a"}, {"demo", "x"},
-             {"decompress", "img", "xyz", "out"}}) {
+    for (const auto& args :
+         std::vector<std::vector<std::string>>{{},
+                                               {"frobnicate"},
+                                               {"decompress", "a"},
+                                               {"compress", "a"},
+                                               {"demo", "x"},
+                                               {"decompress", "img", "xyz", "out"}}) {
         const CliRun wrong = run(args);
         EXPECT_EQ(wrong.status, cli::kExitUsage);
         EXPECT_NE(wrong.err.find("Usage:"), std::string::npos);
@@ -50,7 +54,8 @@ TEST(CliApp, CompressThenDecompressFromAnImage) {
     TempDir dir;
     const Bytes data = TileTableLike(5000, 11);
     WriteBytes(dir / "room.bin", data);
-    const CliRun compress = run({"compress", (dir / "room.bin").string(), (dir / "room.lz").string()});
+    const CliRun compress =
+        run({"compress", (dir / "room.bin").string(), (dir / "room.lz").string()});
     ASSERT_EQ(compress.status, cli::kExitOk) << compress.err;
     const Bytes stream = ReadBytes(dir / "room.lz");
     EXPECT_EQ(stream, lzss::encode(data));
@@ -60,13 +65,14 @@ TEST(CliApp, CompressThenDecompressFromAnImage) {
     WriteImage(dir / "game.smc", rom);
     // The output is replaced whole, as a command-line user expects.
     WriteBytes(dir / "out.bin", Bytes(9000, 1));
-    const CliRun decompress = run({"decompress", (dir / "game.smc").string(), "0x1234",
-                                (dir / "out.bin").string()});
+    const CliRun decompress =
+        run({"decompress", (dir / "game.smc").string(), "0x1234", (dir / "out.bin").string()});
     ASSERT_EQ(decompress.status, cli::kExitOk) << decompress.err;
     EXPECT_EQ(ReadBytes(dir / "out.bin"), data);
     EXPECT_NE(decompress.out.find("5000 bytes"), std::string::npos);
-    EXPECT_NE(decompress.out.find(std::to_string(stream.size()) + "-byte stream at ROM offset 001234"),
-              std::string::npos);
+    EXPECT_NE(
+        decompress.out.find(std::to_string(stream.size()) + "-byte stream at ROM offset 001234"),
+        std::string::npos);
 }
 
 TEST(CliApp, FailuresAreOneLineAndExitOne) {

@@ -19,8 +19,8 @@ void expectRoundTrip(const Bytes& data, const std::string& what) {
 }
 
 TEST(Encode, RoundTripsRandomAndStructuredData) {
-    const std::size_t sizes[] = {1, 2, 3, 4, 7, 8, 9, 33, 34, 35, 255, 2047, 2048, 2049,
-                                 4096, 20000, 65534, 65535};
+    const std::size_t sizes[] = {1,  2,   3,    4,    7,    8,    9,     33,    34,
+                                 35, 255, 2047, 2048, 2049, 4096, 20000, 65534, 65535};
     std::uint32_t seed = 1;
     for (std::size_t size : sizes) {
         expectRoundTrip(RandomBytes(size, seed++), "random " + std::to_string(size));

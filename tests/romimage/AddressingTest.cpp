@@ -48,9 +48,14 @@ TEST(PadHex, PadsAndCutsToTheWidth) {
         int width;
         const char* text;
     } cases[] = {
-        {0x1AB8E, 6, "01AB8E"}, {0x123, 2, "23"},          {0, 4, "0000"},
-        {0xFFFF, 4, "FFFF"},    {0xABCDEF12, 10, "00ABCDEF12"}, {0xF, 1, "F"},
-        {0xFFFFFFFF, 8, "FFFFFFFF"}, {0x3FFFFF, 6, "3FFFFF"},
+        {0x1AB8E, 6, "01AB8E"},
+        {0x123, 2, "23"},
+        {0, 4, "0000"},
+        {0xFFFF, 4, "FFFF"},
+        {0xABCDEF12, 10, "00ABCDEF12"},
+        {0xF, 1, "F"},
+        {0xFFFFFFFF, 8, "FFFFFFFF"},
+        {0x3FFFFF, 6, "3FFFFF"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(romimage::PadHex(c.value, c.width), c.text);

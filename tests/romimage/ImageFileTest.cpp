@@ -24,7 +24,7 @@ std::vector<std::uint8_t> counting(std::size_t size) {
 }
 
 class ImageFileTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { WriteBytes(path_, original_); }
     ImageFile open() {
         auto image = ImageFile::open(path_);
@@ -41,8 +41,8 @@ TEST_F(ImageFileTest, ReadsAtExplicitPositions) {
     const ImageFile image = open();
     EXPECT_EQ(image.size(), 1024u);
     EXPECT_TRUE(image.writable());
-    EXPECT_EQ(image.read(10, 3), (std::vector<std::uint8_t>{original_.begin() + 10,
-                                                            original_.begin() + 13}));
+    EXPECT_EQ(image.read(10, 3),
+              (std::vector<std::uint8_t>{original_.begin() + 10, original_.begin() + 13}));
     EXPECT_EQ(image.readByte(5), original_[5]);
     EXPECT_EQ(image.readWord(6), original_[6] | original_[7] << 8);
 }

@@ -17,8 +17,8 @@ std::vector<std::uint8_t> withHistory(std::span<const std::uint8_t> data) {
     return text;
 }
 
-std::size_t matchLength(const std::vector<std::uint8_t>& text, std::size_t at,
-                        std::size_t distance, std::size_t limit) {
+std::size_t matchLength(const std::vector<std::uint8_t>& text, std::size_t at, std::size_t distance,
+                        std::size_t limit) {
     std::size_t length = 0;
     while (length < limit && text[at - distance + length] == text[at + length]) {
         ++length;

@@ -106,8 +106,7 @@ RecompressOutcome RecompressIntoImage(const std::string& imagePath, std::uint32_
         outcome.detail = image.error();
         return outcome;
     }
-    const auto error =
-        image->write(romimage::FilePosition(romOffset), std::span(buffer).first(m));
+    const auto error = image->write(romimage::FilePosition(romOffset), std::span(buffer).first(m));
     if (error) {
         outcome.status = error->kind == romimage::WriteError::Kind::PastEnd
                              ? RecompressStatus::PastEnd

@@ -75,6 +75,8 @@ std::size_t Packer::PackerRecompress(std::span<const std::uint8_t> source,
     return stream.size();
 }
 
-void Packer::PackerCloseFile() { image_.reset(); }
+void Packer::PackerCloseFile() {
+    image_.reset();
+}
 
 }  // namespace rooms

@@ -18,7 +18,7 @@ inline constexpr std::size_t kPackerBufferSize = 65536;
 // The four calls of the compression library the editor was written against,
 // backed by the suite's own codec. A failed call returns 0; lastError() says why.
 class Packer {
-public:
+  public:
     enum class Error {
         None,
         NotOpen,       // no image is open, or it could not be opened
@@ -53,7 +53,7 @@ public:
     // The system's words when the image could not be opened.
     const std::string& openError() const { return openError_; }
 
-private:
+  private:
     std::optional<romimage::ImageFile> image_;
     Error lastError_ = Error::None;
     std::string openError_;

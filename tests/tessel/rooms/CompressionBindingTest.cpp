@@ -19,7 +19,7 @@ constexpr std::uint32_t kFirstBlock = 0x4000;  // two streams back to back from 
 // A small image whose ROM holds two compressed blocks back to back, the way
 // real images pack rooms and graphics, with a marker after them.
 class BindingTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         rom_ = RandomBytes(kRomSize, 42);
         firstData_ = TileTableLike(8192, 1);
