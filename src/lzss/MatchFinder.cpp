@@ -1,7 +1,6 @@
 #include "lzss/MatchFinder.h"
 
 #include <algorithm>
-#include <cstring>
 #include <limits>
 
 #include "lzss/Lzss.h"
@@ -19,10 +18,11 @@ constexpr std::uint32_t kPrefixLength = 2;
 }  // namespace
 
 std::vector<Match> FindLongestMatches(std::span<const std::uint8_t> data) {
-    std::vector<std::uint8_t> text(kRingSize + data.size(), 0);
-    if (!data.empty()) {
-        std::memcpy(text.data() + kRingSize, data.data(), data.size());
+    if (data.size() > kMaxDataSize) {
+        return {};  // the format holds no longer block
     }
+    std::vector<std::uint8_t> text(kRingSize + data.size(), 0);
+    std::copy(data.begin(), data.end(), text.begin() + kRingSize);
     const auto total = static_cast<std::uint32_t>(text.size());
 
     std::vector<Match> matches(data.size());

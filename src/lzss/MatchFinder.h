@@ -16,7 +16,7 @@ struct Match {
 // For every position of `data`, the longest match (at most kMaxMatch bytes,
 // and never past the end of the data) that starts 1 to 2048 bytes earlier in
 // the 2048 zero bytes that precede the data followed by the data itself,
-// overlap allowed.
+// overlap allowed. Empty for data longer than kMaxDataSize.
 //
 // Positions are kept in one binary search tree per two-byte prefix, ordered
 // by the strings they start, newest at the root: the longest match is the
