@@ -18,16 +18,28 @@ Failure failure(const std::string& what, const std::filesystem::path& path, int 
 
 }  // namespace
 
-Status WriteFileAt(const std::filesystem::path& path, std::uint64_t position,
-                   std::span<const std::uint8_t> bytes) {
-    const fileio::Descriptor fd(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, kNewFileMode));
+Result<CompanionFile> CompanionFile::open(const std::filesystem::path& path) {
+    fileio::Descriptor fd(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, kNewFileMode));
     if (fd.get() < 0) {
         return failure("open", path, errno);
     }
-    if (!fileio::WriteFully(fd.get(), position, bytes)) {
-        return failure("write", path, errno);
+    return CompanionFile(std::move(fd), path);
+}
+
+Status CompanionFile::write(std::uint64_t position, std::span<const std::uint8_t> bytes) {
+    if (!fileio::WriteFully(fd_.get(), position, bytes)) {
+        return failure("write", path_, errno);
     }
     return {};
+}
+
+Status WriteFileAt(const std::filesystem::path& path, std::uint64_t position,
+                   std::span<const std::uint8_t> bytes) {
+    auto file = CompanionFile::open(path);
+    if (!file) {
+        return Failure{file.error()};
+    }
+    return file->write(position, bytes);
 }
 
 Result<std::vector<std::uint8_t>> ReadFileAt(const std::filesystem::path& path,

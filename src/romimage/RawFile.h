@@ -5,6 +5,7 @@
 #include <span>
 #include <vector>
 
+#include "romimage/FileIo.h"
 #include "romimage/Result.h"
 
 namespace romimage {
@@ -20,5 +21,22 @@ Status WriteFileAt(const std::filesystem::path& path, std::uint64_t position,
 // A missing file is a failure.
 Result<std::vector<std::uint8_t>> ReadFileAt(const std::filesystem::path& path,
                                              std::uint64_t position, std::size_t count);
+
+// A companion file held open for the several writes of one action.
+class CompanionFile {
+public:
+    // Opens for writing, creating the file when missing; never truncates.
+    static Result<CompanionFile> open(const std::filesystem::path& path);
+
+    Status write(std::uint64_t position, std::span<const std::uint8_t> bytes);
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    CompanionFile(fileio::Descriptor fd, std::filesystem::path path)
+        : fd_(std::move(fd)), path_(std::move(path)) {}
+
+    fileio::Descriptor fd_;
+    std::filesystem::path path_;
+};
 
 }  // namespace romimage

@@ -64,9 +64,10 @@ DecompressOutcome DecompressToFile(const std::string& imagePath, std::uint32_t r
     return outcome;
 }
 
-RecompressOutcome RecompressIntoImage(const std::string& imagePath, std::uint32_t romOffset,
-                                      std::span<const std::uint8_t> data) {
-    RecompressOutcome outcome;
+PreparedStream PrepareRecompression(const std::string& imagePath, std::uint32_t romOffset,
+                                    std::span<const std::uint8_t> data) {
+    PreparedStream prepared;
+    RecompressOutcome& outcome = prepared.outcome;
     Packer packer;
     // The stream there now tells how many bytes the new one may take.
     const DecompressOutcome old = decompressWith(packer, imagePath, romOffset);
@@ -77,45 +78,54 @@ RecompressOutcome RecompressIntoImage(const std::string& imagePath, std::uint32_
         case DecompressStatus::OutputUnwritable:
             outcome.status = RecompressStatus::ImageUnavailable;
             outcome.detail = old.detail;
-            return outcome;
+            return prepared;
         case DecompressStatus::PastEnd:
             outcome.status = RecompressStatus::PastEnd;
-            return outcome;
+            return prepared;
         case DecompressStatus::Undecodable:
             outcome.status = RecompressStatus::OldStreamUnreadable;
-            return outcome;
+            return prepared;
     }
     outcome.oldLength = old.streamLength;
 
     std::vector<std::uint8_t> buffer(kPackerBufferSize);
     const std::size_t m = packer.PackerRecompress(data, buffer, data.size(), kPackerBufferSize,
                                                   kPackerFormat, kNoSecondFormat);
+    packer.PackerCloseFile();
     if (m == 0) {
         outcome.status = RecompressStatus::CodecFailure;
-        return outcome;
+        return prepared;
     }
     outcome.newLength = m;
     if (m > outcome.oldLength) {
         outcome.status = RecompressStatus::DoesNotFit;
+        return prepared;
+    }
+    buffer.resize(m);
+    prepared.stream = std::move(buffer);
+    outcome.status = RecompressStatus::Written;
+    return prepared;
+}
+
+RecompressOutcome RecompressIntoImage(const std::string& imagePath, std::uint32_t romOffset,
+                                      std::span<const std::uint8_t> data) {
+    PreparedStream prepared = PrepareRecompression(imagePath, romOffset, data);
+    RecompressOutcome& outcome = prepared.outcome;
+    if (!outcome.written()) {
         return outcome;
     }
-
     auto image = romimage::ImageFile::open(imagePath);
     if (!image) {
         outcome.status = RecompressStatus::ImageUnavailable;
         outcome.detail = image.error();
         return outcome;
     }
-    const auto error = image->write(romimage::FilePosition(romOffset), std::span(buffer).first(m));
-    if (error) {
+    if (const auto error = image->write(romimage::FilePosition(romOffset), prepared.stream)) {
         outcome.status = error->kind == romimage::WriteError::Kind::PastEnd
                              ? RecompressStatus::PastEnd
                              : RecompressStatus::ImageUnavailable;
         outcome.detail = error->message;
-        return outcome;
     }
-    packer.PackerCloseFile();
-    outcome.status = RecompressStatus::Written;
     return outcome;
 }
 

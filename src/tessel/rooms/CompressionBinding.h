@@ -52,6 +52,16 @@ struct RecompressOutcome {
     bool written() const { return status == RecompressStatus::Written; }
 };
 
+// Everything RecompressIntoImage does but the write: the stream (when the
+// outcome would be Written) and why it would be refused otherwise. Lets a
+// caller write it together with other changes, all or nothing.
+struct PreparedStream {
+    RecompressOutcome outcome;
+    std::vector<std::uint8_t> stream;
+};
+PreparedStream PrepareRecompression(const std::string& imagePath, std::uint32_t romOffset,
+                                    std::span<const std::uint8_t> data);
+
 // Compresses `data` and writes the stream over the one at a ROM offset of the
 // image. Compressed blocks lie back to back in the image, so the new stream
 // must fit in the bytes of the old one: every outcome but Written leaves the

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "romimage/ImageFile.h"
+#include "tessel/rooms/AreaCatalogue.h"
+
+namespace rooms {
+
+// The 16-byte room header. Bytes without a field are kept as read.
+struct RoomHeader {
+    std::array<std::uint8_t, kRoomHeaderSize> bytes{};
+
+    static constexpr std::uint8_t kAllowTimeBit = 0x20;
+
+    bool allowTime() const { return (bytes[1] & kAllowTimeBit) != 0; }
+    void setAllowTime(bool on);
+    std::uint8_t screensWide() const { return bytes[3]; }
+    std::uint8_t screensHigh() const { return bytes[4]; }
+    void setScreensWide(std::uint8_t value) { bytes[3] = value; }
+    void setScreensHigh(std::uint8_t value) { bytes[4] = value; }
+    std::uint16_t scrollX() const { return word(10); }
+    std::uint16_t scrollY() const { return word(14); }
+    void setScrollX(std::uint16_t value) { setWord(10, value); }
+    void setScrollY(std::uint16_t value) { setWord(14, value); }
+
+private:
+    std::uint16_t word(std::size_t at) const {
+        return static_cast<std::uint16_t>(bytes[at] | bytes[at + 1] << 8);
+    }
+    void setWord(std::size_t at, std::uint16_t value) {
+        bytes[at] = static_cast<std::uint8_t>(value & 0xFF);
+        bytes[at + 1] = static_cast<std::uint8_t>(value >> 8);
+    }
+};
+
+using ExitRecord = std::array<std::uint8_t, kExitRecordSize>;
+
+// What the image says about one area.
+struct RoomDescriptor {
+    int area = 0;
+    std::uint32_t objectMapOffset = 0;
+    std::uint32_t propertyBlockOffset = 0;
+    std::uint32_t tileTableOffset = 0;
+    std::uint16_t headerPointer = 0;  // v: the header lies at ROM offset v - 0x8000
+    std::uint32_t headerOffset = 0;
+    RoomHeader header;
+    bool compressed = false;
+    AreaKind kind = AreaKind::Other;
+    bool kindListed = false;  // the tile table offset is in the kind table
+    std::string_view menuSetPrefix;  // the kind table's prefix, when listed
+};
+
+struct AreaReading {
+    bool faulty = true;  // no tile table link among the first seven: the room is not opened
+    RoomDescriptor descriptor;
+    std::vector<std::uint8_t> propertyBlock;  // the 1024-byte tile property block
+};
+
+// Reads area `area`'s tables, header, links and tile table head.
+AreaReading ReadArea(const romimage::ImageFile& image, int area);
+
+}  // namespace rooms
