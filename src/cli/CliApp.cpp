@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "cli/AreaCommands.h"
 #include "cli/DemoBlock.h"
 #include "lzss/Lzss.h"
 #include "romimage/HexText.h"
@@ -22,18 +23,28 @@ constexpr const char* kUsage =
     "                               of the image IMAGE into the file OUT.\n"
     "  compress IN OUT              Compress the file IN (1 to 65535 bytes) into the stream OUT.\n"
     "  demo                         Compress a made-up room tile table and decompress it again.\n"
+    "  areas IMAGE                  List the 46 areas: where their data lie, kind, menu set,\n"
+    "                               size and storage, or why an area cannot be opened.\n"
+    "  load IMAGE AREA              Open area AREA (0-45) as the map editor does: copy its map\n"
+    "                               into its working file beside the image.\n"
+    "  patch IMAGE AREA             Write area AREA's working file back into the image, as the\n"
+    "                               map editor's \"Patch to Game\" does (load the area first).\n"
     "  --help                       Show this text.\n"
     "\n"
     "Exit status: 0 success, 1 failure, 2 wrong usage.\n";
 
-int usage(std::ostream& err, const std::string& problem) {
-    err << "tessel-cli: " << problem << "\n" << kUsage;
-    return kExitUsage;
-}
+}  // namespace
 
 int fail(std::ostream& err, const std::string& message) {
     err << "tessel-cli: " << message << "\n";
     return kExitFailure;
+}
+
+namespace {
+
+int usage(std::ostream& err, const std::string& problem) {
+    err << "tessel-cli: " << problem << "\n" << kUsage;
+    return kExitUsage;
 }
 
 std::optional<std::vector<std::uint8_t>> readWholeFile(const std::string& path) {
@@ -137,7 +148,8 @@ int demoCommand(std::ostream& out, std::ostream& err) {
 
 }  // namespace
 
-int RunCli(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+int RunCli(std::span<const std::string> args, std::ostream& out, std::ostream& err,
+           const std::filesystem::path& programFolder) {
     if (args.empty()) {
         return usage(err, "no command given");
     }
@@ -155,6 +167,20 @@ int RunCli(std::span<const std::string> args, std::ostream& out, std::ostream& e
     }
     if (command == "demo") {
         return rest.empty() ? demoCommand(out, err) : usage(err, "demo takes no arguments");
+    }
+    if (command == "areas") {
+        return rest.size() == 1 ? ListAreas(rest[0], out, err) : usage(err, "areas takes IMAGE");
+    }
+    if (command == "load" || command == "patch") {
+        if (rest.size() != 2) {
+            return usage(err, command + " takes IMAGE AREA");
+        }
+        const auto area = ParseAreaNumber(rest[1]);
+        if (!area) {
+            return usage(err, "'" + rest[1] + "' is not an area number from 0 to 45");
+        }
+        return command == "load" ? LoadArea(rest[0], *area, programFolder, out, err)
+                                 : PatchArea(rest[0], *area, programFolder, out, err);
     }
     return usage(err, "unknown command '" + command + "'");
 }

@@ -7,6 +7,7 @@
 #include "lzss/Lzss.h"
 #include "support/SampleData.h"
 #include "support/TempDir.h"
+#include "support/TestRom.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ struct CliRun {
 CliRun run(std::vector<std::string> args) {
     std::ostringstream out;
     std::ostringstream err;
-    const int status = cli::RunCli(args, out, err);
+    const int status = cli::RunCli(args, out, err, std::filesystem::temp_directory_path());
     return {status, out.str(), err.str()};
 }
 
@@ -100,6 +101,77 @@ TEST(CliApp, FailuresAreOneLineAndExitOne) {
         EXPECT_EQ(std::count(failed.err.begin(), failed.err.end(), '\n'), 1) << failed.err;
     }
     EXPECT_FALSE(std::filesystem::exists(dir / "o"));
+}
+
+// An image with a plain ranch and a compressed house; every other area's
+// tables are empty, so its room is faulty.
+class CliAreaTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        rom_.setArea(0, {0x138000, 0x130000, 0x108000, 0xA000, 4, 4});
+        rom_.put(0x108000, TileTableLike(32768, 1));
+        rom_.putWord(0x108002, 0x0811);
+        rom_.setArea(21, {0x13B000, 0x130400, 0x12145C, 0xA300, 1, 1});
+        rom_.put(0x12145C, lzss::encode(TileTableLike(2048, 2)));
+        rom_.setArea(22, {0x13B000, 0x130400, 0x12F000, 0xA400, 1, 1});
+        rom_.put(0x12F000, lzss::encode(TileTableLike(2048, 3)));
+        rom_.write(image());
+    }
+    std::string image() const { return (dir_ / "game.smc").string(); }
+
+    TempDir dir_;
+    TestRom rom_;
+};
+
+TEST_F(CliAreaTest, ListsEveryArea) {
+    const CliRun areas = run({"areas", image()});
+    ASSERT_EQ(areas.status, cli::kExitOk) << areas.err;
+    EXPECT_EQ(std::count(areas.out.begin(), areas.out.end(), '\n'), 47);
+    EXPECT_NE(areas.out.find(" 0 Ranch              Ranch    Ranch_             138000  130000 108000 A000   4x4  plain"),
+              std::string::npos) << areas.out;
+    EXPECT_NE(areas.out.find("21 Sm. House          Other    House_"), std::string::npos);
+    EXPECT_NE(areas.out.find("-> 2048 bytes"), std::string::npos);
+    EXPECT_NE(areas.out.find("22 Med. House         Other    (unlisted)"), std::string::npos);
+    EXPECT_NE(areas.out.find(" 1 Ranch              Faulty room data. Room will not be opened."),
+              std::string::npos);
+}
+
+TEST_F(CliAreaTest, LoadThenPatchLeavesTheImageAsItWas) {
+    const Bytes before = ReadBytes(image());
+    for (const char* area : {"0", "21"}) {
+        const CliRun load = run({"load", image(), area});
+        ASSERT_EQ(load.status, cli::kExitOk) << load.err;
+        EXPECT_NE(load.out.find("Loaded area"), std::string::npos);
+        const CliRun patch = run({"patch", image(), area});
+        ASSERT_EQ(patch.status, cli::kExitOk) << patch.err;
+    }
+    EXPECT_EQ(ReadBytes(image()), before);
+    EXPECT_TRUE(std::filesystem::exists(dir_ / "game.QVR"));
+    EXPECT_TRUE(std::filesystem::exists(dir_ / "game.CMP"));
+}
+
+TEST_F(CliAreaTest, RefusalsExitOne) {
+    const CliRun faulty = run({"load", image(), "1"});
+    EXPECT_EQ(faulty.status, cli::kExitFailure);
+    EXPECT_EQ(faulty.err, "tessel-cli: Faulty room data. Room will not be opened.\n");
+
+    // A patch that would not fit is refused and changes nothing.
+    ASSERT_EQ(run({"load", image(), "21"}).status, cli::kExitOk);
+    WriteBytes(dir_ / "game.CMP", RandomBytes(40000, 5));
+    const Bytes before = ReadBytes(image());
+    const CliRun patch = run({"patch", image(), "21"});
+    EXPECT_EQ(patch.status, cli::kExitFailure);
+    EXPECT_NE(patch.err.find("Patch refused: the compressed map needs"), std::string::npos);
+    EXPECT_EQ(ReadBytes(image()), before);
+
+    EXPECT_EQ(run({"load", image(), "46"}).status, cli::kExitUsage);
+    EXPECT_EQ(run({"patch", image(), "x"}).status, cli::kExitUsage);
+}
+
+TEST_F(CliAreaTest, AnUnlistedOffsetIsANote) {
+    const CliRun load = run({"load", image(), "22"});
+    ASSERT_EQ(load.status, cli::kExitOk) << load.err;
+    EXPECT_NE(load.out.find("Message: 12F000"), std::string::npos);
 }
 
 }  // namespace

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string>
+
+namespace cli {
+
+// A failure: one line on `err`, exit status 1.
+int fail(std::ostream& err, const std::string& message);
+
+// "0" to "45".
+std::optional<int> ParseAreaNumber(const std::string& text);
+
+int ListAreas(const std::string& imagePath, std::ostream& out, std::ostream& err);
+int LoadArea(const std::string& imagePath, int area, const std::filesystem::path& programFolder,
+             std::ostream& out, std::ostream& err);
+int PatchArea(const std::string& imagePath, int area, const std::filesystem::path& programFolder,
+              std::ostream& out, std::ostream& err);
+
+}  // namespace cli
