@@ -17,7 +17,7 @@ constexpr int kMenus = 100;
 constexpr int kEntriesPerMenu = 88;
 
 class QuietPresenter : public rooms::MessagePresenter {
-public:
+  public:
     void ShowMessage(const std::string&) override {}
 };
 

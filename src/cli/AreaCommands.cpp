@@ -21,7 +21,7 @@ using romimage::PadHex;
 // The editor's messages, kept for the command to print; a message window's
 // line break becomes a space on the command line.
 class CollectingPresenter : public rooms::MessagePresenter {
-public:
+  public:
     void ShowMessage(const std::string& text) override {
         std::string line;
         for (std::size_t i = 0; i < text.size(); ++i) {
@@ -114,8 +114,7 @@ int ListAreas(const std::string& imagePath, std::ostream& out, std::ostream& err
                  << PadHex(room.propertyBlockOffset, 6) << ' ' << PadHex(room.tileTableOffset, 6)
                  << ' ' << PadHex(room.headerPointer, 4) << "   "
                  << static_cast<int>(room.header.screensWide()) << 'x'
-                 << static_cast<int>(room.header.screensHigh()) << "  "
-                 << storage(imagePath, room);
+                 << static_cast<int>(room.header.screensHigh()) << "  " << storage(imagePath, room);
             out << line.str() << "\n";
         }
     } catch (const romimage::ImageReadError& error) {
@@ -133,9 +132,9 @@ int LoadArea(const std::string& imagePath, int area, const std::filesystem::path
         return refused(presenter, out, err, "cannot open " + areaTitle(area) + ".");
     }
     printNotes(presenter, out);
-    out << "Loaded " << areaTitle(area) << " into " << session.workingFilePath()
-        << ": object map " << session.objectMapLength() << " bytes, tile table "
-        << session.tileTableLength() << " bytes.\n";
+    out << "Loaded " << areaTitle(area) << " into " << session.workingFilePath() << ": object map "
+        << session.objectMapLength() << " bytes, tile table " << session.tileTableLength()
+        << " bytes.\n";
     return kExitOk;
 }
 

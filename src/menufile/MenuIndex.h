@@ -26,14 +26,14 @@ std::string CellKey(const CellBytes& bytes);
 // whose first 24 characters are the cell's key. Built once when the menus
 // load; a lookup is one hash probe instead of a search through every entry.
 class MenuIndex {
-public:
+  public:
     MenuIndex() = default;
     explicit MenuIndex(std::span<const std::string> entries);
 
     std::optional<std::size_t> find(const CellBytes& bytes) const;
     std::size_t entryCount() const { return entryCount_; }
 
-private:
+  private:
     std::unordered_map<std::uint64_t, std::size_t> first_;
     std::size_t entryCount_ = 0;
 };

@@ -24,14 +24,14 @@ Result<std::vector<std::uint8_t>> ReadFileAt(const std::filesystem::path& path,
 
 // A companion file held open for the several writes of one action.
 class CompanionFile {
-public:
+  public:
     // Opens for writing, creating the file when missing; never truncates.
     static Result<CompanionFile> open(const std::filesystem::path& path);
 
     Status write(std::uint64_t position, std::span<const std::uint8_t> bytes);
     const std::filesystem::path& path() const { return path_; }
 
-private:
+  private:
     CompanionFile(fileio::Descriptor fd, std::filesystem::path path)
         : fd_(std::move(fd)), path_(std::move(path)) {}
 

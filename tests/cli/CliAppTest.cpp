@@ -106,7 +106,7 @@ TEST(CliApp, FailuresAreOneLineAndExitOne) {
 // An image with a plain ranch and a compressed house; every other area's
 // tables are empty, so its room is faulty.
 class CliAreaTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         rom_.setArea(0, {0x138000, 0x130000, 0x108000, 0xA000, 4, 4});
         rom_.put(0x108000, TileTableLike(32768, 1));
@@ -127,8 +127,10 @@ TEST_F(CliAreaTest, ListsEveryArea) {
     const CliRun areas = run({"areas", image()});
     ASSERT_EQ(areas.status, cli::kExitOk) << areas.err;
     EXPECT_EQ(std::count(areas.out.begin(), areas.out.end(), '\n'), 47);
-    EXPECT_NE(areas.out.find(" 0 Ranch              Ranch    Ranch_             138000  130000 108000 A000   4x4  plain"),
-              std::string::npos) << areas.out;
+    EXPECT_NE(areas.out.find(" 0 Ranch              Ranch    Ranch_             138000  130000 "
+                             "108000 A000   4x4  plain"),
+              std::string::npos)
+        << areas.out;
     EXPECT_NE(areas.out.find("21 Sm. House          Other    House_"), std::string::npos);
     EXPECT_NE(areas.out.find("-> 2048 bytes"), std::string::npos);
     EXPECT_NE(areas.out.find("22 Med. House         Other    (unlisted)"), std::string::npos);

@@ -9,13 +9,15 @@ void TestRom::put(std::uint32_t romOffset, const std::vector<std::uint8_t>& data
 }
 
 void TestRom::putWord(std::uint32_t romOffset, std::uint16_t value) {
-    put(romOffset, {static_cast<std::uint8_t>(value & 0xFF), static_cast<std::uint8_t>(value >> 8)});
+    put(romOffset,
+        {static_cast<std::uint8_t>(value & 0xFF), static_cast<std::uint8_t>(value >> 8)});
 }
 
 void TestRom::putLongPointer(std::uint32_t romOffset, std::uint32_t target) {
     const std::uint32_t address = (target & 0x7FFF) | 0x8000;
-    put(romOffset, {static_cast<std::uint8_t>(address & 0xFF), static_cast<std::uint8_t>(address >> 8),
-                    static_cast<std::uint8_t>(0x80 + (target >> 15))});
+    put(romOffset,
+        {static_cast<std::uint8_t>(address & 0xFF), static_cast<std::uint8_t>(address >> 8),
+         static_cast<std::uint8_t>(0x80 + (target >> 15))});
 }
 
 void TestRom::setArea(int area, const AreaLayout& layout) {

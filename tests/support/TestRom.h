@@ -23,7 +23,7 @@ struct AreaLayout {
 
 // A blank 2 MiB ROM to which a test adds just the tables it needs.
 class TestRom {
-public:
+  public:
     static constexpr std::size_t kSize = 0x200000;
 
     TestRom() : bytes(kSize, 0) {}

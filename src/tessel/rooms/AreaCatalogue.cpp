@@ -7,14 +7,52 @@ namespace rooms {
 namespace {
 
 constexpr std::array<std::string_view, kAreaCount> kAreaNames = {
-    "Ranch", "Ranch", "Ranch", "Ranch", "Town", "Town", "Town", "Town",
-    "Flower Festival", "Harvest Festival", "??? Festival", "Egg Festival",
-    "Road", "Road", "Road", "Road", "Mountain", "Mountain", "Mountain", "Mountain",
-    "Star Night (Spa)", "Sm. House", "Med. House", "Large House",
-    "Mansion", "Mansion", "Mansion", "Church", "Flower Shop", "Flower Shop",
-    "Bar", "Bar", "Bakery", "Bakery", "Tool Shop", "Tool Shop",
-    "Livestock Dealer", "Fortune Teller", "Toolshed", "Cow Barn", "Chicken Coop",
-    "Cave", "Tunnel", "Workman's House", "Golden Hen", "2D",
+    "Ranch",
+    "Ranch",
+    "Ranch",
+    "Ranch",
+    "Town",
+    "Town",
+    "Town",
+    "Town",
+    "Flower Festival",
+    "Harvest Festival",
+    "??? Festival",
+    "Egg Festival",
+    "Road",
+    "Road",
+    "Road",
+    "Road",
+    "Mountain",
+    "Mountain",
+    "Mountain",
+    "Mountain",
+    "Star Night (Spa)",
+    "Sm. House",
+    "Med. House",
+    "Large House",
+    "Mansion",
+    "Mansion",
+    "Mansion",
+    "Church",
+    "Flower Shop",
+    "Flower Shop",
+    "Bar",
+    "Bar",
+    "Bakery",
+    "Bakery",
+    "Tool Shop",
+    "Tool Shop",
+    "Livestock Dealer",
+    "Fortune Teller",
+    "Toolshed",
+    "Cow Barn",
+    "Chicken Coop",
+    "Cave",
+    "Tunnel",
+    "Workman's House",
+    "Golden Hen",
+    "2D",
 };
 
 constexpr std::array<KindRow, 27> kKindTable = {{
@@ -54,11 +92,29 @@ constexpr std::array<std::uint32_t, 10> kTownSlots = {0x376D, 0x380D, 0x3835, 0x
                                                       0x3865, 0x387D, 0x3855, 0x385D, 0x38AD};
 
 constexpr std::array<std::string_view, 18> kMenuSetPrefixes = {
-    "Ranch_",     "Mountain_",         "Town_",          "House_",    "Road_",
-    "Mansion_",   "Church_",           "Flower Shop_",   "Bar_",      "Bakery_",
+    "Ranch_",     "Mountain_",         "Town_",           "House_",    "Road_",
+    "Mansion_",   "Church_",           "Flower Shop_",    "Bar_",      "Bakery_",
     "Tool Shop_", "Livestock Dealer_", "Fortune Teller_", "Toolshed_", "Barns_",
     "Caves_",     "Workman's House_",  "Golden Hen_",
 };
+
+struct KindInfo {
+    std::string_view name;
+    std::string_view extension;
+    std::span<const std::uint32_t> exitSlots;
+};
+
+// Indexed by AreaKind.
+constexpr std::array<KindInfo, 4> kKinds = {{
+    {"Ranch", ".QVR", kRanchSlots},
+    {"Mountain", ".QVM", kMountainSlots},
+    {"Town", ".QVT", kTownSlots},
+    {"Other", ".CMP", {}},
+}};
+
+const KindInfo& kindInfo(AreaKind kind) {
+    return kKinds[static_cast<std::size_t>(kind)];
+}
 
 }  // namespace
 
@@ -70,52 +126,24 @@ std::string_view AreaName(int area) {
 }
 
 std::string_view KindName(AreaKind kind) {
-    switch (kind) {
-        case AreaKind::Ranch:
-            return "Ranch";
-        case AreaKind::Mountain:
-            return "Mountain";
-        case AreaKind::Town:
-            return "Town";
-        case AreaKind::Other:
-            break;
-    }
-    return "Other";
+    return kindInfo(kind).name;
 }
 
 std::string_view WorkingFileExtension(AreaKind kind) {
-    switch (kind) {
-        case AreaKind::Ranch:
-            return ".QVR";
-        case AreaKind::Mountain:
-            return ".QVM";
-        case AreaKind::Town:
-            return ".QVT";
-        case AreaKind::Other:
-            break;
-    }
-    return ".CMP";
+    return kindInfo(kind).extension;
 }
 
 std::span<const std::uint32_t> ExitSlotOffsets(AreaKind kind) {
-    switch (kind) {
-        case AreaKind::Ranch:
-            return kRanchSlots;
-        case AreaKind::Mountain:
-            return kMountainSlots;
-        case AreaKind::Town:
-            return kTownSlots;
-        case AreaKind::Other:
-            break;
-    }
-    return {};
+    return kindInfo(kind).exitSlots;
 }
 
 std::size_t ExitSlotCount(AreaKind kind) {
     return kind == AreaKind::Other ? 1 : ExitSlotOffsets(kind).size();
 }
 
-std::span<const std::string_view> MenuSetPrefixes() { return kMenuSetPrefixes; }
+std::span<const std::string_view> MenuSetPrefixes() {
+    return kMenuSetPrefixes;
+}
 
 std::optional<KindRow> LookUpKind(std::uint32_t tileTableOffset) {
     const auto it = std::find_if(kKindTable.begin(), kKindTable.end(), [&](const KindRow& row) {

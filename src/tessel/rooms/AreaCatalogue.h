@@ -45,6 +45,7 @@ inline constexpr std::array<std::uint8_t, 2> kRanchCountCode = {0xE2, 0x20};
 inline constexpr std::uint8_t kRanchCountLowest = 0x70;
 inline constexpr std::uint8_t kRanchCountHighest = 0x7A;
 
+// The order indexes the kind tables of the catalogue.
 enum class AreaKind { Ranch, Mountain, Town, Other };
 
 std::string_view KindName(AreaKind kind);

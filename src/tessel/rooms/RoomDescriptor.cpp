@@ -26,7 +26,8 @@ AreaReading ReadArea(const romimage::ImageFile& image, int area) {
     room.area = area;
     room.objectMapOffset = readLongPointer(image, kObjectPointerTable + kLongPointerSize * i);
     room.propertyBlockOffset = readLongPointer(image, kPropertyPointerTable + kLongPointerSize * i);
-    reading.propertyBlock = image.read(FilePosition(room.propertyBlockOffset), kTilePropertyBlockSize);
+    reading.propertyBlock =
+        image.read(FilePosition(room.propertyBlockOffset), kTilePropertyBlockSize);
 
     room.headerPointer = image.readWord(FilePosition(kHeaderPointerTable + kShortPointerSize * i));
     const std::int32_t headerOffset = romimage::Bank80ToOffset(room.headerPointer);
@@ -37,8 +38,8 @@ AreaReading ReadArea(const romimage::ImageFile& image, int area) {
     const auto header = image.read(FilePosition(room.headerOffset), kRoomHeaderSize);
     std::copy(header.begin(), header.end(), room.header.bytes.begin());
 
-    const auto links = image.read(FilePosition(room.headerOffset + kFirstLinkOffset),
-                                  kMaxLinks * kLinkSize);
+    const auto links =
+        image.read(FilePosition(room.headerOffset + kFirstLinkOffset), kMaxLinks * kLinkSize);
     for (std::size_t k = 0; k < kMaxLinks; ++k) {
         const std::uint8_t* link = links.data() + k * kLinkSize;
         if ((link[0] | link[1] << 8) != kTileTableTag) {

@@ -27,7 +27,7 @@ struct RoomHeader {
     void setScrollX(std::uint16_t value) { setWord(10, value); }
     void setScrollY(std::uint16_t value) { setWord(14, value); }
 
-private:
+  private:
     std::uint16_t word(std::size_t at) const {
         return static_cast<std::uint16_t>(bytes[at] | bytes[at + 1] << 8);
     }
@@ -50,7 +50,7 @@ struct RoomDescriptor {
     RoomHeader header;
     bool compressed = false;
     AreaKind kind = AreaKind::Other;
-    bool kindListed = false;  // the tile table offset is in the kind table
+    bool kindListed = false;         // the tile table offset is in the kind table
     std::string_view menuSetPrefix;  // the kind table's prefix, when listed
 };
 

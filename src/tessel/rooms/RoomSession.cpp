@@ -22,7 +22,9 @@ namespace {
 constexpr const char* kScratchFileName = "tempfile.bin";
 constexpr int kOffsetDigits = 6;
 
-std::string hex6(std::uint32_t offset) { return PadHex(offset, kOffsetDigits); }
+std::string hex6(std::uint32_t offset) {
+    return PadHex(offset, kOffsetDigits);
+}
 
 std::string hexWithoutZeros(std::uint32_t value) {
     std::string digits = PadHex(value, 8);
@@ -35,7 +37,9 @@ std::string tooLargeMessage(std::size_t objectMapLength) {
            " bytes, at most " + std::to_string(kObjectMapCapacity) + " fit.";
 }
 
-std::string refusal(const std::string& reason) { return "Patch refused: " + reason; }
+std::string refusal(const std::string& reason) {
+    return "Patch refused: " + reason;
+}
 
 std::string pastEnd(std::uint32_t romOffset) {
     return refusal("ROM offset " + hex6(romOffset) + " lies past the end of the image.");
@@ -258,8 +262,8 @@ void RoomSession::LoadRoom() {
 void RoomSession::SetOrigin(int horizontalCells, int verticalCells) {
     const unsigned screensWide = descriptor_ ? descriptor_->header.screensWide() : 0;
     origin_.h = static_cast<std::uint32_t>(std::max(0, horizontalCells));
-    origin_.v = static_cast<std::uint32_t>(std::max(0, verticalCells)) * screensWide *
-                kCellsPerScreen;
+    origin_.v =
+        static_cast<std::uint32_t>(std::max(0, verticalCells)) * screensWide * kCellsPerScreen;
 }
 
 void RoomSession::ReadWindow() {
@@ -288,8 +292,8 @@ void RoomSession::StoreCell(int cell) {
         return;
     }
     std::vector<romimage::Status> results;
-    results.push_back(file->write(view_.cellNumbers[cell] - 1,
-                                  std::span(&view_.cellValues[cell], 1)));
+    results.push_back(
+        file->write(view_.cellNumbers[cell] - 1, std::span(&view_.cellValues[cell], 1)));
     const int b = ViewBuffers::tileBase(cell);
     for (int j = 0; j < 4; ++j) {
         for (int at : {b + j, b + j + kViewTileRowBytes}) {
@@ -380,14 +384,15 @@ bool RoomSession::patch() {
         image->readWord(FilePosition(kHeaderPointerTable + kShortPointerSize * room.area));
     const std::int32_t headerOffset = romimage::Bank80ToOffset(v);
     if (headerOffset < 0) {
-        return refuse(refusal("the room header pointer " + PadHex(v, 4) +
-                              " does not point into the ROM."));
+        return refuse(
+            refusal("the room header pointer " + PadHex(v, 4) + " does not point into the ROM."));
     }
     plan(static_cast<std::uint32_t>(headerOffset), Bytes(header.bytes.begin(), header.bytes.end()));
     plan(room.propertyBlockOffset, propertyBlock_);
 
     const Bytes file = readWholeWorkingFile(workingFilePath());
-    const Bytes objectMap(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(objectMapLength_));
+    const Bytes objectMap(file.begin(),
+                          file.begin() + static_cast<std::ptrdiff_t>(objectMapLength_));
     plan(room.objectMapOffset, objectMap);
 
     bool countSkipped = false;
@@ -396,11 +401,11 @@ bool RoomSession::patch() {
         if (std::equal(there.begin(), there.end(), kRanchCountCode.begin())) {
             countSkipped = true;
         } else {
-            const auto count = std::count_if(objectMap.begin(), objectMap.end(), [](std::uint8_t b) {
-                return b >= kRanchCountLowest && b <= kRanchCountHighest;
-            });
-            plan(kRanchCountOffset, {static_cast<std::uint8_t>(count & 0xFF),
-                                     static_cast<std::uint8_t>(count >> 8)});
+            const auto count = std::count_if(
+                objectMap.begin(), objectMap.end(),
+                [](std::uint8_t b) { return b >= kRanchCountLowest && b <= kRanchCountHighest; });
+            plan(kRanchCountOffset,
+                 {static_cast<std::uint8_t>(count & 0xFF), static_cast<std::uint8_t>(count >> 8)});
         }
     }
 
@@ -421,11 +426,10 @@ bool RoomSession::patch() {
                     plan(room.tileTableOffset, std::move(prepared.stream));
                     break;
                 case RecompressStatus::DoesNotFit:
-                    problem = refusal("the compressed map needs " +
-                                      std::to_string(outcome.newLength) + " bytes but only " +
-                                      std::to_string(outcome.oldLength) + " are free at " +
-                                      hex6(room.tileTableOffset) +
-                                      ". Simplify the room and try again.");
+                    problem = refusal(
+                        "the compressed map needs " + std::to_string(outcome.newLength) +
+                        " bytes but only " + std::to_string(outcome.oldLength) + " are free at " +
+                        hex6(room.tileTableOffset) + ". Simplify the room and try again.");
                     break;
                 case RecompressStatus::OldStreamUnreadable:
                     problem = refusal("the compressed map at " + hex6(room.tileTableOffset) +

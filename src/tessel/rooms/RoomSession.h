@@ -28,7 +28,7 @@ inline constexpr const char* kRanchCountNotWritten =
 // the view window and its buffers. A window holds one and forwards the user's
 // actions to it; every message goes through the presenter.
 class RoomSession {
-public:
+  public:
     // `programFolder` receives the scratch file "tempfile.bin".
     RoomSession(MessagePresenter& presenter, std::filesystem::path programFolder);
 
@@ -66,7 +66,9 @@ public:
     // The menu entries (27-character cell texts, in loading order) that cells
     // are drawn from; the first entry with a cell's key is its match.
     void SetMenuEntries(const std::vector<std::string>& entries);
-    std::optional<std::size_t> MatchCell(int cell) const { return menuIndex_.find(view_.cellBytes(cell)); }
+    std::optional<std::size_t> MatchCell(int cell) const {
+        return menuIndex_.find(view_.cellBytes(cell));
+    }
 
     const std::optional<RoomDescriptor>& descriptor() const { return descriptor_; }
     AreaFields& fields() { return fields_; }
@@ -85,7 +87,7 @@ public:
     int horizontalScrollMaximum() const;
     int verticalScrollMaximum() const;
 
-private:
+  private:
     struct Candidate;
     std::optional<Candidate> readCandidate(int area);
     void adopt(Candidate&& candidate);

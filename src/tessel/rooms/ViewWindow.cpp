@@ -40,7 +40,8 @@ void FillView(ViewBuffers& view, std::span<const std::uint8_t> file, unsigned sc
     for (int r = 0; r < kViewRows; ++r) {
         for (int c = 0; c < kViewColumns; ++c) {
             const int i = kViewColumns * r + c;
-            const std::uint32_t position = origin.v + origin.h + static_cast<std::uint32_t>(r) * objectRow +
+            const std::uint32_t position = origin.v + origin.h +
+                                           static_cast<std::uint32_t>(r) * objectRow +
                                            static_cast<std::uint32_t>(c);
             view.cellNumbers[i] = position + 1;
             view.cellValues[i] = byteAt(file, position);

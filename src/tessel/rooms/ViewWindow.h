@@ -35,7 +35,9 @@ struct ViewBuffers {
     std::array<std::uint32_t, kViewTileBytes> tilePositions{};  // relative to the tile table
 
     // Where cell i's upper tiles start in tileBytes; its lower tiles are 64 on.
-    static int tileBase(int cell) { return 128 * (cell / kViewColumns) + 4 * (cell % kViewColumns); }
+    static int tileBase(int cell) {
+        return 128 * (cell / kViewColumns) + 4 * (cell % kViewColumns);
+    }
     menufile::CellBytes cellBytes(int cell) const;
     void setCellBytes(int cell, const menufile::CellBytes& bytes);
 };

@@ -31,7 +31,7 @@ Bytes literalStream(const Bytes& data) {
 }
 
 class RecordingPresenter : public MessagePresenter {
-public:
+  public:
     void ShowMessage(const std::string& text) override { messages.push_back(text); }
     std::vector<std::string> messages;
 };
@@ -39,16 +39,16 @@ public:
 // Areas of the test image.
 constexpr int kRanch = 0;
 constexpr int kTown = 4;
-constexpr int kHouse = 21;       // compressed, 1 x 1 screen
+constexpr int kHouse = 21;          // compressed, 1 x 1 screen
 constexpr int kBigCompressed = 11;  // compressed, 4 x 4 screens: 32768 bytes
 constexpr int kMountain = 16;
-constexpr int kUnknown = 30;     // tile table at an offset the kind table lacks
-constexpr int kTooLarge = 31;    // compressed: its object map would not fit
-constexpr int kBroken = 32;      // compressed mark, but the data do not decode
-constexpr int kPastEnd = 45;     // object and property pointers past the end
+constexpr int kUnknown = 30;   // tile table at an offset the kind table lacks
+constexpr int kTooLarge = 31;  // compressed: its object map would not fit
+constexpr int kBroken = 32;    // compressed mark, but the data do not decode
+constexpr int kPastEnd = 45;   // object and property pointers past the end
 
 class RoomSessionTest : public ::testing::Test {
-public:
+  public:
     void SetUp() override {
         AreaLayout ranch{0x138000, 0x130000, 0x108000, 0xA000, 4, 4};
         ranch.scrollX = 0x0120;
@@ -97,7 +97,9 @@ public:
         session_.SetImage(image_.string());
     }
 
-    Bytes workingFile(const char* extension) const { return ReadBytes(dir_ / (std::string("game") + extension)); }
+    Bytes workingFile(const char* extension) const {
+        return ReadBytes(dir_ / (std::string("game") + extension));
+    }
 
     TempDir dir_;
     TestRom rom_;
@@ -122,7 +124,8 @@ TEST_F(RoomSessionTest, OpensAPlainRanch) {
     const Bytes file = workingFile(".QVR");
     ASSERT_EQ(file.size(), 37000u + 48);
     EXPECT_TRUE(std::equal(file.begin(), file.begin() + 3969, rom_.bytes.begin() + 0x138000));
-    EXPECT_TRUE(std::equal(file.begin() + 5000, file.begin() + 37000, rom_.bytes.begin() + 0x108000));
+    EXPECT_TRUE(
+        std::equal(file.begin() + 5000, file.begin() + 37000, rom_.bytes.begin() + 0x108000));
     const std::uint32_t slots[] = {0x3765, 0x373D, 0x3755, 0x375D, 0x3745, 0x38BD};
     for (std::size_t k = 0; k < 6; ++k) {
         EXPECT_TRUE(std::equal(file.begin() + 37000 + 8 * k, file.begin() + 37008 + 8 * k,
@@ -144,8 +147,10 @@ TEST_F(RoomSessionTest, TownWritesEightyBytesOfExitRecords) {
     ASSERT_TRUE(session_.SelectArea(kTown));
     const Bytes file = workingFile(".QVT");
     ASSERT_EQ(file.size(), 37080u);
-    EXPECT_TRUE(std::equal(file.begin() + 37000, file.begin() + 37008, rom_.bytes.begin() + 0x376D));
-    EXPECT_TRUE(std::equal(file.begin() + 37072, file.begin() + 37080, rom_.bytes.begin() + 0x38AD));
+    EXPECT_TRUE(
+        std::equal(file.begin() + 37000, file.begin() + 37008, rom_.bytes.begin() + 0x376D));
+    EXPECT_TRUE(
+        std::equal(file.begin() + 37072, file.begin() + 37080, rom_.bytes.begin() + 0x38AD));
 }
 
 TEST_F(RoomSessionTest, TheTileTableLinkMustBeAmongTheFirstSeven) {
@@ -179,7 +184,8 @@ TEST_F(RoomSessionTest, AFaultyRoomKeepsThePreviousArea) {
     rom_.setArea(kHouse, broken);
     rom_.write(image_);
     EXPECT_FALSE(session_.SelectArea(kHouse));
-    EXPECT_EQ(presenter_.messages, std::vector<std::string>{"Faulty room data.\r\nRoom will not be opened."});
+    EXPECT_EQ(presenter_.messages,
+              std::vector<std::string>{"Faulty room data.\r\nRoom will not be opened."});
     EXPECT_EQ(session_.descriptor()->area, kTown);
     EXPECT_EQ(session_.fields().tileTablePointer, "118000");
     EXPECT_EQ(workingFile(".QVT"), before);
@@ -246,7 +252,8 @@ TEST_F(RoomSessionTest, AnObjectMapTooLargeForTheWorkingFileIsNotOpened) {
     const Bytes before = workingFile(".CMP");
     EXPECT_FALSE(session_.SelectArea(kTooLarge));
     EXPECT_EQ(presenter_.messages,
-              std::vector<std::string>{"Room too large to open: its object map needs 5002 bytes, at most 5000 fit."});
+              std::vector<std::string>{
+                  "Room too large to open: its object map needs 5002 bytes, at most 5000 fit."});
     EXPECT_EQ(session_.descriptor()->area, kHouse);
     EXPECT_EQ(workingFile(".CMP"), before);
 }
@@ -254,7 +261,8 @@ TEST_F(RoomSessionTest, AnObjectMapTooLargeForTheWorkingFileIsNotOpened) {
 TEST_F(RoomSessionTest, AFailedDecompressionOpensPlainButIsNeverWrittenBack) {
     ASSERT_TRUE(session_.SelectArea(kBroken));
     EXPECT_EQ(presenter_.messages,
-              std::vector<std::string>{"Failed to decompress.\r\nAttempting to open as a non-compressed room."});
+              std::vector<std::string>{
+                  "Failed to decompress.\r\nAttempting to open as a non-compressed room."});
     EXPECT_EQ(session_.tileTableLength(), 32000u);
     EXPECT_EQ(session_.objectMapLength(), 3969u);
     EXPECT_TRUE(session_.descriptor()->compressed);
@@ -262,8 +270,9 @@ TEST_F(RoomSessionTest, AFailedDecompressionOpensPlainButIsNeverWrittenBack) {
     presenter_.messages.clear();
     const Bytes before = ReadBytes(image_);
     EXPECT_FALSE(session_.PatchToGame());
-    EXPECT_EQ(presenter_.messages, std::vector<std::string>{
-        "Patch refused: the compressed map at 1201AE cannot be read, so it is not overwritten."});
+    EXPECT_EQ(presenter_.messages,
+              std::vector<std::string>{"Patch refused: the compressed map at 1201AE cannot be "
+                                       "read, so it is not overwritten."});
     EXPECT_EQ(ReadBytes(image_), before);
 }
 
@@ -290,12 +299,15 @@ TEST_F(RoomSessionTest, EveryPatchRefusalWritesNothing) {
          [](RoomSessionTest& t) {
              romimage::WriteFileAt(t.dir_ / "game.CMP", 5000, RandomBytes(2048, 99));
          },
-         "Patch refused: the compressed map needs " + std::to_string(lzss::encode(RandomBytes(2048, 99)).size()) +
-             " bytes but only " + std::to_string(houseStream_.size()) +
+         "Patch refused: the compressed map needs " +
+             std::to_string(lzss::encode(RandomBytes(2048, 99)).size()) + " bytes but only " +
+             std::to_string(houseStream_.size()) +
              " are free at 12145C. Simplify the room and try again."},
-        {"scroll Y high byte", kHouse, [](RoomSessionTest& t) { t.session_.fields().scrollY = "0100"; },
+        {"scroll Y high byte", kHouse,
+         [](RoomSessionTest& t) { t.session_.fields().scrollY = "0100"; },
          "Scroll Y high byte must stay 00: it is shared with the room's links."},
-        {"field that is not hex", kHouse, [](RoomSessionTest& t) { t.session_.fields().screensWide = "1G"; },
+        {"field that is not hex", kHouse,
+         [](RoomSessionTest& t) { t.session_.fields().screensWide = "1G"; },
          "Patch refused: \"Screens Wide\" holds \"1G\", which is not a hexadecimal number."},
     };
     for (const Case& c : cases) {
@@ -351,7 +363,8 @@ TEST_F(RoomSessionTest, TheRanchCountIsWrittenOnlyWhereNoCodeLies) {
     ASSERT_TRUE(session_.PatchToGame());
     ASSERT_TRUE(session_.PatchToGame());
     EXPECT_EQ(presenter_.messages,
-              std::vector<std::string>{"Ranch object count not written: the image keeps program code at 1AB8E."});
+              std::vector<std::string>{
+                  "Ranch object count not written: the image keeps program code at 1AB8E."});
     Bytes rom = TestRom::romOf(image_);
     EXPECT_EQ(rom[0x1AB8E], 0xE2);
     EXPECT_EQ(rom[0x1AB8F], 0x20);
@@ -416,7 +429,8 @@ TEST_F(RoomSessionTest, CellsPastTheTableEndUseTheTailRegion) {
     const Bytes file = workingFile(".CMP");
     EXPECT_EQ(file[37080 + 8 * 63 * 64 - 32000], 7);
     ASSERT_TRUE(session_.PatchToGame());
-    const auto decoded = lzss::decode(std::span<const std::uint8_t>(TestRom::romOf(image_)).subspan(0x125C7E));
+    const auto decoded =
+        lzss::decode(std::span<const std::uint8_t>(TestRom::romOf(image_)).subspan(0x125C7E));
     EXPECT_EQ(decoded.data[8 * 63 * 64], 7);
     EXPECT_EQ(decoded.data[8 * 63 * 64 + 256 + 3], 7);
 }
@@ -431,7 +445,9 @@ TEST_F(RoomSessionTest, PatchingFromAWorkingFileEditedOutside) {
     ASSERT_TRUE(later.PatchToGame());
     Bytes expected = houseTable_;
     std::fill(expected.begin(), expected.begin() + 64, 0);
-    EXPECT_EQ(lzss::decode(std::span<const std::uint8_t>(TestRom::romOf(image_)).subspan(0x12145C)).data, expected);
+    EXPECT_EQ(
+        lzss::decode(std::span<const std::uint8_t>(TestRom::romOf(image_)).subspan(0x12145C)).data,
+        expected);
 }
 
 TEST_F(RoomSessionTest, MatchesCellsAgainstTheFirstMenuEntry) {
@@ -442,8 +458,9 @@ TEST_F(RoomSessionTest, MatchesCellsAgainstTheFirstMenuEntry) {
 }
 
 TEST(ObjectMapLength, RoundsHalvesToEven) {
-    const std::pair<std::size_t, std::size_t> cases[] = {
-        {1004, 126}, {1012, 126}, {1007, 126}, {1020, 128}, {32768, 4096}, {40004, 5000}, {40012, 5002}};
+    const std::pair<std::size_t, std::size_t> cases[] = {{1004, 126},  {1012, 126},   {1007, 126},
+                                                         {1020, 128},  {32768, 4096}, {40004, 5000},
+                                                         {40012, 5002}};
     for (const auto& [n, l1] : cases) {
         EXPECT_EQ(ObjectMapLength(n), l1) << n;
     }

@@ -69,8 +69,8 @@ TEST(InitialScroll, SecondDigitTimesSixteen) {
         const char* field;
         int maximum;
         int position;
-    } cases[] = {{"0120", 48, 16}, {"0300", 48, 48}, {"0400", 48, 0}, {"0", 48, 0}, {"", 48, 0},
-                 {"0F00", 300, 240}, {"0200", 0, 0}};
+    } cases[] = {{"0120", 48, 16}, {"0300", 48, 48},   {"0400", 48, 0}, {"0", 48, 0},
+                 {"", 48, 0},      {"0F00", 300, 240}, {"0200", 0, 0}};
     for (const auto& c : cases) {
         EXPECT_EQ(InitialScroll(c.field, c.maximum), c.position) << c.field;
     }
