@@ -42,7 +42,9 @@ AreaReading ReadArea(const romimage::ImageFile& image, int area) {
         image.read(FilePosition(room.headerOffset + kFirstLinkOffset), kMaxLinks * kLinkSize);
     for (std::size_t k = 0; k < kMaxLinks; ++k) {
         const std::uint8_t* link = links.data() + k * kLinkSize;
-        if ((link[0] | link[1] << 8) != kTileTableTag) {
+        const auto tag = static_cast<std::uint16_t>(link[0] | link[1] << 8);
+        if (tag != kTileTableTag) {
+            room.linksBefore.push_back({tag, romimage::LoRomToOffset(link[2], link[3], link[4])});
             continue;
         }
         if (k > kLastTileTableLink) {

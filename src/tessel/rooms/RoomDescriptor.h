@@ -39,6 +39,14 @@ struct RoomHeader {
 
 using ExitRecord = std::array<std::uint8_t, kExitRecordSize>;
 
+// A link behind the room header: a tag and the ROM offset its long pointer
+// names. Tags 0x2000-0x4000 are graphics blocks the game unpacks into video
+// memory at that word address; 0x6000 is the tile table.
+struct RoomLink {
+    std::uint16_t tag = 0;
+    std::uint32_t target = 0;
+};
+
 // What the image says about one area.
 struct RoomDescriptor {
     int area = 0;
@@ -50,8 +58,9 @@ struct RoomDescriptor {
     RoomHeader header;
     bool compressed = false;
     AreaKind kind = AreaKind::Other;
-    bool kindListed = false;         // the tile table offset is in the kind table
-    std::string_view menuSetPrefix;  // the kind table's prefix, when listed
+    bool kindListed = false;            // the tile table offset is in the kind table
+    std::string_view menuSetPrefix;     // the kind table's prefix, when listed
+    std::vector<RoomLink> linksBefore;  // the links before the tile table link
 };
 
 struct AreaReading {

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "romimage/Result.h"
+#include "snesgfx/SnesGraphics.h"
+#include "tessel/rooms/RoomDescriptor.h"
+
+namespace snesgfx {
+
+// What drawing an area needs, read from the image: video memory filled from
+// the room's graphics links, the palette, and the whole tile table.
+struct RoomGraphics {
+    rooms::RoomDescriptor room;
+    VideoMemory vram;
+    Palette palette;
+    bool paletteRead = false;  // false: the palette lay outside the image
+    std::vector<std::uint8_t> tileTable;
+    std::vector<std::string> problems;  // what could not be read, for the user
+
+    // The eight tile bytes of cell (row, column); zeros past the table's end.
+    menufile::CellBytes cellBytes(int row, int column) const;
+};
+
+// Fails for a faulty room, an unreadable image or a palette index out of
+// range; a graphics block or palette that cannot be read is a problem, not a
+// failure: what depends on it is drawn black.
+romimage::Result<RoomGraphics> LoadRoomGraphics(const std::string& imagePath, int area,
+                                                int paletteIndex);
+
+struct RenderedRoom {
+    int width = 0;   // screens wide x 256
+    int height = 0;  // screens high x 256
+    std::vector<Pixel> pixels;
+};
+
+// Draws every cell of the area, screens wide x 256 by screens high x 256 pixels.
+RenderedRoom RenderRoom(const RoomGraphics& graphics);
+
+}  // namespace snesgfx
