@@ -78,14 +78,18 @@ std::string storage(const std::string& imagePath, const rooms::RoomDescriptor& r
 
 }  // namespace
 
-std::optional<int> ParseAreaNumber(const std::string& text) {
-    int area = -1;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), area);
-    if (error != std::errc() || end != text.data() + text.size() || area < 0 ||
-        area >= rooms::kAreaCount) {
+std::optional<int> ParseNumber(const std::string& text, int lowest, int highest) {
+    int number = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (error != std::errc() || end != text.data() + text.size() || number < lowest ||
+        number > highest) {
         return std::nullopt;
     }
-    return area;
+    return number;
+}
+
+std::optional<int> ParseAreaNumber(const std::string& text) {
+    return ParseNumber(text, 0, rooms::kAreaCount - 1);
 }
 
 int ListAreas(const std::string& imagePath, std::ostream& out, std::ostream& err) {

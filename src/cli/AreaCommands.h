@@ -10,6 +10,8 @@ namespace cli {
 // A failure: one line on `err`, exit status 1.
 int fail(std::ostream& err, const std::string& message);
 
+// A whole decimal number from `lowest` to `highest`.
+std::optional<int> ParseNumber(const std::string& text, int lowest, int highest);
 // "0" to "45".
 std::optional<int> ParseAreaNumber(const std::string& text);
 

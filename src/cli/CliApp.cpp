@@ -7,6 +7,7 @@
 
 #include "cli/AreaCommands.h"
 #include "cli/DemoBlock.h"
+#include "cli/RenderCommand.h"
 #include "lzss/Lzss.h"
 #include "romimage/HexText.h"
 #include "tessel/rooms/CompressionBinding.h"
@@ -27,6 +28,9 @@ constexpr const char* kUsage =
     "                               size and storage, or why an area cannot be opened.\n"
     "  load IMAGE AREA              Open area AREA (0-45) as the map editor does: copy its map\n"
     "                               into its working file beside the image.\n"
+    "  render IMAGE AREA OUT.png [--palette K]\n"
+    "                               Draw area AREA from the image's own graphics into a PNG\n"
+    "                               file, with palette K (0-116; else the area's usual one).\n"
     "  patch IMAGE AREA             Write area AREA's working file back into the image, as the\n"
     "                               map editor's \"Patch to Game\" does (load the area first).\n"
     "  --help                       Show this text.\n"
@@ -167,6 +171,9 @@ int RunCli(std::span<const std::string> args, std::ostream& out, std::ostream& e
     }
     if (command == "demo") {
         return rest.empty() ? demoCommand(out, err) : usage(err, "demo takes no arguments");
+    }
+    if (command == "render") {
+        return RenderArea(rest, out, err);
     }
     if (command == "areas") {
         return rest.size() == 1 ? ListAreas(rest[0], out, err) : usage(err, "areas takes IMAGE");

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include <algorithm>
 #include <sstream>
 
@@ -174,6 +176,24 @@ TEST_F(CliAreaTest, AnUnlistedOffsetIsANote) {
     const CliRun load = run({"load", image(), "22"});
     ASSERT_EQ(load.status, cli::kExitOk) << load.err;
     EXPECT_NE(load.out.find("Message: 12F000"), std::string::npos);
+}
+
+TEST_F(CliAreaTest, RendersAnAreaToAPicture) {
+    const std::string png = (dir_ / "house.png").string();
+    const CliRun render = run({"render", image(), "21", png, "--palette", "75"});
+    ASSERT_EQ(render.status, cli::kExitOk) << render.err;
+    // The test image has no graphics blocks: each link is reported.
+    EXPECT_NE(render.out.find("Problem: graphics block 090000 (tag 2000) cannot be decompressed."),
+              std::string::npos)
+        << render.out;
+    EXPECT_NE(render.out.find("256 x 256 pixels"), std::string::npos);
+    const QImage picture(QString::fromStdString(png));
+    EXPECT_EQ(picture.width(), 256);
+    EXPECT_EQ(picture.height(), 256);
+
+    EXPECT_EQ(run({"render", image(), "21", png, "--palette", "117"}).status, cli::kExitUsage);
+    EXPECT_EQ(run({"render", image(), "21"}).status, cli::kExitUsage);
+    EXPECT_EQ(run({"render", image(), "1", png}).status, cli::kExitFailure);
 }
 
 }  // namespace
