@@ -7,6 +7,7 @@
 
 #include "cli/AreaCommands.h"
 #include "cli/DemoBlock.h"
+#include "cli/MenusCommand.h"
 #include "cli/RenderCommand.h"
 #include "lzss/Lzss.h"
 #include "romimage/HexText.h"
@@ -31,6 +32,9 @@ constexpr const char* kUsage =
     "  render IMAGE AREA OUT.png [--palette K]\n"
     "                               Draw area AREA from the image's own graphics into a PNG\n"
     "                               file, with palette K (0-116; else the area's usual one).\n"
+    "  menus IMAGE MENUSDIR [--palette K]\n"
+    "                               Make tile-picker menus of every cell the image's areas use,\n"
+    "                               named after their menu set (\"Ranch_Auto 01\" ...).\n"
     "  patch IMAGE AREA             Write area AREA's working file back into the image, as the\n"
     "                               map editor's \"Patch to Game\" does (load the area first).\n"
     "  --help                       Show this text.\n"
@@ -171,6 +175,9 @@ int RunCli(std::span<const std::string> args, std::ostream& out, std::ostream& e
     }
     if (command == "demo") {
         return rest.empty() ? demoCommand(out, err) : usage(err, "demo takes no arguments");
+    }
+    if (command == "menus") {
+        return WriteAutoMenus(rest, out, err);
     }
     if (command == "render") {
         return RenderArea(rest, out, err);
