@@ -5,6 +5,8 @@
 #include <iterator>
 #include <utility>
 
+#include "menufile/MenuIndex.h"
+
 namespace menufile {
 
 using romimage::Failure;
@@ -79,9 +81,7 @@ std::string CellText(const CellValues& values) {
     std::string text;
     text.reserve(kCellTextLength);
     for (std::uint8_t value : values) {
-        text.push_back(static_cast<char>('0' + value / 100));
-        text.push_back(static_cast<char>('0' + value / 10 % 10));
-        text.push_back(static_cast<char>('0' + value % 10));
+        text += ThreeDigits(value);
     }
     return text;
 }

@@ -40,13 +40,16 @@ std::optional<CellBytes> keyBytes(std::string_view entry) {
 
 }  // namespace
 
+std::string ThreeDigits(std::uint8_t value) {
+    return {static_cast<char>('0' + value / 100), static_cast<char>('0' + value / 10 % 10),
+            static_cast<char>('0' + value % 10)};
+}
+
 std::string CellKey(const CellBytes& bytes) {
     std::string key;
     key.reserve(kCellKeyLength);
     for (std::uint8_t byte : bytes) {
-        key.push_back(static_cast<char>('0' + byte / 100));
-        key.push_back(static_cast<char>('0' + byte / 10 % 10));
-        key.push_back(static_cast<char>('0' + byte % 10));
+        key += ThreeDigits(byte);
     }
     return key;
 }

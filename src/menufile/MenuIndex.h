@@ -19,6 +19,9 @@ using CellBytes = std::array<std::uint8_t, 8>;
 inline constexpr std::size_t kCellKeyLength = 24;    // eight bytes, three decimal digits each
 inline constexpr std::size_t kMenuEntryLength = 27;  // the key and a three-digit object value
 
+// A number 0-255 as three decimal digits, zero-padded: "005".
+std::string ThreeDigits(std::uint8_t value);
+
 // The 24-character key of a cell: each byte as three decimal digits.
 std::string CellKey(const CellBytes& bytes);
 
