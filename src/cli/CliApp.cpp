@@ -9,6 +9,7 @@
 #include "cli/DemoBlock.h"
 #include "cli/MenusCommand.h"
 #include "cli/RenderCommand.h"
+#include "cli/SampleCommand.h"
 #include "lzss/Lzss.h"
 #include "romimage/HexText.h"
 #include "tessel/rooms/CompressionBinding.h"
@@ -35,6 +36,9 @@ constexpr const char* kUsage =
     "  menus IMAGE MENUSDIR [--palette K]\n"
     "                               Make tile-picker menus of every cell the image's areas use,\n"
     "                               named after their menu set (\"Ranch_Auto 01\" ...).\n"
+    "  sample DIR [--menus MENUSDIR]\n"
+    "                               Write a made-up image DIR/sample.smc to try the suite on,\n"
+    "                               with its automatic menus in the programs' menus folder.\n"
     "  patch IMAGE AREA             Write area AREA's working file back into the image, as the\n"
     "                               map editor's \"Patch to Game\" does (load the area first).\n"
     "  --help                       Show this text.\n"
@@ -175,6 +179,9 @@ int RunCli(std::span<const std::string> args, std::ostream& out, std::ostream& e
     }
     if (command == "demo") {
         return rest.empty() ? demoCommand(out, err) : usage(err, "demo takes no arguments");
+    }
+    if (command == "sample") {
+        return WriteSample(rest, out, err, programFolder);
     }
     if (command == "menus") {
         return WriteAutoMenus(rest, out, err);

@@ -42,19 +42,24 @@ int WriteAutoMenus(std::span<const std::string> args, std::ostream& out, std::os
             return kExitUsage;
         }
     }
+    return WriteAutoMenusInto(args[0], args[1], palette, out, err);
+}
+
+int WriteAutoMenusInto(const std::string& imagePath, const std::string& menusFolder,
+                       std::optional<int> palette, std::ostream& out, std::ostream& err) {
     std::error_code error;
-    std::filesystem::create_directories(args[1], error);
+    std::filesystem::create_directories(menusFolder, error);
     if (error) {
-        return fail(err, "cannot make the folder " + args[1] + ".");
+        return fail(err, "cannot make the folder " + menusFolder + ".");
     }
-    const AutoMenuSet set = BuildAutoMenus(args[0], palette);
+    const AutoMenuSet set = BuildAutoMenus(imagePath, palette);
     for (const auto& problem : set.problems) {
         out << "Problem: " << problem << "\n";
     }
     if (set.menus.empty()) {
-        return fail(err, "no area of " + args[0] + " could be made into menus.");
+        return fail(err, "no area of " + imagePath + " could be made into menus.");
     }
-    const menufile::MenuFolder folder(args[1]);
+    const menufile::MenuFolder folder(menusFolder);
     for (const AutoMenu& menu : set.menus) {
         for (const auto& status :
              {folder.writeValues(menu.name, menu.values),

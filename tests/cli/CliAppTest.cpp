@@ -196,4 +196,17 @@ TEST_F(CliAreaTest, RendersAnAreaToAPicture) {
     EXPECT_EQ(run({"render", image(), "1", png}).status, cli::kExitFailure);
 }
 
+TEST(CliApp, SampleWritesTheImageAndItsMenus) {
+    TempDir dir;
+    const CliRun sample =
+        run({"sample", (dir / "out").string(), "--menus", (dir / "menus").string()});
+    ASSERT_EQ(sample.status, cli::kExitOk) << sample.err;
+    EXPECT_EQ(std::filesystem::file_size(dir / "out" / "sample.smc"), 512u + 0x200000);
+    for (const char* menu :
+         {"Ranch_Auto 01", "Town_Auto 01", "Mountain_Auto 01", "House_Auto 01"}) {
+        EXPECT_TRUE(std::filesystem::exists(dir / "menus" / menu)) << menu;
+    }
+    EXPECT_EQ(run({"sample"}).status, cli::kExitUsage);
+}
+
 }  // namespace

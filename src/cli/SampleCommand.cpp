@@ -1,0 +1,40 @@
+#include "cli/SampleCommand.h"
+
+#include <fstream>
+
+#include "cli/AreaCommands.h"
+#include "cli/CliApp.h"
+#include "cli/MenusCommand.h"
+#include "cli/SampleImage.h"
+
+namespace cli {
+
+int WriteSample(std::span<const std::string> args, std::ostream& out, std::ostream& err,
+                const std::filesystem::path& programFolder) {
+    if (args.size() != 1 && !(args.size() == 3 && args[1] == "--menus")) {
+        err << "tessel-cli: sample takes DIR [--menus MENUSDIR]\n";
+        return kExitUsage;
+    }
+    const std::filesystem::path folder = args[0];
+    const std::filesystem::path menus =
+        args.size() == 3 ? std::filesystem::path(args[2]) : programFolder / "menus";
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) {
+        return fail(err, "cannot make the folder " + folder.string() + ".");
+    }
+    const auto image = BuildSampleImage();
+    const std::filesystem::path path = folder / "sample.smc";
+    {
+        std::ofstream file(path, std::ios::binary | std::ios::trunc);
+        file.write(reinterpret_cast<const char*>(image.data()),
+                   static_cast<std::streamsize>(image.size()));
+        if (!file.flush()) {
+            return fail(err, "cannot write " + path.string() + ".");
+        }
+    }
+    out << "Wrote the sample image " << path.string() << " (" << image.size() << " bytes).\n";
+    return WriteAutoMenusInto(path.string(), menus.string(), std::nullopt, out, err);
+}
+
+}  // namespace cli

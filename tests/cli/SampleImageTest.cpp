@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+
+#include "cli/SampleImage.h"
+#include "lzss/Lzss.h"
+#include "romimage/Addressing.h"
+#include "support/TempDir.h"
+#include "tessel/rooms/AreaCatalogue.h"
+#include "tessel/rooms/RoomSession.h"
+#include "tessel/rooms/WorkingFile.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+using testsupport::ReadBytes;
+using testsupport::TempDir;
+using testsupport::WriteBytes;
+
+class QuietPresenter : public rooms::MessagePresenter {
+  public:
+    void ShowMessage(const std::string& text) override { messages.push_back(text); }
+    std::vector<std::string> messages;
+};
+
+std::uint32_t longPointer(const Bytes& rom, std::uint32_t at) {
+    return romimage::LoRomToOffset(rom[at], rom[at + 1], rom[at + 2]);
+}
+
+class SampleImageTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { image_ = new Bytes(cli::BuildSampleImage()); }
+    static void TearDownTestSuite() { delete image_; }
+
+    static Bytes rom() { return Bytes(image_->begin() + 512, image_->end()); }
+
+    static Bytes* image_;
+};
+
+Bytes* SampleImageTest::image_ = nullptr;
+
+TEST_F(SampleImageTest, HasTheLayoutOfARealImage) {
+    ASSERT_EQ(image_->size(), 512u + 0x200000);
+    EXPECT_EQ((*image_)[0] | (*image_)[1] << 8, 0x0100);
+    EXPECT_EQ(cli::BuildSampleImage(), *image_);  // the same bytes every run
+    const Bytes r = rom();
+    EXPECT_EQ(r[0x1AB8E], 0xE2);
+    EXPECT_EQ(r[0x1AB8F], 0x20);
+    EXPECT_EQ(r[0x1AB0D], 0xA9);  // the money is the operand of an immediate load
+    EXPECT_EQ(r[0x1AB0E] | r[0x1AB0F] << 8, 0x001E);
+    for (std::uint32_t k = 0; k < 117; ++k) {
+        EXPECT_LT(longPointer(r, 0x39FD + 3 * k) + 256, r.size());
+    }
+    // The password fields stay free.
+    EXPECT_TRUE(
+        std::all_of(r.begin() + 0x1EECEE, r.begin() + 0x1EED00, [](auto b) { return b == 0; }));
+    EXPECT_TRUE(std::all_of(r.begin() + 0x1FFE00, r.end(), [](auto b) { return b == 0; }));
+}
+
+TEST_F(SampleImageTest, CompressedBlocksFitBeforeTheNextOne) {
+    const Bytes r = rom();
+    std::vector<std::uint32_t> starts(cli::kGraphicsBlockOffsets.begin(),
+                                      cli::kGraphicsBlockOffsets.end());
+    starts.push_back(0x108000);
+    for (std::size_t k = 0; k + 1 < starts.size(); ++k) {
+        const auto decoded = lzss::decode(std::span(r).subspan(starts[k]));
+        ASSERT_TRUE(decoded.ok()) << std::hex << starts[k];
+        EXPECT_LE(starts[k] + decoded.consumed, starts[k + 1]) << std::hex << starts[k];
+    }
+    std::vector<std::uint32_t> tables;
+    for (int area = 0; area < rooms::kAreaCount; ++area) {
+        const std::uint32_t header = (r[0x2A7C + 2 * area] | r[0x2A7D + 2 * area] << 8) - 0x8000u;
+        tables.push_back(longPointer(r, header + 15 + 5 * 3 + 2));
+    }
+    std::sort(tables.begin(), tables.end());
+    tables.erase(std::unique(tables.begin(), tables.end()), tables.end());
+    tables.push_back(0x130000);
+    bool sawLongTable = false;
+    for (std::size_t k = 0; k + 1 < tables.size(); ++k) {
+        if (tables[k] < 0x120000) {
+            EXPECT_NE(r[tables[k] + 2] | r[tables[k] + 3] << 8, 0)
+                << "plain tables are marked plain";
+            continue;
+        }
+        const auto decoded = lzss::decode(std::span(r).subspan(tables[k]));
+        ASSERT_TRUE(decoded.ok()) << std::hex << tables[k];
+        EXPECT_LE(tables[k] + decoded.consumed, tables[k + 1]) << std::hex << tables[k];
+        sawLongTable = sawLongTable || decoded.data.size() == 32768;
+    }
+    EXPECT_TRUE(sawLongTable);
+}
+
+TEST_F(SampleImageTest, DialoguePointerTableCoversTheBlock) {
+    const Bytes r = rom();
+    EXPECT_EQ(longPointer(r, 0x19399), 0x19BF6u);
+    EXPECT_EQ(longPointer(r, 0x193A3), 0x19BF6u);
+    std::uint32_t previous = 0;
+    for (std::uint32_t k = 0; k < 1176; ++k) {
+        const std::uint32_t entry = longPointer(r, 0x19BF6 + 3 * k);
+        EXPECT_GE(entry, 0x1B0000u);
+        EXPECT_LT(entry, 0x1EECEEu);
+        EXPECT_GT(entry, previous) << k;
+        previous = entry;
+    }
+}
+
+TEST_F(SampleImageTest, EveryAreaOpensAndPatchesBackUnchanged) {
+    TempDir dir;
+    WriteBytes(dir / "sample.smc", *image_);
+    QuietPresenter presenter;
+    rooms::RoomSession session(presenter, dir.path());
+    session.SetImage((dir / "sample.smc").string());
+    bool sawDoor = false;
+    for (int area = 0; area < rooms::kAreaCount; ++area) {
+        ASSERT_TRUE(session.SelectArea(area)) << area;
+        EXPECT_TRUE(presenter.messages.empty()) << area << ": " << presenter.messages.front();
+        for (std::uint8_t value : session.view().cellValues) {
+            sawDoor = sawDoor || (value >= 192 && value <= 201);
+        }
+        if (area == rooms::kAreaCount - 1) {
+            continue;  // "2D": its object and property pointers lie past the end, as in the game
+        }
+        ASSERT_TRUE(session.PatchToGame()) << area << ": " << presenter.messages.front();
+        presenter.messages.clear();
+    }
+    EXPECT_EQ(ReadBytes(dir / "sample.smc"), *image_);
+    EXPECT_TRUE(sawDoor);
+}
+
+}  // namespace
