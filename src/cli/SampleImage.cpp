@@ -349,11 +349,11 @@ std::vector<std::uint8_t> BuildSampleImage() {
     placeDoors(rom);
     placeDialogue(rom);
 
-    Bytes image(romimage::kHeaderSize, 0);
+    Bytes& image = rom.bytes();
+    image.insert(image.begin(), romimage::kHeaderSize, 0);
     image[0] = static_cast<std::uint8_t>(kCopierHeaderWord & 0xFF);
     image[1] = static_cast<std::uint8_t>(kCopierHeaderWord >> 8);
-    image.insert(image.end(), rom.bytes().begin(), rom.bytes().end());
-    return image;
+    return std::move(image);
 }
 
 }  // namespace cli
