@@ -1,0 +1,51 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include <QObject>
+#include <QString>
+
+#include "tessel/mapwindow/ImageChooser.h"
+#include "tessel/mapwindow/MapWindow.h"
+
+namespace mapwindow {
+
+class SplashWindow;
+
+// The map editor's start: the splash, then two one-shot timers, one making
+// the main window (hidden) and one asking for the image; which fires first
+// does not matter. With an image the main window shows and opens the first
+// area; without one the program ends.
+class TesselStartup : public QObject {
+    Q_OBJECT
+  public:
+    using Chooser = std::function<ImageChoice(QWidget* parent, const QString& folder)>;
+
+    TesselStartup(ProgramPlaces places, rooms::MessagePresenter& presenter, Chooser chooser,
+                  int timerMs = 2000);
+    ~TesselStartup() override;
+
+    void start();
+    MapWindow* mapWindow() const { return mapWindow_.get(); }
+    SplashWindow* splash() const { return splash_.get(); }
+
+  signals:
+    // The chooser was cancelled: the program ends without its main window.
+    void cancelled();
+    // The main window shows the first area.
+    void opened(MapWindow* window);
+
+  private:
+    void ensureMapWindow();
+    void chooseImage();
+
+    ProgramPlaces places_;
+    rooms::MessagePresenter& presenter_;
+    Chooser chooser_;
+    int timerMs_;
+    std::unique_ptr<SplashWindow> splash_;
+    std::unique_ptr<MapWindow> mapWindow_;
+};
+
+}  // namespace mapwindow
