@@ -24,3 +24,13 @@ for area in 0 4 16 12 21 24 27 28 30 32 34 36 37 38 39 41 43 44; do
     "$cli" render "$sample" "$area" "build/sample/area-$area.png"
 done
 echo "Menus: $(ls build/bin/menus | grep -v -E '\.(zkm|bmp)$' | wc -l) compiled menus in build/bin/menus"
+
+# Tessel itself on the sample image: in a window where there is a display;
+# otherwise under a virtual one, saving a picture of its main window.
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+    build/bin/Tessel "$sample"
+else
+    xvfb-run -a -s "-screen 0 1280x1024x24" \
+        build/bin/Tessel "$sample" --screenshot build/sample/tessel.png
+    echo "Tessel's main window on the sample image: build/sample/tessel.png"
+fi

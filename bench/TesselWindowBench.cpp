@@ -1,0 +1,91 @@
+// The map editor's window on the sample image, offscreen: from the chooser's
+// "OPEN" to the first fully drawn view, and one scroll step's redraw.
+// Run: build/bin/tessel_window_bench
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QScrollBar>
+
+#include <memory>
+#include <sstream>
+
+#include "cli/MenusCommand.h"
+#include "cli/SampleImage.h"
+#include "support/TempDir.h"
+#include "tessel/mapwindow/MapWindow.h"
+
+namespace {
+
+class QuietPresenter : public rooms::MessagePresenter {
+  public:
+    void ShowMessage(const std::string&) override {}
+};
+
+struct SampleFolder {
+    testsupport::TempDir dir;
+    QString image;
+    mapwindow::ProgramPlaces places;
+
+    SampleFolder() {
+        testsupport::WriteBytes(dir / "sample.smc", cli::BuildSampleImage());
+        image = QString::fromStdString((dir / "sample.smc").string());
+        std::ostringstream quiet;
+        cli::WriteAutoMenusInto(image.toStdString(), (dir / "menus").string(), std::nullopt, quiet,
+                                quiet);
+        places = {dir.path(), dir / "Tessel.ini", dir / "menus"};
+    }
+};
+
+SampleFolder& sample() {
+    static SampleFolder folder;
+    return folder;
+}
+
+// Area 0 is the ranch (4 x 4 screens, stored plain); area 21 a house stored
+// compressed, so that opening it decompresses its map.
+void BM_OpenToFirstView(benchmark::State& state) {
+    QuietPresenter presenter;
+    mapwindow::MapWindow window(sample().places, presenter);
+    window.show();
+    const int area = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        window.setImage(sample().image, QString());
+        if (!window.SelectArea(area)) {
+            state.SkipWithError("the area did not open");
+            break;
+        }
+        window.repaint();
+    }
+}
+
+void BM_ScrollOneStep(benchmark::State& state) {
+    QuietPresenter presenter;
+    mapwindow::MapWindow window(sample().places, presenter);
+    window.show();
+    window.setImage(sample().image, QString());
+    window.SelectArea(0);
+    QScrollBar* bar = window.verticalScroll();
+    int step = 1;
+    for (auto _ : state) {
+        bar->setValue(bar->value() + step);
+        window.repaint();
+        if (bar->value() == bar->maximum() || bar->value() == 0) {
+            step = -step;
+        }
+    }
+}
+
+BENCHMARK(BM_OpenToFirstView)->Arg(0)->Arg(21)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScrollOneStep)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
