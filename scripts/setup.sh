@@ -6,7 +6,7 @@ packages=(
     build-essential cmake ninja-build g++ clang libclang-rt-dev
     qt6-base-dev libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xauth imagemagick
+    xvfb xauth imagemagick fonts-dejavu-core
 )
 
 missing=()
