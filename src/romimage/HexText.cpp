@@ -71,4 +71,10 @@ std::optional<std::uint32_t> ParseHex(std::string_view text, HexField field) {
     return static_cast<std::uint32_t>(value);
 }
 
+std::string PositionText(int value) {
+    const auto word = static_cast<std::uint32_t>(value) & 0xFFFFu;
+    const std::string digits = PadHex(word, 4);
+    return digits.substr(2, 2) + digits.substr(0, 2);
+}
+
 }  // namespace romimage

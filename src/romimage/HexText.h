@@ -24,4 +24,9 @@ enum class HexField {
 // digit, and for a Long text whose value needs more than 32 bits.
 std::optional<std::uint32_t> ParseHex(std::string_view text, HexField field);
 
+// A 16-bit position as the game's pointers store it: four upper-case hex
+// digits with the low byte's pair first (0x0128 gives "2801"). Negative
+// values are taken modulo 65536 (-8 gives "F8FF").
+std::string PositionText(int value);
+
 }  // namespace romimage

@@ -99,6 +99,17 @@ TEST(ParseHex, ReadsBackWhatPadHexWrites) {
     }
 }
 
+TEST(PositionText, LowBytePairFirst) {
+    const struct {
+        int value;
+        const char* text;
+    } cases[] = {{296, "2801"}, {8, "0800"}, {0x0118, "1801"}, {-8, "F8FF"}, {0, "0000"},
+                 {65535, "FFFF"}, {65536 + 0x58, "5800"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(romimage::PositionText(c.value), c.text) << c.value;
+    }
+}
+
 TEST(ImagePaths, NameCompanionFilesBesideTheImage) {
     const std::string base = romimage::ImageBasePath("/home/user/roms/game.smc");
     EXPECT_EQ(base, "/home/user/roms/game");
