@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -32,8 +33,6 @@ const QColor kPickerRed(128, 0, 0);
 const QColor kButtonGrey(224, 224, 224);
 const QColor kFocusYellow(255, 255, 150);
 const QColor kSolidityColours[] = {QColor(255, 255, 255), QColor(0, 0, 0), QColor(255, 102, 0)};
-constexpr int kNoCell = 255;
-constexpr int kAllCells = 255;
 constexpr int kHorizontalPageStep = 16;
 constexpr int kVerticalPageStep = 8;
 
@@ -70,6 +69,11 @@ QColor solidityColour(std::uint8_t value) {
 
 }  // namespace
 
+static QString AskForPassword(QWidget* parent) {
+    return QInputDialog::getText(parent, QStringLiteral("Enter ROM Password."),
+                                 QStringLiteral("What password for this ROM?\nCANCEL for no password."));
+}
+
 ProgramPlaces ProgramPlaces::ofThisProgram() {
     const QFileInfo program(QCoreApplication::applicationFilePath());
     const std::filesystem::path folder = program.absolutePath().toStdString();
@@ -86,6 +90,7 @@ MapWindow::MapWindow(ProgramPlaces places, rooms::MessagePresenter& presenter, Q
     setWindowIcon(ProgramIcon());
     setColour(this, QPalette::Window, Qt::black);
     setAutoFillBackground(true);
+    passwordPrompt_ = AskForPassword;
     move(0, 0);
     readSettings();
     layout_ = LayOut(settings_.cellSize);
@@ -121,9 +126,11 @@ void MapWindow::readSettings() {
 void MapWindow::buildWidgets() {
     const int c = settings_.cellSize;
     view_ = new CellGrid(rooms::kViewColumns, rooms::kViewRows, c, Qt::black, this);
-    connect(view_, &CellGrid::hovered, this, [this](QPoint pixel, Qt::KeyboardModifiers) {
-        viewHovered(pixel);
-    });
+    connect(view_, &CellGrid::hovered, this, &MapWindow::viewHovered);
+    connect(view_, &CellGrid::pressed, this,
+            [this](QPoint pixel, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
+                viewPressed(view_->cellAt(pixel), button, modifiers);
+            });
 
     hScroll_ = new QScrollBar(Qt::Horizontal, this);
     vScroll_ = new QScrollBar(Qt::Vertical, this);
@@ -208,15 +215,14 @@ void MapWindow::buildSpecialMenu() {
         connect(action, &QAction::triggered, this, [this, caption] { runSpecialItem(caption); });
         return action;
     };
-    // Their actions come with map editing; until then they say so by being off.
     for (const QString& caption : {kSnapshot, kMapshot, kMakeNullMenu}) {
-        add(specialMenu_, caption)->setEnabled(false);
+        add(specialMenu_, caption);
     }
     specialMenu_->addSeparator();
     add(specialMenu_, kPaintbrush)->setCheckable(true);
     add(specialMenu_, kPointerPopUp)->setCheckable(true);
     specialMenu_->addSeparator();
-    add(specialMenu_, kSetPassword)->setEnabled(false);
+    add(specialMenu_, kSetPassword);
     QMenu* viewMenu = specialMenu_->addMenu(kView);
     auto* sizes = new QActionGroup(viewMenu);
     viewSizeActions_[0] = add(viewMenu, kView16);
@@ -251,6 +257,14 @@ void MapWindow::runSpecialItem(const QString& caption) {
     } else if (caption == kPointerPopUp) {
         settings_.pointerPopUpOn = !settings_.pointerPopUpOn;
         specialAction(kPointerPopUp)->setChecked(settings_.pointerPopUpOn);
+    } else if (caption == kSnapshot) {
+        Snapshot();
+    } else if (caption == kMapshot) {
+        Mapshot();
+    } else if (caption == kMakeNullMenu) {
+        MakeNullMenu();
+    } else if (caption == kSetPassword) {
+        SetPassword();
     } else if (caption == kView16 || caption == kView32) {
         // The new size is laid out at the next start.
         settings_.cellSize = caption == kView16 ? 16 : 32;
@@ -416,6 +430,21 @@ QImage MapWindow::menuCell(std::size_t entry) const {
         ->cellPicture({onPage % kPickerColumns * c, onPage / kPickerColumns * c});
 }
 
+QImage MapWindow::cellImage(int cell) const {
+    const int c = settings_.cellSize;
+    QImage square(c, c, QImage::Format_RGB32);
+    if (solidityMode_) {
+        square.fill(solidityColour(session_.view().cellValues[static_cast<std::size_t>(cell)]));
+        return square;
+    }
+    const auto match = session_.MatchCell(cell);
+    if (match && *match / kEntriesPerPage < pages_.size()) {
+        return menuCell(*match);
+    }
+    square.fill(Qt::black);  // no menu knows this cell
+    return square;
+}
+
 void MapWindow::DrawCells(int cell) {
     const int first = cell == kAllCells ? 0 : cell;
     const int last = cell == kAllCells ? rooms::kViewCells - 1 : cell;
@@ -423,16 +452,7 @@ void MapWindow::DrawCells(int cell) {
         return;
     }
     for (int i = first; i <= last; ++i) {
-        if (solidityMode_) {
-            view_->fillCell(i, solidityColour(session_.view().cellValues[static_cast<std::size_t>(i)]));
-            continue;
-        }
-        const auto match = session_.MatchCell(i);
-        if (match && *match / kEntriesPerPage < pages_.size()) {
-            view_->setCellPicture(i, menuCell(*match));
-        } else {
-            view_->fillCell(i, Qt::black);  // no menu knows this cell
-        }
+        view_->setCellPicture(i, cellImage(i));
     }
 }
 
@@ -477,32 +497,6 @@ void MapWindow::pickerPressed(int page, QPoint pixel, Qt::MouseButton button) {
     grid->moveCursor({PickerColumn(pixel.x(), c) * c, PickerRow(pixel.y(), c) * c});
     setPreview(grid->cellPicture(grid->cursorPosition()));
     update();
-}
-
-void MapWindow::viewHovered(QPoint pixel) {
-    const int cell = view_->cellAt(pixel);
-    if (cell == lastHoveredCell_) {
-        return;
-    }
-    lastHoveredCell_ = cell;
-    for (CellGrid* page : pages_) {
-        page->showCursor(false);
-    }
-    const Rect r = layout_.cell(cell);
-    view_->moveCursor({r.x, r.y});
-    view_->showCursor(true);
-    const auto& buffers = session_.view();
-    setWindowTitle(QString::fromStdString(
-        CellCaption(buffers.cellBytes(cell), buffers.cellValues[static_cast<std::size_t>(cell)])));
-}
-
-void MapWindow::applyCustomValue() {
-    const auto value = ParseCustomValue(customText_->text().toStdString());
-    if (!value) {
-        presenter_.ShowMessage(kCustomValueOutOfRange);
-        return;
-    }
-    selectedValue_ = *value;
 }
 
 void MapWindow::PatchToGame() {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -42,6 +43,9 @@ struct ProgramPlaces {
 class MapWindow : public QWidget {
     Q_OBJECT
   public:
+    static constexpr int kNoCell = 255;    // no view cell hovered yet
+    static constexpr int kAllCells = 255;  // DrawCells: every cell
+
     MapWindow(ProgramPlaces places, rooms::MessagePresenter& presenter, QWidget* parent = nullptr);
     ~MapWindow() override;
 
@@ -93,8 +97,21 @@ class MapWindow : public QWidget {
     // Picker and view pointer handling, as the mouse drives them.
     void pickerHovered(int page, QPoint pixel);
     void pickerPressed(int page, QPoint pixel, Qt::MouseButton button);
-    void viewHovered(QPoint pixel);
+    void viewHovered(QPoint pixel, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    void viewPressed(int cell, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
     void applyCustomValue();
+
+    // The Special Features menu's actions.
+    void MakeNullMenu();
+    void Snapshot();
+    void Mapshot();
+    void SetPassword();
+    // Asks for the password; an empty text when the user cancels.
+    using PasswordPrompt = std::function<QString(QWidget* parent)>;
+    void setPasswordPrompt(PasswordPrompt prompt) { passwordPrompt_ = std::move(prompt); }
+    std::filesystem::path nullMenuPath() const;
+    // The picture view cell i shows (cell size square).
+    QImage cellImage(int cell) const;
 
   signals:
     // The first full view of an opened area is on the screen.
@@ -116,6 +133,13 @@ class MapWindow : public QWidget {
     void showPage(int page);
     QImage menuCell(std::size_t entry) const;
     void setPreview(const QImage& square);
+    void paintCell(int cell);
+    void setCellValue(int cell);
+    void pickCell(int cell);
+    void placeExit(int cell);
+    int roomWidth() const;
+    QImage renderView() const;
+    void saveCapture(const QImage& picture);
 
     ProgramPlaces places_;
     rooms::MessagePresenter& presenter_;
@@ -126,6 +150,9 @@ class MapWindow : public QWidget {
     PickerMenus menus_;
     bool solidityMode_ = false;
     bool areaOpen_ = false;
+    bool nullMenuRecording_ = false;
+    bool mapshotRunning_ = false;
+    PasswordPrompt passwordPrompt_;
 
     menufile::CellBytes selectedTile_{};
     std::uint8_t selectedValue_ = 0;

@@ -4,7 +4,11 @@
 
 #include "menufile/MenuFiles.h"
 #include "support/TempDir.h"
+#include "romimage/Addressing.h"
+#include "tessel/mapwindow/Captures.h"
 #include "tessel/mapwindow/CellCaption.h"
+#include "tessel/mapwindow/ExitPlacement.h"
+#include "tessel/mapwindow/RomPassword.h"
 #include "tessel/mapwindow/MapLayout.h"
 #include "tessel/mapwindow/MessageGlow.h"
 #include "tessel/mapwindow/PickerMenus.h"
@@ -280,6 +284,169 @@ TEST(ParseCustomValue, ZeroTo255) {
     for (const auto& c : cases) {
         EXPECT_EQ(ParseCustomValue(c.text), c.value) << c.text;
     }
+}
+
+TEST(ParseCaptionBytes, EightNumbersBeforeTheBrace) {
+    const struct {
+        const char* caption;
+        std::optional<menufile::CellBytes> bytes;
+    } cases[] = {
+        {"Tessel - 1, 2, 3, 4, 5, 6, 7, 8   {200}", menufile::CellBytes{1, 2, 3, 4, 5, 6, 7, 8}},
+        {"Tessel - 0, 0, 0, 0, 255, 0, 0, 0   {0}", menufile::CellBytes{0, 0, 0, 0, 255, 0, 0, 0}},
+        {"Tessel: sample.smc", std::nullopt},
+        {"Tessel - 1, 2, 3, 4, 5, 6, 7   {200}", std::nullopt},
+        {"Tessel - 1, 2, 3, 4, 5, 6, 7, 8, 9   {200}", std::nullopt},
+        {"Tessel - 1, 2, 3, 4, 5, 6, 7, 256   {200}", std::nullopt},
+        {"Tessel - 1, 2, 3, 4, 5, 6, 7, 8", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ParseCaptionBytes(c.caption), c.bytes) << c.caption;
+    }
+    // What the caption shows reads back as the same bytes.
+    const menufile::CellBytes bytes{9, 80, 255, 0, 13, 100, 7, 1};
+    EXPECT_EQ(ParseCaptionBytes(CellCaption(bytes, 42)), bytes);
+}
+
+// ---- exits and the pointer pop-up ----------------------------------------
+
+TEST(PlaceExit, TemplatesByKindAndValue) {
+    using rooms::AreaKind;
+    using R = rooms::ExitRecord;
+    const struct {
+        const char* what;
+        AreaKind kind;
+        int value;
+        std::uint32_t cell;
+        int width;
+        std::optional<int> slot;
+        R record;
+    } cases[] = {
+        // One screen wide: cell 17 is the first of the second row.
+        {"ranch door", AreaKind::Ranch, 196, 17, 256, 2, {0, 0, 0, 1, 0x08, 0, 0x28, 0}},
+        {"town entrance top-left", AreaKind::Town, 192, 1, 256, 0, {4, 0, 0, 1, 0xF8, 0xFF, 0x08, 0}},
+        {"ranch entrance", AreaKind::Ranch, 192, 1, 256, 0, {0, 2, 0, 1, 0x18, 0, 0x08, 0}},
+        {"ranch 193-195 share slot 1", AreaKind::Ranch, 195, 2, 256, 1, {0, 0, 0, 0x81, 0x18, 0, 0x18, 0}},
+        {"ranch 200 is raised", AreaKind::Ranch, 200, 33, 256, 5, {0, 0, 0, 1, 0x08, 0, 0x18, 0}},
+        {"mountain 192", AreaKind::Mountain, 192, 1, 1024, 0, {0x10, 1, 0, 1, 0x08, 0, 0xF8, 0xFF}},
+        {"mountain 196 to slot 3", AreaKind::Mountain, 196, 1, 1024, 3, {0x10, 0, 0, 1, 8, 0, 24, 0}},
+        {"town 197 to slot 5", AreaKind::Town, 197, 1, 1024, 5, {4, 0, 0, 1, 8, 0, 24, 0}},
+        {"town 200", AreaKind::Town, 200, 1, 1024, 8, {4, 1, 0x1F, 1, 8, 0, 0xF8, 0xFF}},
+        {"town 201", AreaKind::Town, 201, 1, 1024, 9, {4, 0, 0, 1, 8, 0, 24, 0}},
+        {"other 192 is not moved", AreaKind::Other, 192, 1, 256, 0, {0, 2, 0, 1, 8, 0, 24, 0}},
+        {"other 200", AreaKind::Other, 200, 1, 256, 0, {0, 0, 0, 1, 8, 0, 24, 0}},
+        // Four screens wide: cell 1025 starts the 17th row.
+        {"wide room", AreaKind::Ranch, 197, 1025, 1024, 3, {0, 0, 0, 1, 8, 0, 0x18, 1}},
+        {"ranch 199", AreaKind::Ranch, 199, 1, 256, std::nullopt, {}},
+        {"ranch 201", AreaKind::Ranch, 201, 1, 256, std::nullopt, {}},
+        {"mountain 195", AreaKind::Mountain, 195, 1, 256, std::nullopt, {}},
+        {"mountain 197", AreaKind::Mountain, 197, 1, 256, std::nullopt, {}},
+        {"other 199", AreaKind::Other, 199, 1, 256, std::nullopt, {}},
+        {"other 201", AreaKind::Other, 201, 1, 256, std::nullopt, {}},
+        {"below 192", AreaKind::Town, 191, 1, 256, std::nullopt, {}},
+        {"above 201", AreaKind::Town, 202, 1, 256, std::nullopt, {}},
+        {"a room without width", AreaKind::Town, 193, 1, 0, std::nullopt, {}},
+    };
+    for (const auto& c : cases) {
+        const auto placed =
+            PlaceExit(c.kind, static_cast<std::uint8_t>(c.value), c.cell, c.width);
+        ASSERT_EQ(placed.has_value(), c.slot.has_value()) << c.what;
+        if (placed) {
+            EXPECT_EQ(placed->slot, *c.slot) << c.what;
+            EXPECT_EQ(placed->record, c.record) << c.what;
+        }
+    }
+}
+
+TEST(PointerPopUpText, CentreOfTheCellLowByteFirst) {
+    EXPECT_EQ(PointerPopUpText(1, 256), "HOR = 0800\r\nVER = 0800");
+    // Four screens wide, row 18, column 17: (17 * 16 + 8, 18 * 16 + 8) = (0x118, 0x128).
+    EXPECT_EQ(PointerPopUpText(18 * 64 + 17 + 1, 1024), "HOR = 1801\r\nVER = 2801");
+}
+
+// ---- password -------------------------------------------------------------
+
+TEST(PlanPassword, FieldScramblingAndRefusals) {
+    const struct {
+        const char* answer;
+        const char* stored;  // nullptr: the special code, nothing stored
+        char flag;
+        const char* complaint;
+    } cases[] = {
+        {"abc", "c0ab000000", '0', nullptr},
+        {"ABCDEFGHIJ", "CDABGHIJEF", '0', nullptr},
+        {"", "          ", '0', nullptr},
+        {"ABCDEFGHIJK", "          ", '0', kPasswordTooLong},
+        {"ab c", "          ", '0', kPasswordHasSpace},
+        {" abc", "          ", '0', kPasswordHasSpace},
+        {"73A9C2B4D6", nullptr, '1', nullptr},
+        {"73a9c2b4d6", "a973b4d6c2", '0', nullptr},  // the code is compared exactly
+    };
+    for (const auto& c : cases) {
+        const PasswordPlan plan = PlanPassword(c.answer);
+        EXPECT_EQ(plan.flag, c.flag) << c.answer;
+        EXPECT_EQ(plan.special, c.stored == nullptr) << c.answer;
+        if (c.stored) {
+            EXPECT_EQ(std::string(plan.stored.begin(), plan.stored.end()), c.stored) << c.answer;
+        }
+        EXPECT_EQ(plan.complaint.has_value(), c.complaint != nullptr) << c.answer;
+        if (c.complaint && plan.complaint) {
+            EXPECT_EQ(*plan.complaint, c.complaint) << c.answer;
+        }
+    }
+}
+
+TEST(WritePassword, WritesBothFieldsOrNothing) {
+    TempDir dir;
+    const auto image = dir / "game.smc";
+    WriteBytes(image, Bytes(0x200000 + 512, 0));
+    ASSERT_TRUE(WritePassword(image.string(), PlanPassword("abc")).ok());
+    Bytes written = ReadBytes(image);
+    EXPECT_EQ(Bytes(written.begin() + 0x200000, written.begin() + 0x20000A), bytesOf("c0ab000000"));
+    EXPECT_EQ(written[0x1EEEEE], '0');
+    // The special code leaves the password and sets the flag.
+    ASSERT_TRUE(WritePassword(image.string(), PlanPassword("73A9C2B4D6")).ok());
+    written = ReadBytes(image);
+    EXPECT_EQ(Bytes(written.begin() + 0x200000, written.begin() + 0x20000A), bytesOf("c0ab000000"));
+    EXPECT_EQ(written[0x1EEEEE], '1');
+
+    // An image too short for the password: refused, nothing written.
+    const auto shortImage = dir / "short.smc";
+    WriteBytes(shortImage, Bytes(0x1F0000, 0));
+    EXPECT_FALSE(WritePassword(shortImage.string(), PlanPassword("abc")).ok());
+    EXPECT_EQ(ReadBytes(shortImage), Bytes(0x1F0000, 0));
+}
+
+// ---- captures ---------------------------------------------------------------
+
+TEST(NextCaptureNumber, LowestFreeNumberAndEmptyFilesCountAsFree) {
+    TempDir dir;
+    EXPECT_EQ(NextCaptureNumber(dir.path()), 1);
+    for (int n : {1, 2, 3}) {
+        WriteBytes(CapturePath(dir.path(), n), bytesOf("BM"));
+    }
+    std::filesystem::remove(CapturePath(dir.path(), 2));
+    EXPECT_EQ(NextCaptureNumber(dir.path()), 2);
+    WriteBytes(CapturePath(dir.path(), 2), bytesOf("BM"));
+    WriteBytes(CapturePath(dir.path(), 4), {});
+    EXPECT_EQ(NextCaptureNumber(dir.path()), 4);
+    EXPECT_FALSE(std::filesystem::exists(CapturePath(dir.path(), 4)));
+    for (int n = 1; n <= 255; ++n) {
+        WriteBytes(CapturePath(dir.path(), n), bytesOf("BM"));
+    }
+    EXPECT_EQ(NextCaptureNumber(dir.path()), std::nullopt);
+    EXPECT_EQ(CapturePath(dir.path(), 17).filename(), "Image17.bmp");
+}
+
+TEST(MapshotWalk, BandsFourteenRowsApartEndingAtTheMaximum) {
+    using W = std::vector<ViewPosition>;
+    EXPECT_EQ(MapshotWalk(16, 16), (W{{0, 0}, {16, 0}, {0, 14}, {16, 14}, {0, 16}, {16, 16}}));
+    EXPECT_EQ(MapshotWalk(0, 0), (W{{0, 0}}));
+    EXPECT_EQ(MapshotWalk(16, 0), (W{{0, 0}, {16, 0}}));
+    EXPECT_EQ(MapshotWalk(0, 16), (W{{0, 0}, {0, 14}, {0, 16}}));
+    const W big = MapshotWalk(48, 48);
+    EXPECT_EQ(big.size(), 4u * 5u);  // rows 0, 14, 28, 42, 48
+    EXPECT_EQ(big.back(), (ViewPosition{48, 48}));
+    EXPECT_EQ(big[4], (ViewPosition{0, 14}));
 }
 
 }  // namespace

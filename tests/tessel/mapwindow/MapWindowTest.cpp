@@ -15,8 +15,7 @@
 #include <memory>
 #include <sstream>
 
-#include "cli/MenusCommand.h"
-#include "cli/SampleImage.h"
+#include "SampleFixture.h"
 #include "menufile/MenuFiles.h"
 #include "support/TempDir.h"
 #include "tessel/mapwindow/CellGrid.h"
@@ -31,17 +30,10 @@ using testsupport::TempDir;
 using testsupport::WriteBytes;
 using Bytes = std::vector<std::uint8_t>;
 
+using windowtest::BytesOf;
+using windowtest::RecordingPresenter;
+
 namespace {
-
-class RecordingPresenter : public rooms::MessagePresenter {
-  public:
-    void ShowMessage(const std::string& text) override { messages.push_back(text); }
-    std::vector<std::string> messages;
-};
-
-Bytes bytesOf(const std::string& text) {
-    return {text.begin(), text.end()};
-}
 
 // A compiled menu whose cell k holds bytes (first + k, 0, ..., 0) and value
 // 7, its picture a different flat colour per cell.
@@ -64,7 +56,7 @@ Bytes compiledMenu(int first) {
     QBuffer buffer(&bmp);
     buffer.open(QIODevice::WriteOnly);
     picture.save(&buffer, "BMP");
-    Bytes out = bytesOf(text + "XXX");
+    Bytes out = BytesOf(text + "XXX");
     out.insert(out.end(), bmp.begin(), bmp.end());
     return out;
 }
@@ -75,37 +67,19 @@ class MapWindowTest : public QObject {
     Q_OBJECT
 
   private:
-    std::unique_ptr<TempDir> dir_;
-    QString image_;
-    Bytes imageBytes_;
+    std::unique_ptr<windowtest::SampleFolder> sample_;
 
     ProgramPlaces placesIn(const std::filesystem::path& folder) const {
-        std::filesystem::create_directories(folder);
-        return {folder, folder / "Tessel.ini", dir_->path() / "menus"};
+        return sample_->placesIn(folder);
     }
 
-    std::unique_ptr<MapWindow> openSample(RecordingPresenter& presenter, const ProgramPlaces& places,
-                                          int area = 0) {
-        auto window = std::make_unique<MapWindow>(places, presenter);
-        window->setImage(image_, QString::fromStdString(dir_->path().string()));
-        if (!window->SelectArea(area)) {
-            return nullptr;
-        }
-        return window;
+    std::unique_ptr<MapWindow> openSample(RecordingPresenter& presenter,
+                                          const std::filesystem::path& folder, int area = 0) {
+        return windowtest::OpenSample(*sample_, folder, presenter, area);
     }
 
   private slots:
-    void initTestCase() {
-        dir_ = std::make_unique<TempDir>();
-        imageBytes_ = cli::BuildSampleImage();
-        WriteBytes(dir_->path() / "sample.smc", imageBytes_);
-        image_ = QString::fromStdString((dir_->path() / "sample.smc").string());
-        std::ostringstream out;
-        std::ostringstream err;
-        QCOMPARE(cli::WriteAutoMenusInto(image_.toStdString(), (dir_->path() / "menus").string(),
-                                         std::nullopt, out, err),
-                 0);
-    }
+    void initTestCase() { sample_ = std::make_unique<windowtest::SampleFolder>(); }
 
     void cancellingEndsTheProgramWithoutTheMainWindow() {
         TempDir programDir;
@@ -131,9 +105,10 @@ class MapWindowTest : public QObject {
     void choosingAnImageShowsTheWindowAndOpensTheRanch() {
         TempDir programDir;
         RecordingPresenter presenter;
+        sample_->copyImageTo(programDir.path());
         TesselStartup startup(placesIn(programDir.path()), presenter,
                               [&](QWidget*, const QString&) {
-                                  return ChoiceFor(QString::fromStdString(dir_->path().string()),
+                                  return ChoiceFor(QString::fromStdString(programDir.path().string()),
                                                    QStringLiteral("sample.smc"));
                               },
                               0);
@@ -171,7 +146,7 @@ class MapWindowTest : public QObject {
         QFETCH(int, cellSize);
         TempDir programDir;
         WriteBytes(programDir / "Tessel.ini",
-                   bytesOf(std::string("SPRITESIZE=") + (cellSize == 32 ? "1" : "0") +
+                   BytesOf(std::string("SPRITESIZE=") + (cellSize == 32 ? "1" : "0") +
                            "\r\nPAINTBRUSH=0\r\nPOINTERPOP=0\r\n"));
         RecordingPresenter presenter;
         MapWindow window(placesIn(programDir.path()), presenter);
@@ -196,7 +171,7 @@ class MapWindowTest : public QObject {
     void theViewShowsMenuPicturesWhereKeysMatchAndBlackElsewhere() {
         TempDir programDir;
         RecordingPresenter presenter;
-        auto window = openSample(presenter, placesIn(programDir.path()));
+        auto window = openSample(presenter, programDir.path());
         QVERIFY(window);
         QVERIFY(window->pickerPageCount() >= 1);
         // A cell that no menu knows.
@@ -231,7 +206,7 @@ class MapWindowTest : public QObject {
     void solidityModeShowsThreeColours() {
         TempDir programDir;
         RecordingPresenter presenter;
-        auto window = openSample(presenter, placesIn(programDir.path()));
+        auto window = openSample(presenter, programDir.path());
         QVERIFY(window);
         auto& view = window->session().view();
         const std::uint8_t values[] = {0xA0, 0xA8, 0xA1, 0x00, 0xC5};
@@ -252,7 +227,7 @@ class MapWindowTest : public QObject {
     void scrollingReadsTheWindowAtTheNewOrigin() {
         TempDir programDir;
         RecordingPresenter presenter;
-        auto window = openSample(presenter, placesIn(programDir.path()));
+        auto window = openSample(presenter, programDir.path());
         QVERIFY(window);
         const unsigned sw = window->session().descriptor()->header.screensWide();
         QCOMPARE(window->horizontalScroll()->maximum(), static_cast<int>((sw - 1) * 16));
@@ -273,13 +248,15 @@ class MapWindowTest : public QObject {
         TempDir menus;
         WriteBytes(menus / "Ranch_One", compiledMenu(0));
         WriteBytes(menus / "Ranch_Two", compiledMenu(100));
-        WriteBytes(menus / "Ranch_Two.zkm", bytesOf(std::string(2376, '1')));
+        WriteBytes(menus / "Ranch_Two.zkm", BytesOf(std::string(2376, '1')));
         WriteBytes(programDir / "Tessel.ini",
-                   bytesOf("SPRITESIZE=1\r\nPAINTBRUSH=0\r\nPOINTERPOP=0\r\n"));
+                   BytesOf("SPRITESIZE=1\r\nPAINTBRUSH=0\r\nPOINTERPOP=0\r\n"));
         ProgramPlaces places = placesIn(programDir.path());
         places.menusFolder = menus.path();
         RecordingPresenter presenter;
-        auto window = openSample(presenter, places);
+        auto window = std::make_unique<MapWindow>(places, presenter);
+        window->setImage(sample_->copyImageTo(programDir.path()), QString());
+        QVERIFY(window->SelectArea(0));
         QVERIFY(window);
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
@@ -309,7 +286,7 @@ class MapWindowTest : public QObject {
     void hoveringACellShowsTheMapCursorAndItsBytes() {
         TempDir programDir;
         RecordingPresenter presenter;
-        auto window = openSample(presenter, placesIn(programDir.path()));
+        auto window = openSample(presenter, programDir.path());
         QVERIFY(window);
         window->show();
         auto& view = window->session().view();
@@ -342,7 +319,7 @@ class MapWindowTest : public QObject {
         QFETCH(bool, refused);
         TempDir programDir;
         RecordingPresenter presenter;
-        auto window = openSample(presenter, placesIn(programDir.path()));
+        auto window = openSample(presenter, programDir.path());
         QVERIFY(window);
         window->show();
         window->customText()->setFocus();
@@ -361,7 +338,7 @@ class MapWindowTest : public QObject {
     void togglesAndViewSizeAreSavedOnClose() {
         TempDir programDir;
         WriteBytes(programDir / "Tessel.ini",
-                   bytesOf("PAINTBRUSH=1\r\nSPRITESIZE=0\r\nPOINTERPOP=0\r\nOTHERRECORD=1\r\n"));
+                   BytesOf("PAINTBRUSH=1\r\nSPRITESIZE=0\r\nPOINTERPOP=0\r\nOTHERRECORD=1\r\n"));
         RecordingPresenter presenter;
         auto window = std::make_unique<MapWindow>(placesIn(programDir.path()), presenter);
         QVERIFY(window->specialAction(QStringLiteral("&Paintbrush"))->isChecked());
@@ -373,33 +350,31 @@ class MapWindowTest : public QObject {
         window->specialAction(QStringLiteral("&32x32"))->trigger();
         QVERIFY(!window->isVisible());
         QCOMPARE(ReadBytes(programDir / "Tessel.ini"),
-                 bytesOf("SPRITESIZE=1\r\nPAINTBRUSH=1\r\nPOINTERPOP=1\r\n"));
+                 BytesOf("SPRITESIZE=1\r\nPAINTBRUSH=1\r\nPOINTERPOP=1\r\n"));
     }
 
-    void itemsWhoseActionsAreMissingAreDisabled() {
+    void everySpecialFeatureIsThere() {
         TempDir programDir;
         RecordingPresenter presenter;
         MapWindow window(placesIn(programDir.path()), presenter);
-        for (const char* caption : {"&Snapshot", "&Mapshot", "&Make Null Menu", "&Set Password"}) {
-            QVERIFY2(!window.specialAction(QString::fromLatin1(caption))->isEnabled(), caption);
+        for (const char* caption : {"&Snapshot", "&Mapshot", "&Make Null Menu", "&Paintbrush",
+                                    "&Pointer Pop-Up", "&Set Password", "&16x16", "&32x32"}) {
+            QVERIFY2(window.specialAction(QString::fromLatin1(caption))->isEnabled(), caption);
         }
-        QVERIFY(window.specialAction(QStringLiteral("&Paintbrush"))->isEnabled());
         QVERIFY(window.specialButton()->isEnabled());
     }
 
     void patchRefusalsReachTheMessageWindow() {
         TempDir programDir;
-        TempDir copy;
-        WriteBytes(copy / "sample.smc", imageBytes_);
         RecordingPresenter presenter;
         MapWindow window(placesIn(programDir.path()), presenter);
-        window.setImage(QString::fromStdString((copy / "sample.smc").string()), QString());
+        window.setImage(sample_->copyImageTo(programDir.path()), QString());
         QVERIFY(window.SelectArea(21));
         window.session().fields().scrollY = "FF00";
         QTest::mouseClick(window.patchButton(), Qt::LeftButton);
         QCOMPARE(presenter.messages.size(), std::size_t{1});
         QVERIFY(presenter.messages.front().rfind("Scroll Y high byte must stay", 0) == 0);
-        QCOMPARE(ReadBytes(copy / "sample.smc"), imageBytes_);
+        QCOMPARE(ReadBytes(programDir / "sample.smc"), sample_->imageBytes());
     }
 
     void theMessageWindowFollowsItsText() {
