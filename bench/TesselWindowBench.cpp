@@ -1,9 +1,11 @@
 // The map editor's window on the sample image, offscreen: from the chooser's
-// "OPEN" to the first fully drawn view, and one scroll step's redraw.
+// "OPEN" to the first fully drawn view, one scroll step's redraw, a mapshot
+// and a paintbrush stroke.
 // Run: build/bin/tessel_window_bench
 
 #include <benchmark/benchmark.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QScrollBar>
 
@@ -76,6 +78,50 @@ void BM_ScrollOneStep(benchmark::State& state) {
     }
 }
 
+// A mapshot of the ranch (4 x 4 screens) at 32-pixel cells: 20 view blocks
+// drawn off screen into one 512 x 512 picture, saved as a bitmap.
+void BM_Mapshot32(benchmark::State& state) {
+    testsupport::TempDir program;
+    testsupport::WriteBytes(program / "Tessel.ini",
+                            std::vector<std::uint8_t>{'S', 'P', 'R', 'I', 'T', 'E', 'S', 'I', 'Z',
+                                                      'E', '=', '1', '\r', '\n'});
+    mapwindow::ProgramPlaces places = sample().places;
+    places.programFolder = program.path();
+    places.settingsFile = program / "Tessel.ini";
+    QuietPresenter presenter;
+    mapwindow::MapWindow window(places, presenter);
+    window.show();
+    window.setImage(sample().image, QString());
+    window.SelectArea(0);
+    for (auto _ : state) {
+        window.Mapshot();
+        state.PauseTiming();
+        std::filesystem::remove(program / "Image1.bmp");
+        state.ResumeTiming();
+    }
+}
+
+// A stroke of 100 cells with the paintbrush: each cell entered with Shift
+// held is painted, stored in the working file and drawn.
+void BM_PaintbrushStroke100(benchmark::State& state) {
+    QuietPresenter presenter;
+    mapwindow::MapWindow window(sample().places, presenter);
+    window.show();
+    window.setImage(sample().image, QString());
+    window.SelectArea(0);
+    window.specialAction(QStringLiteral("&Paintbrush"))->trigger();
+    const int c = window.settings().cellSize;
+    for (auto _ : state) {
+        for (int k = 0; k < 100; ++k) {
+            const int cell = k % 224;
+            window.viewHovered(QPoint(cell % 16 * c + 1, cell / 16 * c + 1), Qt::ShiftModifier);
+        }
+        window.repaint();
+    }
+}
+
+BENCHMARK(BM_Mapshot32)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintbrushStroke100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenToFirstView)->Arg(0)->Arg(21)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScrollOneStep)->Unit(benchmark::kMillisecond);
 
