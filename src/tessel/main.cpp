@@ -11,7 +11,7 @@
 #include <QTimer>
 
 #include "tessel/mapwindow/MessageWindow.h"
-#include "tessel/mapwindow/TesselStartup.h"
+#include "tessel/app/TesselStartup.h"
 
 namespace {
 

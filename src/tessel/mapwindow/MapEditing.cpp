@@ -183,7 +183,7 @@ void MapWindow::SetPassword() {
         presenter_.ShowMessage(status.error());
         return;
     }
-    if (session_.descriptor() && !session_.PatchToGame()) {
+    if (session_.descriptor() && !PatchToGame()) {
         presenter_.ShowMessage(kPasswordWrittenNotPatched);
     }
 }

@@ -499,11 +499,12 @@ void MapWindow::pickerPressed(int page, QPoint pixel, Qt::MouseButton button) {
     update();
 }
 
-void MapWindow::PatchToGame() {
-    if (!session_.HasImage()) {
-        return;
+bool MapWindow::PatchToGame() {
+    if (!session_.HasImage() || !session_.descriptor()) {
+        return false;
     }
-    session_.PatchToGame();
+    emit aboutToPatch();
+    return session_.PatchToGame();
 }
 
 bool MapWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -539,6 +540,7 @@ void MapWindow::closeEvent(QCloseEvent* event) {
     if (auto status = WriteSettingsFile(places_.settingsFile, settings_); !status) {
         presenter_.ShowMessage(status.error());
     }
+    emit closing();
     event->accept();
 }
 

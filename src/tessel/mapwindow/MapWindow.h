@@ -60,7 +60,9 @@ class MapWindow : public QWidget {
     // Loads the current area afresh and shows it (the hidden "Open From a
     // Patch" button).
     void OpenArea();
-    void PatchToGame();
+    // Writes the open area back into the image; false (with a message) when
+    // that was refused.
+    bool PatchToGame();
     void LoadMenus();
     // Cell 0-223, or 255 for all of them.
     void DrawCells(int cell);
@@ -116,6 +118,10 @@ class MapWindow : public QWidget {
   signals:
     // The first full view of an opened area is on the screen.
     void areaShown();
+    // "Patch to Game" is about to write: the area's fields must be final.
+    void aboutToPatch();
+    // The window is closing, and the program with it.
+    void closing();
 
   protected:
     void closeEvent(QCloseEvent* event) override;

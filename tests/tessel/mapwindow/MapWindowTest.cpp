@@ -22,7 +22,8 @@
 #include "tessel/mapwindow/MapWindow.h"
 #include "tessel/mapwindow/MessageWindow.h"
 #include "tessel/mapwindow/SplashWindow.h"
-#include "tessel/mapwindow/TesselStartup.h"
+#include "tessel/app/TesselStartup.h"
+#include "tessel/areawindow/Form2.h"
 
 using namespace mapwindow;
 using testsupport::ReadBytes;

@@ -1,7 +1,9 @@
-#include "tessel/mapwindow/TesselStartup.h"
+#include "tessel/app/TesselStartup.h"
 
+#include <QComboBox>
 #include <QTimer>
 
+#include "tessel/areawindow/Form2.h"
 #include "tessel/mapwindow/SplashWindow.h"
 
 namespace mapwindow {
@@ -25,6 +27,7 @@ void TesselStartup::start() {
 void TesselStartup::ensureMapWindow() {
     if (!mapWindow_) {
         mapWindow_ = std::make_unique<MapWindow>(places_, presenter_);
+        areaWindow_ = std::make_unique<areawindow::Form2>(*mapWindow_, presenter_);
     }
 }
 
@@ -41,7 +44,9 @@ void TesselStartup::chooseImage() {
     ensureMapWindow();
     mapWindow_->setImage(choice.imagePath, choice.folder);
     mapWindow_->show();
-    mapWindow_->SelectArea(0);
+    areaWindow_->show();
+    areaWindow_->dock();
+    areaWindow_->chooseArea(areaWindow_->areaList()->currentIndex());
     splash_->close();
     emit opened(mapWindow_.get());
 }

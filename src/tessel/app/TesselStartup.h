@@ -9,14 +9,19 @@
 #include "tessel/mapwindow/ImageChooser.h"
 #include "tessel/mapwindow/MapWindow.h"
 
+namespace areawindow {
+class Form2;
+}
+
 namespace mapwindow {
 
 class SplashWindow;
 
 // The map editor's start: the splash, then two one-shot timers, one making
-// the main window (hidden) and one asking for the image; which fires first
-// does not matter. With an image the main window shows and opens the first
-// area; without one the program ends.
+// the main window and the area properties window (hidden) and one asking for
+// the image; which fires first does not matter. With an image both windows
+// show and the first area of the area list opens; without one the program
+// ends.
 class TesselStartup : public QObject {
     Q_OBJECT
   public:
@@ -28,6 +33,7 @@ class TesselStartup : public QObject {
 
     void start();
     MapWindow* mapWindow() const { return mapWindow_.get(); }
+    areawindow::Form2* areaWindow() const { return areaWindow_.get(); }
     SplashWindow* splash() const { return splash_.get(); }
 
   signals:
@@ -46,6 +52,7 @@ class TesselStartup : public QObject {
     int timerMs_;
     std::unique_ptr<SplashWindow> splash_;
     std::unique_ptr<MapWindow> mapWindow_;
+    std::unique_ptr<areawindow::Form2> areaWindow_;
 };
 
 }  // namespace mapwindow
