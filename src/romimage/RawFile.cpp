@@ -42,6 +42,17 @@ Status WriteFileAt(const std::filesystem::path& path, std::uint64_t position,
     return file->write(position, bytes);
 }
 
+Status ReplaceFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+    fileio::Descriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kNewFileMode));
+    if (fd.get() < 0) {
+        return failure("open", path, errno);
+    }
+    if (!fileio::WriteFully(fd.get(), 0, bytes)) {
+        return failure("write", path, errno);
+    }
+    return {};
+}
+
 Result<std::vector<std::uint8_t>> ReadFileAt(const std::filesystem::path& path,
                                              std::uint64_t position, std::size_t count) {
     const fileio::Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));

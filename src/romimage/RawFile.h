@@ -17,6 +17,10 @@ namespace romimage {
 Status WriteFileAt(const std::filesystem::path& path, std::uint64_t position,
                    std::span<const std::uint8_t> bytes);
 
+// The whole file made anew with `bytes`: whatever it held before is gone
+// (settings files, palette files).
+Status ReplaceFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+
 // `count` bytes from `position`; bytes past the end of the file read as zero.
 // A missing file is a failure.
 Result<std::vector<std::uint8_t>> ReadFileAt(const std::filesystem::path& path,

@@ -1,10 +1,10 @@
 #include "tessel/areawindow/PaletteEditor.h"
 
 #include <algorithm>
-#include <fstream>
 
 #include "romimage/Addressing.h"
 #include "romimage/ImageFile.h"
+#include "romimage/RawFile.h"
 #include "snesgfx/SnesGraphics.h"
 
 namespace areawindow {
@@ -113,14 +113,7 @@ std::vector<std::uint8_t> TplBytes(const PaletteCells& cells) {
 }
 
 romimage::Status WriteTplFile(const std::filesystem::path& path, const PaletteCells& cells) {
-    const auto bytes = TplBytes(cells);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
-        return romimage::Failure{"Cannot write the palette file " + path.string() + "."};
-    }
-    return {};
+    return romimage::ReplaceFile(path, TplBytes(cells));
 }
 
 GradientPick PickFromGradient(int x, int y, bool dragging) {

@@ -1,6 +1,5 @@
 #include "tessel/mapwindow/SettingsFile.h"
 
-#include <fstream>
 #include <system_error>
 
 #include "romimage/RawFile.h"
@@ -85,14 +84,7 @@ romimage::Result<SettingsDigits> ReadSettingsFile(const std::filesystem::path& p
 }
 
 romimage::Status WriteSettingsFile(const std::filesystem::path& path, const Settings& settings) {
-    const auto bytes = CanonicalSettingsBytes(settings);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
-        return romimage::Failure{"Cannot write the settings file " + path.string() + "."};
-    }
-    return {};
+    return romimage::ReplaceFile(path, CanonicalSettingsBytes(settings));
 }
 
 }  // namespace mapwindow
