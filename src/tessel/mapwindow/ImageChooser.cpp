@@ -28,7 +28,8 @@ ImageChoice ChooseImageFile(QWidget* parent, const QString& folder) {
     // The same dialog on every desktop, and one that matches the extension
     // in any letter case.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setNameFilter(QStringLiteral("SNES images (*.[sS][mM][cC])"));
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    dialog.setNameFilter(QStringLiteral("SMC images (*.[sS][mM][cC])"));
     dialog.setDirectory(folder.isEmpty() ? QDir::currentPath() : folder);
     if (parent) {
         dialog.move(parent->pos());

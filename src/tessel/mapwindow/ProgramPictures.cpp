@@ -44,7 +44,7 @@ QImage SplashPicture() {
     p.setFont(small);
     p.setPen(QColor(224, 224, 224));
     p.drawText(QRect(0, 88, 307, 40), Qt::AlignCenter,
-               QStringLiteral("map editor for the farm game's cartridge image"));
+               QStringLiteral("a map editor for the farm game"));
     return picture;
 }
 
