@@ -1,6 +1,7 @@
 #include "zarnick/CF1.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -51,7 +52,8 @@ CF1::CF1(const ChooserSetup& setup, DesignerDialogs& dialogs, QWidget* parent)
     treeColumn->addWidget(new QLabel(QStringLiteral("Folders:"), this));
     treeColumn->addWidget(tree_);
     auto* listColumn = new QVBoxLayout;
-    listColumn->addWidget(new QLabel(setup_.patterns.join(QLatin1Char(';')), this));
+    listColumn->addWidget(
+        new QLabel(QStringLiteral("Files (%1):").arg(setup_.patterns.join(QLatin1Char(';'))), this));
     listColumn->addWidget(list_);
     lists->addLayout(treeColumn);
     lists->addLayout(listColumn);
@@ -60,7 +62,10 @@ CF1::CF1(const ChooserSetup& setup, DesignerDialogs& dialogs, QWidget* parent)
     buttons->addWidget(cancel_);
     buttons->addStretch();
     buttons->addWidget(makeNew_);
+    folderLine_ = new QLabel(this);
+    folderLine_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(folderLine_);
     layout->addLayout(lists);
     layout->addLayout(buttons);
 
@@ -82,13 +87,34 @@ CF1::CF1(const ChooserSetup& setup, DesignerDialogs& dialogs, QWidget* parent)
     const QModelIndex start = folders_->index(folder_);
     if (start.isValid()) {
         tree_->setCurrentIndex(start);
-        tree_->scrollTo(start);
         tree_->expand(start);
+        // The folders above load in the background; show the start folder
+        // once its parent's list is in.
+        const QString parentFolder = QFileInfo(folder_).absolutePath();
+        connect(folders_, &QFileSystemModel::directoryLoaded, this,
+                [this, parentFolder](const QString& loaded) {
+                    if (loaded == parentFolder) {
+                        showFolderInTree();
+                    }
+                });
+    }
+}
+
+void CF1::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    showFolderInTree();
+}
+
+void CF1::showFolderInTree() {
+    const QModelIndex index = folders_->index(folder_);
+    if (index.isValid()) {
+        tree_->scrollTo(index, QAbstractItemView::PositionAtCenter);
     }
 }
 
 void CF1::setFolder(const QString& folder) {
     folder_ = QDir(folder).absolutePath();
+    folderLine_->setText(QDir::toNativeSeparators(folder_));
     list_->clear();
     QDir dir(folder_);
     dir.setNameFilters(setup_.patterns);

@@ -5,6 +5,7 @@
 #include "zarnick/DesignerDialogs.h"
 
 class QFileSystemModel;
+class QLabel;
 class QListWidget;
 class QPushButton;
 class QTreeView;
@@ -33,7 +34,11 @@ class CF1 : public QDialog {
     QPushButton* cancelButton() const { return cancel_; }
     QPushButton* makeNewButton() const { return makeNew_; }
 
+  protected:
+    void showEvent(QShowEvent* event) override;
+
   private:
+    void showFolderInTree();
     void openChosen();
     void makeNew();
 
@@ -42,6 +47,7 @@ class CF1 : public QDialog {
     ChooserResult result_;
     QString folder_;
     QFileSystemModel* folders_ = nullptr;
+    QLabel* folderLine_ = nullptr;
     QTreeView* tree_ = nullptr;
     QListWidget* list_ = nullptr;
     QPushButton* open_ = nullptr;

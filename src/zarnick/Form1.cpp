@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QBuffer>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QImageReader>
 #include <QLabel>
@@ -36,6 +37,12 @@ const QString kDecompileTitle = QStringLiteral("Decompile");
 
 QString fromPath(const std::filesystem::path& path) {
     return QString::fromStdString(path.string());
+}
+
+// A title no wider than its picture area; the whole text in the tooltip.
+void setTitle(QLabel* title, const QString& text) {
+    title->setText(title->fontMetrics().elidedText(text, Qt::ElideRight, title->width()));
+    title->setToolTip(text);
 }
 
 QImage menuSized(const QImage& image) {
@@ -81,7 +88,8 @@ void Form1::buildMenus() {
 
 void Form1::buildAreas() {
     auto* central = new QWidget(this);
-    auto* columns = new QHBoxLayout;
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(32);
     for (Area which : {Source, Menu}) {
         auto* area = new PictureArea(kAreaBackground, central);
         area->setObjectName(QStringLiteral("Group1_%1").arg(which));
@@ -97,19 +105,19 @@ void Form1::buildAreas() {
                 });
         auto* title = new QLabel(central);
         title->setFixedWidth(menufile::kPictureWidth);
-        auto* column = new QVBoxLayout;
-        column->addWidget(title);
-        column->addWidget(area);
-        columns->addLayout(column);
+        grid->addWidget(title, 0, which, Qt::AlignLeft | Qt::AlignBottom);
+        grid->addWidget(area, 1, which, Qt::AlignLeft | Qt::AlignTop);
         (which == Source ? sourceTitle_ : menuTitle_) = title;
     }
     connect(areas_[Menu], &PictureArea::keyPressed, this,
             [this](int key, Qt::KeyboardModifiers modifiers) { menuKey(key, modifiers); });
     sourceTitle_->setText(QStringLiteral("Source image"));
+    // Two fixed lines, so that the window keeps its size whatever they say.
     status_ = new QLabel(central);
-    status_->setMinimumWidth(2 * menufile::kPictureWidth + 12);
+    status_->setFixedWidth(2 * menufile::kPictureWidth + grid->horizontalSpacing());
+    status_->setFixedHeight(3 * status_->fontMetrics().lineSpacing() + 4);
     auto* layout = new QVBoxLayout(central);
-    layout->addLayout(columns);
+    layout->addLayout(grid);
     layout->addWidget(status_);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     setCentralWidget(central);
@@ -186,7 +194,7 @@ bool Form1::openMenu(const QString& chosen) {
         areas_[Menu]->setPicture(QImage());
         save();
     }
-    menuTitle_->setText(QStringLiteral("Menu: %1").arg(QString::fromStdString(design_.name())));
+    setTitle(menuTitle_, QStringLiteral("Menu: %1").arg(QString::fromStdString(design_.name())));
     showStatus();
     return true;
 }
@@ -209,7 +217,7 @@ bool Form1::loadSourceImage(const QString& path) {
     }
     areas_[Source]->setPicture(image);
     sourceFolder_ = QFileInfo(path).absolutePath();
-    sourceTitle_->setText(QFileInfo(path).fileName());
+    setTitle(sourceTitle_, QFileInfo(path).fileName());
     sourceTitle_->setToolTip(path);
     return true;
 }
@@ -345,13 +353,14 @@ void Form1::showStatus() {
         status_->clear();
         return;
     }
-    const int cell = menufile::CellAtPixel(lastMouse_.x(), lastMouse_.y());
+    const QPoint cursor = areas_[Menu]->cursorPosition();
+    const int cell = menufile::CellAtPixel(cursor.x(), cursor.y());
     const TileValues values = TileValues::FromCellText(design_.cell(cell));
     QStringList bytes;
     for (int k = 0; k + 1 < kFieldCount; ++k) {
         bytes << QString::number(values.field(k));
     }
-    status_->setText(QStringLiteral("Cell %1 (row %2, column %3): %4   Object: %5")
+    status_->setText(QStringLiteral("Menu cell %1 (row %2, column %3)\nGraphic: %4\nObject: %5")
                          .arg(cell)
                          .arg(cell / menufile::kMenuColumns)
                          .arg(cell % menufile::kMenuColumns)
