@@ -55,7 +55,8 @@ TileValues TileValues::FromCellText(std::string_view cellText) {
 
 void TileValues::shiftWithinRange(int field, int delta) {
     int& value = fields_.at(static_cast<std::size_t>(field));
-    if (inRange(value + delta)) {
+    // A typed number past 255 is no byte: no button makes sense of it.
+    if (inRange(value) && inRange(value + delta)) {
         value += delta;
     }
 }

@@ -2,8 +2,8 @@
 
 // The value dialog's arithmetic: nine field numbers (eight tile-map bytes and
 // the object value) and the palette, priority and flip state the dialog shows.
-// Fields hold whatever was typed (up to three digits, so 0-999); only the
-// final check insists on 0-255.
+// Fields hold whatever was typed (up to three digits, so 0-999); the buttons
+// leave a field past 255 as it is, and the final check refuses it.
 
 #include <array>
 #include <optional>
@@ -67,7 +67,8 @@ class TileValues {
     std::optional<std::string> cellText() const;
 
   private:
-    // Adds `delta` to high byte `field` when the result stays within 0-255.
+    // Adds `delta` to high byte `field` when both it and the result are
+    // within 0-255.
     void shiftWithinRange(int field, int delta);
     void swapTiles(int first, int second);
 

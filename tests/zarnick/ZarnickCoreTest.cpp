@@ -100,9 +100,12 @@ TEST(TileValues, PalettePriorityAndFlipArithmetic) {
              v.flipVertically();
          },
          {4, 192, 3, 192, 2, 192, 1, 192, 0}},
-        {"a typed value past 255 is left by a flip that would keep it past 255",
-         {0, 300, 0, 0, 0, 0, 0, 0, 0}, [](TileValues& v) { v.flipHorizontally(); },
-         {0, 64, 0, 300, 0, 64, 0, 64, 0}},
+        {"a typed value past 255 is left as typed by a flip",
+         {0, 300, 0, 0, 0, 0, 0, 0, 0}, [](TileValues& v) { v.flipVertically(); },
+         {0, 128, 0, 128, 0, 300, 0, 128, 0}},
+        {"and by the palette",
+         {0, 12, 0, 300, 0, 12, 0, 12, 0}, [](TileValues& v) { v.choosePalette(4); },
+         {0, 16, 0, 300, 0, 16, 0, 16, 0}},
     };
     for (const Step& step : steps) {
         TileValues values(step.before);
