@@ -37,7 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     if (const auto cell = values.cellText()) {
-        if (cell->size() != 27 || zarnick::TileValues::FromCellText(*cell).fields() != values.fields()) {
+        if (cell->size() != 27 ||
+            zarnick::TileValues::FromCellText(*cell).fields() != values.fields()) {
             std::abort();
         }
     }

@@ -52,8 +52,8 @@ CF1::CF1(const ChooserSetup& setup, DesignerDialogs& dialogs, QWidget* parent)
     treeColumn->addWidget(new QLabel(QStringLiteral("Folders:"), this));
     treeColumn->addWidget(tree_);
     auto* listColumn = new QVBoxLayout;
-    listColumn->addWidget(
-        new QLabel(QStringLiteral("Files (%1):").arg(setup_.patterns.join(QLatin1Char(';'))), this));
+    listColumn->addWidget(new QLabel(
+        QStringLiteral("Files (%1):").arg(setup_.patterns.join(QLatin1Char(';'))), this));
     listColumn->addWidget(list_);
     lists->addLayout(treeColumn);
     lists->addLayout(listColumn);

@@ -17,8 +17,8 @@ class InputForm;
 // How the file chooser is set up: the menu chooser or the image chooser.
 struct ChooserSetup {
     QString caption;
-    QString folder;         // where it starts
-    QStringList patterns;   // file patterns, any letter case
+    QString folder;        // where it starts
+    QStringList patterns;  // file patterns, any letter case
     bool makeNewAllowed = true;
 };
 

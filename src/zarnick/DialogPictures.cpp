@@ -28,12 +28,12 @@ struct PaletteTone {
 
 using AreaTones = std::array<PaletteTone, kPaletteCount>;
 
-constexpr AreaTones kRanchTones = {{{95, 170}, {35, 160}, {50, 190}, {200, 150},
-                                    {20, 170}, {120, 120}, {0, 160}, {280, 90}}};
-constexpr AreaTones kMountainTones = {{{110, 110}, {30, 90}, {210, 60}, {0, 0},
-                                       {140, 150}, {25, 170}, {190, 170}, {60, 140}}};
-constexpr AreaTones kTownTones = {{{10, 180}, {220, 150}, {40, 120}, {0, 0},
-                                   {300, 120}, {170, 140}, {30, 200}, {90, 130}}};
+constexpr AreaTones kRanchTones = {
+    {{95, 170}, {35, 160}, {50, 190}, {200, 150}, {20, 170}, {120, 120}, {0, 160}, {280, 90}}};
+constexpr AreaTones kMountainTones = {
+    {{110, 110}, {30, 90}, {210, 60}, {0, 0}, {140, 150}, {25, 170}, {190, 170}, {60, 140}}};
+constexpr AreaTones kTownTones = {
+    {{10, 180}, {220, 150}, {40, 120}, {0, 0}, {300, 120}, {170, 140}, {30, 200}, {90, 130}}};
 
 const AreaTones* tonesFor(std::string_view menuName) {
     std::string prefix(menuName.substr(0, 4));

@@ -27,8 +27,8 @@ std::string ErrorBoxText(const Error& error, std::size_t sponsor) {
 }
 
 std::size_t PickSponsor() {
-    std::mt19937 generator(
-        static_cast<std::mt19937::result_type>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    std::mt19937 generator(static_cast<std::mt19937::result_type>(
+        std::chrono::steady_clock::now().time_since_epoch().count()));
     return std::uniform_int_distribution<std::size_t>(0, kSponsors.size() - 1)(generator);
 }
 

@@ -98,11 +98,11 @@ void Form1::buildAreas() {
                 [this, which](QPoint pixel, Qt::KeyboardModifiers modifiers) {
                     areaHovered(which, pixel, modifiers);
                 });
-        connect(area, &PictureArea::pressed, this,
-                [this, which](QPoint pixel, Qt::MouseButton button,
-                              Qt::KeyboardModifiers modifiers) {
-                    areaPressed(which, pixel, button, modifiers);
-                });
+        connect(
+            area, &PictureArea::pressed, this,
+            [this, which](QPoint pixel, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
+                areaPressed(which, pixel, button, modifiers);
+            });
         auto* title = new QLabel(central);
         title->setFixedWidth(menufile::kPictureWidth);
         grid->addWidget(title, 0, which, Qt::AlignLeft | Qt::AlignBottom);
@@ -200,8 +200,8 @@ bool Form1::openMenu(const QString& chosen) {
 }
 
 void Form1::changeImage() {
-    const ChooserResult choice = dialogs_.chooseFile(
-        this, {kImageChooserCaption, sourceFolder_, kImagePatterns, false});
+    const ChooserResult choice =
+        dialogs_.chooseFile(this, {kImageChooserCaption, sourceFolder_, kImagePatterns, false});
     if (choice.kind == ChooserResult::Kind::Chosen) {
         loadSourceImage(choice.text);
     }
@@ -240,9 +240,8 @@ void Form1::decompileMenu() {
 
 void Form1::showAbout() {
     dialogs_.showMessage(this, QString::fromLatin1(kAboutTitle.data(), kAboutTitle.size()),
-                         QString::fromStdString(AboutText(ZARNICK_VERSION_MAJOR,
-                                                          ZARNICK_VERSION_MINOR,
-                                                          ZARNICK_VERSION_PATCH)),
+                         QString::fromStdString(AboutText(
+                             ZARNICK_VERSION_MAJOR, ZARNICK_VERSION_MINOR, ZARNICK_VERSION_PATCH)),
                          false);
 }
 
@@ -309,8 +308,8 @@ void Form1::editCell(QPoint pixel) {
     }
     design_.setCell(cell, *form.result());
     if (form.horizontalFlip() || form.verticalFlip()) {
-        areas_[Menu]->setSquare(square, areas_[Menu]->square(square).mirrored(
-                                            form.horizontalFlip(), form.verticalFlip()));
+        areas_[Menu]->setSquare(square, areas_[Menu]->square(square).mirrored(form.horizontalFlip(),
+                                                                              form.verticalFlip()));
     }
     save();
     showStatus();

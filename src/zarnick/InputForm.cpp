@@ -43,11 +43,13 @@ void setFieldColour(QLineEdit* field, const QColor& colour) {
 // `Picture2`: one option button a palette over the area's palette picture.
 class PaletteChooser : public QWidget {
   public:
-    PaletteChooser(QImage picture, QWidget* parent) : QWidget(parent), picture_(std::move(picture)) {
+    PaletteChooser(QImage picture, QWidget* parent)
+        : QWidget(parent), picture_(std::move(picture)) {
         group_ = new QButtonGroup(this);
         for (int k = 0; k < kPaletteCount; ++k) {
             auto* option = new QRadioButton(QString::number(k), this);
-            option->move(2, k * kPaletteRowHeight + (kPaletteRowHeight - option->sizeHint().height()) / 2);
+            option->move(
+                2, k * kPaletteRowHeight + (kPaletteRowHeight - option->sizeHint().height()) / 2);
             group_->addButton(option, k);
             options_[static_cast<std::size_t>(k)] = option;
         }
@@ -74,8 +76,8 @@ class PaletteChooser : public QWidget {
     std::array<QRadioButton*, kPaletteCount> options_{};
 };
 
-InputForm::InputForm(const QImage& square, const std::string& menuName,
-                     const std::string& cellText, DesignerDialogs& dialogs, QWidget* parent)
+InputForm::InputForm(const QImage& square, const std::string& menuName, const std::string& cellText,
+                     DesignerDialogs& dialogs, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint),
       dialogs_(dialogs),
       values_(TileValues::FromCellText(cellText)),
@@ -133,7 +135,8 @@ void InputForm::buildWidgets(const std::string& menuName) {
     connect(mirror_[0], &QPushButton::clicked, this, [this] { flipHorizontally(); });
     connect(mirror_[1], &QPushButton::clicked, this, [this] { flipVertically(); });
 
-    auto* digits = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,3}")), this);
+    auto* digits =
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,3}")), this);
     for (int k = 0; k < kFieldCount; ++k) {
         auto* field = new QLineEdit(frame);
         field->setObjectName(QStringLiteral("Text1_%1").arg(k));
@@ -258,7 +261,8 @@ void InputForm::flipVertically() {
 
 void InputForm::SetValues() {
     for (int k = 0; k < kFieldCount; ++k) {
-        values_.setField(k, FieldNumber(fields_[static_cast<std::size_t>(k)]->text().toStdString()));
+        values_.setField(k,
+                         FieldNumber(fields_[static_cast<std::size_t>(k)]->text().toStdString()));
     }
     if (const auto wrong = values_.firstOutOfRange()) {
         dialogs_.showMessage(this, QStringLiteral("Zarnick"), kRangeMessage, false);

@@ -95,8 +95,8 @@ void TileValues::flipHorizontally() {
     horizontalFlip_ = !horizontalFlip_;
     for (int field : kHighByteFields) {
         const int value = fields_[static_cast<std::size_t>(field)];
-        shiftWithinRange(field, value % 128 < kHorizontalFlipBit ? kHorizontalFlipBit
-                                                                 : -kHorizontalFlipBit);
+        shiftWithinRange(
+            field, value % 128 < kHorizontalFlipBit ? kHorizontalFlipBit : -kHorizontalFlipBit);
     }
     swapTiles(0, 2);
     swapTiles(4, 6);

@@ -11,8 +11,9 @@
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zarnick"));
-    const std::filesystem::path menus =
-        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("menus")).toStdString();
+    const std::filesystem::path menus = QDir(QCoreApplication::applicationDirPath())
+                                            .filePath(QStringLiteral("menus"))
+                                            .toStdString();
     zarnick::StandardDialogs dialogs;
     zarnick::Form1 window(menus, dialogs);
     if (!window.start()) {

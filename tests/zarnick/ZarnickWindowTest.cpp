@@ -211,8 +211,7 @@ class ZarnickWindowTest : public QObject {
         QCOMPARE(listing(menus_), (std::vector<std::string>{"BARN.ZKM", "barn.Bmp"}));
 
         // Chosen in the chooser: the path is reduced to the name.
-        dialogs_->choices.push_back(
-            {ChooserResult::Kind::Chosen, qpath(menus_ / "BARN.ZKM")});
+        dialogs_->choices.push_back({ChooserResult::Kind::Chosen, qpath(menus_ / "BARN.ZKM")});
         QVERIFY(window->Open());
         QCOMPARE(listing(menus_), (std::vector<std::string>{"BARN.ZKM", "barn.Bmp"}));
         // Cancelling keeps the open menu.
@@ -243,7 +242,8 @@ class ZarnickWindowTest : public QObject {
         QCOMPARE(window->design().name(), std::string("Barn"));
         QCOMPARE(dialogs_->shown.size(), std::size_t{1});
         QCOMPARE(dialogs_->shown[0].title, QStringLiteral("Errors with Ads"));
-        QVERIFY(dialogs_->shown[0].text.startsWith(QStringLiteral("This ERROR is brought to you by ")));
+        QVERIFY(
+            dialogs_->shown[0].text.startsWith(QStringLiteral("This ERROR is brought to you by ")));
         QVERIFY(dialogs_->shown[0].text.contains(QStringLiteral(":\r\n\r\n481 = ")));
         QVERIFY(ReadBytes(menus_ / "Hay.bmp") == bytesOf("BM damaged"));
     }
@@ -253,7 +253,8 @@ class ZarnickWindowTest : public QObject {
         QVERIFY(window);
         const QImage source = gradient(200, 100);
         QVERIFY(source.save(qpath(dir_->path() / "source.bmp")));
-        dialogs_->choices.push_back({ChooserResult::Kind::Chosen, qpath(dir_->path() / "source.bmp")});
+        dialogs_->choices.push_back(
+            {ChooserResult::Kind::Chosen, qpath(dir_->path() / "source.bmp")});
         window->changeImage();
         const ChooserSetup& setup = dialogs_->setups.back();
         QCOMPARE(setup.caption, QStringLiteral("Select Image"));
@@ -367,7 +368,9 @@ class ZarnickWindowTest : public QObject {
         QCOMPARE(menuArea->square(QPoint(16, 32)), square.mirrored(true, true));
         const Bytes saved = ReadBytes(menus_ / "Ranch_Barn.zkm");
         QCOMPARE(std::string(saved.begin() + 27 * 17, saved.begin() + 27 * 18), expected);
-        QCOMPARE(QImage(qpath(menus_ / "Ranch_Barn.bmp")).copy(16, 32, 16, 16).convertToFormat(QImage::Format_RGB32),
+        QCOMPARE(QImage(qpath(menus_ / "Ranch_Barn.bmp"))
+                     .copy(16, 32, 16, 16)
+                     .convertToFormat(QImage::Format_RGB32),
                  square.mirrored(true, true));
     }
 
@@ -421,9 +424,9 @@ class ZarnickWindowTest : public QObject {
 
     void thePalettePictureFollowsTheMenuName() {
         FakeDialogs dialogs;
-        const std::pair<const char*, bool> cases[] = {{"Ranch_Auto 01", true}, {"MOUNTAIN", true},
-                                                      {"town_shops", true},    {"Barn", false},
-                                                      {"Ran", false},          {"Null_Menu", false}};
+        const std::pair<const char*, bool> cases[] = {
+            {"Ranch_Auto 01", true}, {"MOUNTAIN", true}, {"town_shops", true},
+            {"Barn", false},         {"Ran", false},     {"Null_Menu", false}};
         for (const auto& [name, picture] : cases) {
             InputForm form(gradient(16, 16), name, "", dialogs);
             QCOMPARE(form.hasPalettePicture(), picture);
@@ -448,7 +451,8 @@ class ZarnickWindowTest : public QObject {
         QCOMPARE(window->design().cell(82), std::string(27, '1'));
         QVERIFY(allOneColour(menuArea->square(QPoint(48, 160)), kBackground));
         const Bytes saved = ReadBytes(menus_ / "Barn.zkm");
-        QCOMPARE(std::string(saved.begin() + 27 * 83, saved.begin() + 27 * 84), std::string(27, '0'));
+        QCOMPARE(std::string(saved.begin() + 27 * 83, saved.begin() + 27 * 84),
+                 std::string(27, '0'));
     }
 
     void compileAndDecompileRoundTrip() {
@@ -459,7 +463,8 @@ class ZarnickWindowTest : public QObject {
             form.field(8)->setText(QStringLiteral("201"));
             form.setValuesButton()->click();
         };
-        QTest::mouseClick(window->area(Form1::Menu), Qt::LeftButton, Qt::NoModifier, QPoint(120, 170));
+        QTest::mouseClick(window->area(Form1::Menu), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(120, 170));
         window->action(QStringLiteral("&Compile"))->trigger();
         const Bytes values = ReadBytes(menus_ / "Barn.zkm");
         const Bytes picture = ReadBytes(menus_ / "Barn.bmp");
@@ -545,9 +550,11 @@ class ZarnickWindowTest : public QObject {
         const auto compiled = folder.readCompiled(menu);
         QVERIFY(compiled.ok());
         QCOMPARE(compiled->valueText.size(), std::size_t{2376});
-        QCOMPARE(compiled->valueText.substr(0, 27), std::string(values.begin(), values.begin() + 27));
+        QCOMPARE(compiled->valueText.substr(0, 27),
+                 std::string(values.begin(), values.begin() + 27));
         QImage loaded;
-        QVERIFY(loaded.loadFromData(compiled->picture.data(), static_cast<int>(compiled->picture.size()), "BMP"));
+        QVERIFY(loaded.loadFromData(compiled->picture.data(),
+                                    static_cast<int>(compiled->picture.size()), "BMP"));
         QCOMPARE(loaded.size(), QSize(128, 176));
     }
 
@@ -584,7 +591,8 @@ class ZarnickWindowTest : public QObject {
         chooser.setFolder(qpath(menus_ / "sub"));
         QVERIFY(chooser.files().isEmpty());
 
-        CF1 images({QStringLiteral("Select Image"), qpath(menus_),
+        CF1 images({QStringLiteral("Select Image"),
+                    qpath(menus_),
                     {QStringLiteral("*.bmp"), QStringLiteral("*.jpg"), QStringLiteral("*.jpeg"),
                      QStringLiteral("*.gif")},
                     false},
