@@ -70,9 +70,42 @@ std::span<const std::uint8_t> asBytes(std::string_view text) {
     return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
+char lowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool sameIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return lowerAscii(x) == lowerAscii(y);
+           });
+}
+
+// The file `fileName` of the folder as the folder spells it: the exact
+// spelling when present, else the first in name order that differs only in
+// letter case; nothing when there is none.
+std::optional<std::filesystem::path> existingSpelling(const std::filesystem::path& folder,
+                                                      const std::string& fileName) {
+    std::error_code error;
+    const std::filesystem::path exact = folder / fileName;
+    if (std::filesystem::is_regular_file(exact, error)) {
+        return exact;
+    }
+    std::optional<std::filesystem::path> found;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
+         it.increment(error)) {
+        const std::string candidate = it->path().filename().string();
+        if (sameIgnoringCase(candidate, fileName) && it->is_regular_file(error) &&
+            (!found || candidate < found->filename().string())) {
+            found = it->path();
+        }
+    }
+    return found;
+}
+
 std::filesystem::path withExtension(const std::filesystem::path& folder, const std::string& name,
                                     std::string_view extension) {
-    return folder / (name + std::string(extension));
+    const std::string fileName = name + std::string(extension);
+    return existingSpelling(folder, fileName).value_or(folder / fileName);
 }
 
 }  // namespace
@@ -152,6 +185,15 @@ std::filesystem::path MenuFolder::pictureFile(const std::string& name) const {
 
 std::filesystem::path MenuFolder::compiledFile(const std::string& name) const {
     return folder_ / name;
+}
+
+std::optional<std::string> MenuFolder::findMenu(const std::string& name) const {
+    const auto file = existingSpelling(folder_, name + std::string(kValueExtension));
+    if (!file) {
+        return std::nullopt;
+    }
+    const std::string fileName = file->filename().string();
+    return fileName.substr(0, fileName.size() - kValueExtension.size());
 }
 
 Result<MenuValues> MenuFolder::readValues(const std::string& name) const {

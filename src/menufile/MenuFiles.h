@@ -77,9 +77,16 @@ class MenuFolder {
     explicit MenuFolder(std::filesystem::path folder) : folder_(std::move(folder)) {}
 
     const std::filesystem::path& path() const { return folder_; }
+    // A menu's working files: the file of that name already in the folder in
+    // whatever letter case it is spelt (the exact spelling first), else the
+    // name as given, so that no second, differently spelt file is ever made.
     std::filesystem::path valueFile(const std::string& name) const;
     std::filesystem::path pictureFile(const std::string& name) const;
+    // The compiled file is looked up exactly as named.
     std::filesystem::path compiledFile(const std::string& name) const;
+    // The name of the menu whose value file is name + ".zkm" in any letter
+    // case, spelt as that file spells it; nothing when the folder has none.
+    std::optional<std::string> findMenu(const std::string& name) const;
 
     romimage::Result<MenuValues> readValues(const std::string& name) const;
     romimage::Status writeValues(const std::string& name, const MenuValues& values) const;

@@ -165,3 +165,33 @@ TEST_F(MenuFolderTest, FailuresLeaveTheFolderAsItWas) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MenuFolderSpelling, FilesKeepTheSpellingTheFolderAlreadyHas) {
+    TempDir dir;
+    const MenuFolder folder(dir.path());
+    EXPECT_EQ(folder.findMenu("Barn"), std::nullopt);
+    EXPECT_EQ(folder.valueFile("Barn"), dir / "Barn.zkm");
+
+    WriteBytes(dir / "BARN.ZKM", bytesOf(std::string(2376, '0')));
+    WriteBytes(dir / "barn.Bmp", Bytes(4, 1));
+    std::filesystem::create_directory(dir / "barn.bmp");  // a folder is no picture
+    for (const char* typed : {"Barn", "barn", "BARN"}) {
+        EXPECT_EQ(folder.findMenu(typed), "BARN") << typed;
+        EXPECT_EQ(folder.valueFile(typed), dir / "BARN.ZKM") << typed;
+        EXPECT_EQ(folder.pictureFile(typed), dir / "barn.Bmp") << typed;
+    }
+    ASSERT_TRUE(folder.writePicture("Barn", Bytes(2, 7)).ok());
+    EXPECT_EQ(ReadBytes(dir / "barn.Bmp"), Bytes(2, 7));
+
+    // The exact spelling wins over one that differs in letter case.
+    WriteBytes(dir / "Barn.zkm", bytesOf(std::string(2376, '1')));
+    EXPECT_EQ(folder.findMenu("Barn"), "Barn");
+    EXPECT_EQ(folder.findMenu("bARN"), "BARN");
+    EXPECT_EQ(folder.findMenu("Bar"), std::nullopt);
+    // The compiled file is taken exactly as named.
+    EXPECT_EQ(folder.compiledFile("barn"), dir / "barn");
+}
+
+}  // namespace

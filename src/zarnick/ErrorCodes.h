@@ -1,0 +1,79 @@
+#pragma once
+
+// The menu designer's failures: one fixed number and description per kind,
+// shown in its error box with a sponsor's compliments.
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zarnick {
+
+enum class ErrorCode {
+    FileMissing,
+    CannotRead,
+    CannotWrite,
+    FolderNotMade,
+    BadPicture,
+    PictureNotSaved,
+    BadMenuFile,
+    BadMenuName,
+};
+
+struct ErrorKind {
+    ErrorCode code;
+    int number;
+    std::string_view description;
+};
+
+inline constexpr std::array<ErrorKind, 8> kErrorKinds = {{
+    {ErrorCode::FileMissing, 53, "File not found"},
+    {ErrorCode::CannotRead, 57, "The file cannot be read"},
+    {ErrorCode::CannotWrite, 75, "The file cannot be written"},
+    {ErrorCode::FolderNotMade, 76, "The menus folder cannot be made"},
+    {ErrorCode::BadPicture, 481, "Not a picture that can be loaded"},
+    {ErrorCode::PictureNotSaved, 482, "The picture cannot be turned into a bitmap"},
+    {ErrorCode::BadMenuFile, 321, "Not a compiled menu: it holds no XXX marker"},
+    {ErrorCode::BadMenuName, 52, "Not a menu name: a bare name without folders is needed"},
+}};
+
+const ErrorKind& KindOf(ErrorCode code);
+
+// A failure: its kind and the file or name it concerns.
+struct Error {
+    ErrorCode code;
+    std::string subject;
+};
+
+// Nothing on success.
+using Outcome = std::optional<Error>;
+
+inline constexpr std::string_view kErrorBoxTitle = "Errors with Ads";
+inline constexpr std::array<std::string_view, 10> kSponsors = {
+    "Turnip Futures Weekly",
+    "Moo-Tel Six, where the cows leave the light on",
+    "Hoe-Down Hardware: we dig your business",
+    "Sprinkler Sam's Discount Rain",
+    "the Mayor's Fence Repair Fund",
+    "Ye Olde Hex Editor Emporium",
+    "Coop Cable, now with twelve channels of clucking",
+    "Bell Pepper Bonds, a hot investment",
+    "the Stamina Berry Council",
+    "Pixel Perfect Scarecrows, Inc.",
+};
+
+// "This ERROR is brought to you by " + sponsor + ":" CR LF CR LF + number +
+// " = " + description, the description followed by the subject in brackets.
+std::string ErrorBoxText(const Error& error, std::size_t sponsor);
+
+// A sponsor picked at random, the generator seeded from the clock each time.
+std::size_t PickSponsor();
+
+inline constexpr std::string_view kAboutTitle = "About ZK";
+// "Zarnick (ZK)" CR LF, five spaces, major "." minor revision, two line
+// breaks and the contact lines.
+std::string AboutText(int major, int minor, int revision);
+
+}  // namespace zarnick

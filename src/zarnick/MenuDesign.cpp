@@ -1,0 +1,152 @@
+#include "zarnick/MenuDesign.h"
+
+#include <fstream>
+#include <utility>
+
+namespace zarnick {
+
+namespace {
+
+bool endsWithIgnoringCase(const std::string& text, std::string_view tail) {
+    if (text.size() < tail.size()) {
+        return false;
+    }
+    for (std::size_t k = 0; k < tail.size(); ++k) {
+        char c = text[text.size() - tail.size() + k];
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+        if (c != tail[k]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool readable(const std::filesystem::path& file) {
+    return static_cast<bool>(std::ifstream(file, std::ios::binary));
+}
+
+std::size_t index(int k, std::size_t count) {
+    return k >= 0 && static_cast<std::size_t>(k) < count ? static_cast<std::size_t>(k) : count;
+}
+
+// Where a working file of the menu must be read: missing or unreadable.
+Outcome checkReadable(const std::filesystem::path& file) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) {
+        return Error{ErrorCode::FileMissing, file.string()};
+    }
+    if (!readable(file)) {
+        return Error{ErrorCode::CannotRead, file.string()};
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::string ReduceMenuName(std::string chosen) {
+    if (!endsWithIgnoringCase(chosen, menufile::kValueExtension)) {
+        chosen += menufile::kValueExtension;
+    }
+    chosen.resize(chosen.size() - menufile::kValueExtension.size());
+    const std::size_t folder = chosen.find_last_of("/\\");
+    return folder == std::string::npos ? chosen : chosen.substr(folder + 1);
+}
+
+MenuDesign::MenuDesign(std::filesystem::path menusFolder) : folder_(std::move(menusFolder)) {}
+
+Outcome MenuDesign::makeFolder() const {
+    std::error_code error;
+    std::filesystem::create_directories(folder_.path(), error);
+    if (!std::filesystem::is_directory(folder_.path(), error)) {
+        return Error{ErrorCode::FolderNotMade, folder_.path().string()};
+    }
+    return std::nullopt;
+}
+
+const std::string& MenuDesign::cell(int cell) const {
+    return cells_.cells.at(index(cell, cells_.cells.size()));
+}
+
+void MenuDesign::setCell(int cell, std::string text) {
+    cells_.cells.at(index(cell, cells_.cells.size())) = std::move(text);
+}
+
+void MenuDesign::clearCell(int cell) {
+    setCell(cell, std::string(kEmptyCellText));
+}
+
+std::optional<std::string> MenuDesign::existingMenu(const std::string& name) const {
+    return folder_.findMenu(name);
+}
+
+Outcome MenuDesign::open(const std::string& name) {
+    const std::filesystem::path file = folder_.valueFile(name);
+    if (auto problem = checkReadable(file)) {
+        return problem;
+    }
+    auto values = folder_.readValues(name);
+    if (!values) {
+        return Error{ErrorCode::CannotRead, file.string()};
+    }
+    name_ = name;
+    cells_ = std::move(values).value();
+    return std::nullopt;
+}
+
+void MenuDesign::startNew(const std::string& name) {
+    name_ = name;
+    cells_.cells.fill(std::string(kEmptyCellText));
+}
+
+Outcome MenuDesign::save(std::span<const std::uint8_t> bmp) const {
+    if (!folder_.writeValues(name_, cells_)) {
+        return Error{ErrorCode::CannotWrite, folder_.valueFile(name_).string()};
+    }
+    if (!folder_.writePicture(name_, bmp)) {
+        return Error{ErrorCode::CannotWrite, folder_.pictureFile(name_).string()};
+    }
+    return std::nullopt;
+}
+
+void MenuDesign::copyToSlot(int slot, int cell) {
+    slots_.at(index(slot - 1, slots_.size())) = this->cell(cell);
+}
+
+void MenuDesign::pasteSlot(int slot, int cell) {
+    setCell(cell, slots_.at(index(slot - 1, slots_.size())));
+}
+
+Outcome MenuDesign::compile() const {
+    for (const auto& file : {folder_.valueFile(name_), folder_.pictureFile(name_)}) {
+        if (auto problem = checkReadable(file)) {
+            return problem;
+        }
+    }
+    if (!folder_.compile(name_)) {
+        return Error{ErrorCode::CannotWrite, folder_.compiledFile(name_).string()};
+    }
+    return std::nullopt;
+}
+
+Outcome MenuDesign::decompile(const std::string& typed) const {
+    // The name is taken as typed, but only inside the menus folder.
+    if (typed.empty() || typed == "." || typed == ".." ||
+        typed.find_first_of("/\\") != std::string::npos) {
+        return Error{ErrorCode::BadMenuName, typed};
+    }
+    const std::filesystem::path file = folder_.compiledFile(typed);
+    if (auto problem = checkReadable(file)) {
+        return problem;
+    }
+    if (!folder_.readCompiled(typed)) {
+        return Error{ErrorCode::BadMenuFile, file.string()};
+    }
+    if (!folder_.decompile(typed)) {
+        return Error{ErrorCode::CannotWrite, folder_.valueFile(typed).string()};
+    }
+    return std::nullopt;
+}
+
+}  // namespace zarnick
