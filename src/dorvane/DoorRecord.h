@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "dorvane/DoorTable.h"
 
@@ -41,5 +42,9 @@ struct Destination {
 // the player: the tile's centre, or with an offset the edge it shares with
 // the next tile to the right or below.
 Destination DestinationOf(int tx, int ty, HalfTileOffsets offsets);
+
+// "Coming OUT OF the TOWN's Bar: area 00, X 0058, Y 0088": a door and where
+// its record leads, for the status line.
+std::string DoorSummary(int door, const DoorRecord& record);
 
 }  // namespace dorvane

@@ -1,5 +1,6 @@
 #include "dorvane/PointerPatch.h"
 
+#include <algorithm>
 #include <system_error>
 #include <vector>
 
@@ -75,28 +76,38 @@ std::optional<Fault> WriteNewPatch(const std::filesystem::path& image,
     return std::nullopt;
 }
 
+std::optional<Fault> SlotsFromPatchBytes(std::span<const std::uint8_t> bytes, PatchSlots& slots) {
+    if (bytes.size() > kSavedPatchSize) {
+        return Fault{FaultKind::PatchTooLong, Step::ReadPatch,
+                     std::to_string(bytes.size()) + " bytes"};
+    }
+    if (bytes.size() < kNewPatchSize) {
+        return Fault{FaultKind::PatchTooShort, Step::ReadPatch,
+                     std::to_string(bytes.size()) + " bytes"};
+    }
+    PatchSlots read{};
+    for (std::size_t at = 0; at < bytes.size(); ++at) {
+        read[at / kDoorRecordSize].bytes[at % kDoorRecordSize] = bytes[at];
+    }
+    slots = read;
+    return std::nullopt;
+}
+
 std::optional<Fault> ReadPatch(const std::filesystem::path& patch, PatchSlots& slots) {
     const auto size = fileSize(patch);
     if (!size) {
         return fault(FaultKind::FileNotFound, Step::ReadPatch, patch);
     }
-    if (*size > kSavedPatchSize) {
-        return fault(FaultKind::PatchTooLong, Step::ReadPatch, patch,
-                     std::to_string(*size) + " bytes");
-    }
-    if (*size < kNewPatchSize) {
-        return fault(FaultKind::PatchTooShort, Step::ReadPatch, patch,
-                     std::to_string(*size) + " bytes");
-    }
-    auto bytes = romimage::ReadFileAt(patch, 0, static_cast<std::size_t>(*size));
+    // A huge file is refused before it is read.
+    const auto wanted = static_cast<std::size_t>(std::min<std::uintmax_t>(*size, kSavedPatchSize + 1));
+    auto bytes = romimage::ReadFileAt(patch, 0, wanted);
     if (!bytes) {
         return Fault{FaultKind::ReadFailed, Step::ReadPatch, bytes.error()};
     }
-    PatchSlots read{};
-    for (std::size_t at = 0; at < bytes->size(); ++at) {
-        read[at / kDoorRecordSize].bytes[at % kDoorRecordSize] = bytes.value()[at];
+    if (auto refused = SlotsFromPatchBytes(bytes.value(), slots)) {
+        refused->detail = patch.string() + " (" + std::to_string(*size) + " bytes)";
+        return refused;
     }
-    slots = read;
     return std::nullopt;
 }
 

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <optional>
+#include <span>
 
 #include "dorvane/DoorRecord.h"
 #include "dorvane/Fault.h"
@@ -27,6 +28,11 @@ using PatchSlots = std::array<DoorRecord, kPatchSlots>;
 // patch file too long to be read back.
 std::optional<Fault> WriteNewPatch(const std::filesystem::path& image,
                                    const std::filesystem::path& patch);
+
+// The slots a patch file's bytes give: entry i into slot i, the slots the
+// bytes do not reach zero. Fewer than 58 entries (they would patch zeros into
+// the image) or more than 59 are refused and `slots` kept.
+std::optional<Fault> SlotsFromPatchBytes(std::span<const std::uint8_t> bytes, PatchSlots& slots);
 
 // Reads the patch file's entries into slots 0, 1, 2, ...; the slots the file
 // does not reach are zero. A file of fewer than 58 entries (it would patch

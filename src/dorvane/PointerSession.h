@@ -51,7 +51,7 @@ class PointerSession {
     const std::string& patchPath() const { return patchPath_; }
     // Where "Patch to Game" writes: B + ".SMC" as it lies on disk now.
     std::string imagePath() const;
-    const PatchSlots& slots() const { return slots_; }
+    const PatchSlots& patchSlots() const { return slots_; }
 
     // Every compiled menu of the folder, whatever its name.
     void LoadMenus(const std::filesystem::path& menusFolder);

@@ -121,6 +121,16 @@ TEST(DoorRecord, SettingADestinationKeepsBytesOneToThree) {
     EXPECT_EQ(record.areaCode(), 0x1C);
 }
 
+TEST(DoorRecord, SummaryNamesTheDoorAndWhereItLeads) {
+    DoorRecord record;
+    record.setDestination(0x00, 0x0058, 0x0088);
+    EXPECT_EQ(DoorSummary(14, record), "Coming OUT OF the TOWN's Bar: area 00, X 0058, Y 0088");
+    record.setDestination(0x1C, 0x0118, 0x0008);
+    EXPECT_EQ(DoorSummary(57, record),
+              "ENTERING (BUILDINGS) Toolshed's Backdoor: area 1C, X 0118, Y 0008");
+    EXPECT_EQ(DoorSummary(58, record), "");
+}
+
 TEST(ErrorBox, FirstErrorAsksLaterOnesEnd) {
     ErrorBox box;
     const Fault fault{FaultKind::PatchTooLong, Step::ReadPatch, "/roms/farm.DVP"};

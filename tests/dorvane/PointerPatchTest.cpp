@@ -188,22 +188,22 @@ TEST_F(Session, PlacingDoorZeroOnTheRanch) {
     // Column 3, row 5 of the map, seen from the top-left corner.
     const int cell = 5 * 16 + 3;
     ASSERT_FALSE(session_.PlaceDoor(cell));
-    EXPECT_EQ(session_.slots()[0],
+    EXPECT_EQ(session_.patchSlots()[0],
               (DoorRecord{{0x00, before[1], before[2], before[3], 0x38, 0x00, 0x58, 0x00}}));
     EXPECT_EQ(ReadBytes(patch()).size(), 472u);
     session_.ToggleRightHalfTile();
     session_.ToggleDownHalfTile();
     ASSERT_FALSE(session_.PlaceDoor(cell));
-    EXPECT_EQ(session_.slots()[0],
+    EXPECT_EQ(session_.patchSlots()[0],
               (DoorRecord{{0x00, before[1], before[2], before[3], 0x40, 0x00, 0x60, 0x00}}));
     // The saved patch reads back as placed, and the image takes only the doors.
     PointerSession reopened;
     ASSERT_FALSE(reopened.OpenPatch(base()));
-    EXPECT_EQ(reopened.slots(), session_.slots());
+    EXPECT_EQ(reopened.patchSlots(), session_.patchSlots());
     ASSERT_FALSE(session_.PatchToGame());
     const Bytes patched = ReadBytes(image());
-    EXPECT_EQ(recordInImage(patched, 0), Bytes(session_.slots()[0].bytes.begin(),
-                                              session_.slots()[0].bytes.end()));
+    EXPECT_EQ(recordInImage(patched, 0), Bytes(session_.patchSlots()[0].bytes.begin(),
+                                              session_.patchSlots()[0].bytes.end()));
     for (int door = 1; door < kDoorCount; ++door) {
         EXPECT_EQ(recordInImage(patched, door), recordInImage(original_, door)) << door;
     }
@@ -244,7 +244,7 @@ TEST_F(Session, TheDoorFourteenExample) {
     const int cell = 2 * 16 + 5;
     EXPECT_EQ(session_.HoverCaption(cell), "RANCH . . . 5800 8800");
     ASSERT_FALSE(session_.PlaceDoor(cell));
-    const DoorRecord& record = session_.slots()[14];
+    const DoorRecord& record = session_.patchSlots()[14];
     EXPECT_EQ(record.areaCode(), 0x00);
     EXPECT_EQ(record.x(), 0x0058);
     EXPECT_EQ(record.y(), 0x0088);
@@ -265,7 +265,7 @@ TEST_F(Session, AnotherAreaIsTheDestinationWhileTheMapStays) {
     EXPECT_TRUE(session_.otherArea());
     EXPECT_EQ(session_.view().tileBytes, view);
     ASSERT_FALSE(session_.PlaceDoor(0));
-    EXPECT_EQ(session_.slots()[0].areaCode(), 0x1C);
+    EXPECT_EQ(session_.patchSlots()[0].areaCode(), 0x1C);
     EXPECT_EQ(session_.ChooseOtherArea(28)->kind, FaultKind::OutOfRange);
 }
 
@@ -281,7 +281,7 @@ TEST_F(Session, AMapWithoutAWorkingFileShowsUnknownTilesAndMakesNoFile) {
     }
     // Doors can still be placed: the position does not depend on the picture.
     ASSERT_FALSE(session_.PlaceDoor(17));
-    EXPECT_EQ(session_.slots()[0].areaCode(), 0x04);
+    EXPECT_EQ(session_.patchSlots()[0].areaCode(), 0x04);
 }
 
 TEST_F(Session, NothingHappensBeforeAPatchAndAnAreaAreChosen) {
@@ -316,12 +316,12 @@ TEST_F(Session, CompanionsAreFoundWhateverTheirCase) {
 TEST_F(Session, AFailedSaveLeavesTheDoorAsItWas) {
     ASSERT_FALSE(session_.NewPatch(base()));
     ASSERT_FALSE(session_.ChooseMap(MapKind::Ranch));
-    const DoorRecord before = session_.slots()[0];
+    const DoorRecord before = session_.patchSlots()[0];
     std::filesystem::create_directories(patch().string() + ".new/in");
     const auto failed = session_.PlaceDoor(40);
     ASSERT_TRUE(failed);
     EXPECT_EQ(failed->step, Step::SavePatch);
-    EXPECT_EQ(session_.slots()[0], before);
+    EXPECT_EQ(session_.patchSlots()[0], before);
 }
 
 }  // namespace
