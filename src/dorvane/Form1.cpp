@@ -23,7 +23,7 @@ Form1::Form1(HelpShower help, QWidget* parent)
     }
     areaList_->setCurrentIndex(-1);
     areaList_->setMaxVisibleItems(kAvailableAreaCount);
-    areaList_->setMinimumWidth(220);
+    areaList_->setMinimumWidth(300);
 
     okButton_ = new QPushButton(QStringLiteral("OK"), this);
     okButton_->setEnabled(false);

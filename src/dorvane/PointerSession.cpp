@@ -92,14 +92,10 @@ std::optional<Fault> PointerSession::ChooseMap(MapKind kind) {
         return outOfRange(Step::ChooseArea, "no pointer patch is open");
     }
     const MapKindInfo& info = MapKindOf(kind);
-    mapKind_ = kind;
-    otherArea_ = false;
-    areaCode_ = info.areaCode;
-    areaName_ = std::string(info.areaName);
     // A smaller map than the last one: the scroll bars' new maxima hold.
-    originColumn_ = std::min(originColumn_, info.horizontalMaximum);
-    originRowStep_ = std::min(originRowStep_, info.verticalMaximum);
-    return LoadView();
+    return changeView(kind, false, info.areaCode, std::string(info.areaName),
+                      std::min(originColumn_, info.horizontalMaximum),
+                      std::min(originRowStep_, info.verticalMaximum));
 }
 
 std::optional<Fault> PointerSession::ChooseOtherArea(int entry) {
@@ -110,10 +106,8 @@ std::optional<Fault> PointerSession::ChooseOtherArea(int entry) {
         return outOfRange(Step::ChooseArea, "area entry " + std::to_string(entry));
     }
     const std::string_view text = AvailableAreas()[static_cast<std::size_t>(entry)];
-    otherArea_ = true;
-    areaCode_ = AvailableAreaCode(text);
-    areaName_ = AvailableAreaName(text);
-    return LoadView();
+    return changeView(*mapKind_, true, AvailableAreaCode(text), AvailableAreaName(text),
+                      originColumn_, originRowStep_);
 }
 
 std::optional<Fault> PointerSession::ScrollTo(int column, int rowStep) {
@@ -126,9 +120,28 @@ std::optional<Fault> PointerSession::ScrollTo(int column, int rowStep) {
         return outOfRange(Step::ScrollView, "origin " + std::to_string(column) + ", " +
                                                 std::to_string(rowStep));
     }
+    return changeView(*mapKind_, otherArea_, areaCode_, areaName_, column, rowStep);
+}
+
+std::optional<Fault> PointerSession::changeView(MapKind kind, bool otherArea, std::uint8_t code,
+                                                std::string name, int column, int rowStep) {
+    const auto previousKind = mapKind_;
+    const int previousColumn = originColumn_;
+    const int previousRowStep = originRowStep_;
+    mapKind_ = kind;
     originColumn_ = column;
     originRowStep_ = rowStep;
-    return LoadView();
+    if (auto failed = LoadView()) {
+        // Abandoned: the map, the destination and the view stay as they were.
+        mapKind_ = previousKind;
+        originColumn_ = previousColumn;
+        originRowStep_ = previousRowStep;
+        return failed;
+    }
+    otherArea_ = otherArea;
+    areaCode_ = code;
+    areaName_ = std::move(name);
+    return std::nullopt;
 }
 
 std::optional<Fault> PointerSession::LoadView() {

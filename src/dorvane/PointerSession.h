@@ -108,6 +108,10 @@ class PointerSession {
 
   private:
     std::optional<Fault> readPatchInto(const std::string& basePath, const std::string& patchPath);
+    // Reads the view for a new map, destination or origin; all of it takes
+    // effect, or none when the working file cannot be read.
+    std::optional<Fault> changeView(MapKind kind, bool otherArea, std::uint8_t code,
+                                    std::string name, int column, int rowStep);
 
     std::string basePath_;
     std::string patchPath_;

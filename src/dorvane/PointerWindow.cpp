@@ -98,6 +98,8 @@ PointerWindow::~PointerWindow() = default;
 
 void PointerWindow::buildWidgets() {
     map_ = new DoorMapView(this);
+    map_->setObjectName(QStringLiteral("Map"));
+    map_->target()->setObjectName(QStringLiteral("Target"));
     map_->setGeometry(kMargin, kMargin, kMapWidth, kMapHeight);
     map_->setEnabled(false);
     connect(map_, &DoorMapView::hovered, this, &PointerWindow::mapHovered);
@@ -161,9 +163,13 @@ void PointerWindow::buildWidgets() {
     pageScroll_->setPageStep(1);
     pageScroll_->setToolTip(QStringLiteral("Coming OUT OF / ENTERING"));
     pageScroll_->setGeometry(kPanelWidth - 72, kPageHeight + 6, 72, kBar);
+    pageLabel_ = new QLabel(QStringLiteral("OUT OF  |  ENTERING"), doorPanel_);
+    pageLabel_->setGeometry(0, kPageHeight + 6, kPanelWidth - 80, kBar);
+    pageLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     connect(pageScroll_, &QScrollBar::valueChanged, pages_, &QStackedWidget::setCurrentIndex);
     pages_->hide();
     pageScroll_->hide();
+    pageLabel_->hide();
 }
 
 QWidget* PointerWindow::buildDoorPage(DoorPage page, int firstList) {
@@ -372,6 +378,7 @@ void PointerWindow::areaChosen() {
     doorHint_->hide();
     pages_->show();
     pageScroll_->show();
+    pageLabel_->show();
     hScroll_->setEnabled(true);
     vScroll_->setEnabled(true);
     lastCell_ = -1;
@@ -388,7 +395,15 @@ void PointerWindow::scrolled(QScrollBar* bar) {
     }
     bar->setEnabled(false);
     const auto failed = session_.ScrollTo(hScroll_->value(), vScroll_->value());
-    DrawView();
+    if (failed) {
+        // Abandoned: the bars show the origin the view still has.
+        const QSignalBlocker blockH(hScroll_);
+        const QSignalBlocker blockV(vScroll_);
+        hScroll_->setValue(session_.originColumn());
+        vScroll_->setValue(session_.originRowStep());
+    } else {
+        DrawView();
+    }
     bar->setEnabled(true);
     // The cell under the pointer shows another tile now.
     lastCell_ = -1;

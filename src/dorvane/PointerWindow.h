@@ -110,6 +110,7 @@ class PointerWindow : public QWidget {
     QLabel* doorHint_ = nullptr;
     QStackedWidget* pages_ = nullptr;
     QScrollBar* pageScroll_ = nullptr;
+    QLabel* pageLabel_ = nullptr;
     std::array<QComboBox*, kDoorListCount> lists_{};
     std::array<QPushButton*, 2> pageHelp_{};
     QLabel* status_ = nullptr;

@@ -284,6 +284,30 @@ TEST_F(Session, AMapWithoutAWorkingFileShowsUnknownTilesAndMakesNoFile) {
     EXPECT_EQ(session_.patchSlots()[0].areaCode(), 0x04);
 }
 
+TEST_F(Session, AnUnreadableWorkingFileAbandonsTheChoice) {
+    ASSERT_FALSE(session_.NewPatch(base()));
+    writeRanchWorkingFile();
+    ASSERT_FALSE(session_.ChooseMap(MapKind::Ranch));
+    ASSERT_FALSE(session_.ScrollTo(16, 2));
+    const auto view = session_.view().tileBytes;
+    // Where the mountain's working file should be stands a folder.
+    std::filesystem::create_directories(dir_ / "farm.QVM");
+    const auto failed = session_.ChooseMap(MapKind::Mountain);
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->kind, FaultKind::ReadFailed);
+    EXPECT_EQ(failed->step, Step::ReadWorkingFile);
+    EXPECT_EQ(session_.mapKind(), MapKind::Ranch);
+    EXPECT_EQ(session_.areaName(), "RANCH");
+    EXPECT_EQ(session_.originColumn(), 16);
+    EXPECT_EQ(session_.view().tileBytes, view);
+    // The same when the ranch's own file goes bad under a scroll.
+    std::filesystem::remove(dir_ / "farm.QVR");
+    std::filesystem::create_directories(dir_ / "farm.QVR");
+    EXPECT_EQ(session_.ScrollTo(24, 2)->kind, FaultKind::ReadFailed);
+    EXPECT_EQ(session_.originColumn(), 16);
+    EXPECT_EQ(session_.view().tileBytes, view);
+}
+
 TEST_F(Session, NothingHappensBeforeAPatchAndAnAreaAreChosen) {
     EXPECT_FALSE(session_.ScrollTo(8, 1));
     EXPECT_EQ(session_.originColumn(), 0);

@@ -506,6 +506,32 @@ class PointerWindowTest : public QObject {
         QVERIFY(!std::filesystem::exists(alone / "lone.SMC"));
     }
 
+    void aFailedScrollPutsTheBarBack() {
+        TempDir folder;
+        WriteBytes(folder / "farm.SMC", image_);
+        std::filesystem::create_directories(folder / "farm.QVT");  // cannot be read
+        RecordingPrompts prompts;
+        auto w = window(prompts);
+        prompts.nextFile = qpath(folder / "farm.SMC");
+        w->action(QStringLiteral("&New"))->trigger();
+        w->action(QStringLiteral("&Town"))->trigger();
+        QCOMPARE(prompts.errors.size(), std::size_t{1});
+        QVERIFY(prompts.errors[0].text.startsWith(QStringLiteral("Tessel Error 0.3.7\r\n")));
+        QVERIFY(!w->session().AreaChosen());
+        QVERIFY(!w->map()->isEnabled());
+        // With the ranch in view, a scroll that cannot be read is undone.
+        std::filesystem::copy_file(dir_->path() / "farm.QVR", folder / "farm.QVR");
+        w->action(QStringLiteral("&Ranch"))->trigger();
+        QVERIFY(w->session().AreaChosen());
+        std::filesystem::remove(folder / "farm.QVR");
+        std::filesystem::create_directories(folder / "farm.QVR");
+        w->horizontalScroll()->setValue(16);
+        QCOMPARE(prompts.errors.size(), std::size_t{2});
+        QCOMPARE(w->horizontalScroll()->value(), 0);
+        QVERIFY(w->horizontalScroll()->isEnabled());
+        QCOMPARE(w->session().originColumn(), 0);
+    }
+
     void theSplashClosesWhenTheWindowAppears() {
         RecordingPrompts prompts;
         DorvaneStartup startup(menus(), prompts, 0);
