@@ -42,7 +42,8 @@ struct Setup {
                 // The last ten menus hold the keys of the map's top rows.
                 if (m >= kMenus - 10) {
                     const int tile = (m - (kMenus - 10)) * 88 + k;
-                    const auto upper = static_cast<std::size_t>(512 * (tile / 64) + 4 * (tile % 64));
+                    const auto upper =
+                        static_cast<std::size_t>(512 * (tile / 64) + 4 * (tile % 64));
                     for (std::size_t b = 0; b < 4; ++b) {
                         values[b] = table[upper + b];
                         values[b + 4] = table[upper + 256 + b];

@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto refused =
         dorvane::SlotsFromPatchBytes(std::span<const std::uint8_t>(data, size), slots);
     if (refused) {
-        if (slots != before || (size >= dorvane::kNewPatchSize && size <= dorvane::kSavedPatchSize)) {
+        if (slots != before ||
+            (size >= dorvane::kNewPatchSize && size <= dorvane::kSavedPatchSize)) {
             std::abort();
         }
         return 0;

@@ -78,24 +78,24 @@ CF1::CF1(const QString& caption, const QString& pattern, const QString& folder, 
     const QString startFolder = folders_->filePath(startIndex);
     const QString parentFolder = folders_->filePath(startIndex.parent());
     auto opening = std::make_shared<QMetaObject::Connection>();
-    *opening = connect(folders_, &QFileSystemModel::directoryLoaded, this,
-                       [this, startFolder, parentFolder, opening](const QString& loaded) {
-                           const QModelIndex index = folders_->index(loaded);
-                           if (!startFolder.startsWith(loaded) || !index.isValid()) {
-                               return;
-                           }
-                           folderTree_->expand(index);
-                           if (loaded == parentFolder || loaded == startFolder) {
-                               disconnect(*opening);
-                               // The listed rows reach the tree a moment later.
-                               QTimer::singleShot(kRowsSettleMs, this, [this, startFolder] {
-                                   const QModelIndex start = folders_->index(startFolder);
-                                   folderTree_->setCurrentIndex(start);
-                                   folderTree_->scrollTo(start,
-                                                         QAbstractItemView::PositionAtCenter);
-                               });
-                           }
-                       });
+    *opening =
+        connect(folders_, &QFileSystemModel::directoryLoaded, this,
+                [this, startFolder, parentFolder, opening](const QString& loaded) {
+                    const QModelIndex index = folders_->index(loaded);
+                    if (!startFolder.startsWith(loaded) || !index.isValid()) {
+                        return;
+                    }
+                    folderTree_->expand(index);
+                    if (loaded == parentFolder || loaded == startFolder) {
+                        disconnect(*opening);
+                        // The listed rows reach the tree a moment later.
+                        QTimer::singleShot(kRowsSettleMs, this, [this, startFolder] {
+                            const QModelIndex start = folders_->index(startFolder);
+                            folderTree_->setCurrentIndex(start);
+                            folderTree_->scrollTo(start, QAbstractItemView::PositionAtCenter);
+                        });
+                    }
+                });
     showFolder(start);
 }
 

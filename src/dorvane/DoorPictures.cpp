@@ -32,8 +32,8 @@ void drawDoor(QPainter& p, const QRectF& frame) {
     p.drawEllipse(QPointF(leaf.right() - leaf.width() * 0.15, leaf.center().y()), 3.5, 3.5);
     // The light falling through the gap.
     p.setBrush(QColor(255, 236, 160));
-    p.drawRect(QRectF(leaf.right() + 1, leaf.top(), frame.right() - leaf.right() - 1,
-                      leaf.height()));
+    p.drawRect(
+        QRectF(leaf.right() + 1, leaf.top(), frame.right() - leaf.right() - 1, leaf.height()));
 }
 
 QPixmap canvas() {
@@ -74,8 +74,8 @@ QImage UnknownTilePicture() {
     }
     // A question mark of single pixels, readable at 16 x 16.
     static const char* const kMark[] = {
-        "..XXXX..", ".XX..XX.", ".....XX.", "....XX..", "...XX...", "...XX...", "........",
-        "...XX...",
+        "..XXXX..", ".XX..XX.", ".....XX.", "....XX..",
+        "...XX...", "...XX...", "........", "...XX...",
     };
     for (int row = 0; row < 8; ++row) {
         for (int column = 0; column < 8; ++column) {
@@ -125,7 +125,8 @@ QIcon FolderGlobeIcon() {
     p.drawEllipse(globe);
     p.setBrush(Qt::NoBrush);
     p.drawEllipse(globe.adjusted(4, 0, -4, 0));
-    p.drawLine(QPointF(globe.left(), globe.center().y()), QPointF(globe.right(), globe.center().y()));
+    p.drawLine(QPointF(globe.left(), globe.center().y()),
+               QPointF(globe.right(), globe.center().y()));
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(80, 170, 80));
     p.drawEllipse(QRectF(17, 15, 5, 4));

@@ -26,8 +26,9 @@ std::string DoorSummary(int door, const DoorRecord& record) {
     std::string where;
     for (const DoorList& list : DoorLists()) {
         if (door >= list.firstDoor && door < list.firstDoor + list.doorCount) {
-            where = std::string(list.page == DoorPage::ComingOutOf ? "Coming OUT OF " : "ENTERING ") +
-                    std::string(list.label) + " " + std::string(found->name);
+            where =
+                std::string(list.page == DoorPage::ComingOutOf ? "Coming OUT OF " : "ENTERING ") +
+                std::string(list.label) + " " + std::string(found->name);
         }
     }
     return where + ": area " + romimage::PadHex(record.areaCode(), 2) + ", X " +

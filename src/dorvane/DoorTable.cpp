@@ -162,9 +162,8 @@ std::span<const std::string_view, kAvailableAreaCount> AvailableAreas() {
 }
 
 std::uint8_t AvailableAreaCode(std::string_view entry) {
-    const auto code =
-        romimage::ParseHex(entry.substr(0, std::min(kCodeDigits, entry.size())),
-                           romimage::HexField::Byte);
+    const auto code = romimage::ParseHex(entry.substr(0, std::min(kCodeDigits, entry.size())),
+                                         romimage::HexField::Byte);
     return static_cast<std::uint8_t>(code.value_or(0));
 }
 

@@ -65,8 +65,8 @@ std::string AvailableAreaName(std::string_view entry);
 enum class MapKind { Ranch, Mountain, Town };
 
 struct MapKindInfo {
-    std::string_view item;      // its "&Open Area" menu item
-    rooms::AreaKind areaKind;   // names the working file it is drawn from
+    std::string_view item;     // its "&Open Area" menu item
+    rooms::AreaKind areaKind;  // names the working file it is drawn from
     std::uint8_t areaCode;
     std::string_view areaName;
     int verticalMaximum;    // in steps of six rows

@@ -14,8 +14,7 @@ std::string ErrorText(const Fault& fault, bool earlierError) {
     }
     std::string text = "Tessel Error ";
     text += earlierError ? "1" : "0";
-    text += "." + std::to_string(code.number) + "." +
-            std::to_string(static_cast<int>(fault.step));
+    text += "." + std::to_string(code.number) + "." + std::to_string(static_cast<int>(fault.step));
     text += std::string(kLineEnd) + "[" + description + "]" + std::string(kLineEnd) +
             std::string(kLineEnd) + "...Squish the bugs..." + std::string(kLineEnd) +
             std::string(kContactLine);

@@ -19,7 +19,7 @@ inline constexpr std::string_view kContactLine =
 
 struct ErrorBoxText {
     std::string title;
-    std::string text;           // lines end in CR LF
+    std::string text;            // lines end in CR LF
     bool asksToContinue = true;  // else the program ends once the box is closed
 };
 

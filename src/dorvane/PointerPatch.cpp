@@ -64,7 +64,8 @@ std::optional<Fault> WriteNewPatch(const std::filesystem::path& image,
     table.reserve(kNewPatchSize);
     try {
         for (const Door& door : Doors()) {
-            const Bytes record = file->read(romimage::FilePosition(door.romOffset), kDoorRecordSize);
+            const Bytes record =
+                file->read(romimage::FilePosition(door.romOffset), kDoorRecordSize);
             table.insert(table.end(), record.begin(), record.end());
         }
     } catch (const romimage::ImageReadError& error) {
@@ -99,7 +100,8 @@ std::optional<Fault> ReadPatch(const std::filesystem::path& patch, PatchSlots& s
         return fault(FaultKind::FileNotFound, Step::ReadPatch, patch);
     }
     // A huge file is refused before it is read.
-    const auto wanted = static_cast<std::size_t>(std::min<std::uintmax_t>(*size, kSavedPatchSize + 1));
+    const auto wanted =
+        static_cast<std::size_t>(std::min<std::uintmax_t>(*size, kSavedPatchSize + 1));
     auto bytes = romimage::ReadFileAt(patch, 0, wanted);
     if (!bytes) {
         return Fault{FaultKind::ReadFailed, Step::ReadPatch, bytes.error()};

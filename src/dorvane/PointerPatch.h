@@ -17,7 +17,7 @@
 namespace dorvane {
 
 inline constexpr int kPatchSlots = 59;
-inline constexpr std::size_t kNewPatchSize = kDoorCount * kDoorRecordSize;   // 464
+inline constexpr std::size_t kNewPatchSize = kDoorCount * kDoorRecordSize;     // 464
 inline constexpr std::size_t kSavedPatchSize = kPatchSlots * kDoorRecordSize;  // 472
 
 using PatchSlots = std::array<DoorRecord, kPatchSlots>;

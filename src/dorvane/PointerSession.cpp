@@ -117,8 +117,8 @@ std::optional<Fault> PointerSession::ScrollTo(int column, int rowStep) {
     const MapKindInfo& info = MapKindOf(*mapKind_);
     if (column < 0 || column > info.horizontalMaximum || rowStep < 0 ||
         rowStep > info.verticalMaximum) {
-        return outOfRange(Step::ScrollView, "origin " + std::to_string(column) + ", " +
-                                                std::to_string(rowStep));
+        return outOfRange(Step::ScrollView,
+                          "origin " + std::to_string(column) + ", " + std::to_string(rowStep));
     }
     return changeView(*mapKind_, otherArea_, areaCode_, areaName_, column, rowStep);
 }

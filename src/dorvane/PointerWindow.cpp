@@ -217,8 +217,7 @@ QWidget* PointerWindow::buildDoorPage(DoorPage page, int firstList) {
 void PointerWindow::buildMenus() {
     patchFileMenu_ = new QMenu(QStringLiteral("&Pointer Patch"), this);
     connect(patchFileMenu_->addAction(kNew), &QAction::triggered, this, &PointerWindow::NewPatch);
-    connect(patchFileMenu_->addAction(kOpen), &QAction::triggered, this,
-            &PointerWindow::OpenPatch);
+    connect(patchFileMenu_->addAction(kOpen), &QAction::triggered, this, &PointerWindow::OpenPatch);
 
     openAreaMenu_ = new QMenu(QStringLiteral("&Open Area"), this);
     for (MapKind kind : kMapKinds) {
@@ -235,12 +234,13 @@ void PointerWindow::buildMenus() {
     QAction* down = halfTileMenu_->addAction(kDownHalf);
     for (QAction* half : {right, down}) {
         half->setCheckable(true);
-        connect(half, &QAction::triggered, this, [this, half, right] { toggleHalfTile(half == right); });
+        connect(half, &QAction::triggered, this,
+                [this, half, right] { toggleHalfTile(half == right); });
     }
 
-    const std::pair<QToolButton*, QMenu*> popups[] = {
-        {patchFileButton_, patchFileMenu_}, {openAreaButton_, openAreaMenu_},
-        {halfTileButton_, halfTileMenu_}};
+    const std::pair<QToolButton*, QMenu*> popups[] = {{patchFileButton_, patchFileMenu_},
+                                                      {openAreaButton_, openAreaMenu_},
+                                                      {halfTileButton_, halfTileMenu_}};
     for (const auto& [button, menu] : popups) {
         button->setMenu(menu);
         button->setPopupMode(QToolButton::InstantPopup);
@@ -267,8 +267,8 @@ void PointerWindow::loadMenus() {
         problems = unreadable->detail;
     }
     for (const menufile::LoadedMenu& menu : session_.menus().menus) {
-        QImage picture = QImage::fromData(menu.picture.data(),
-                                          static_cast<int>(menu.picture.size()));
+        QImage picture =
+            QImage::fromData(menu.picture.data(), static_cast<int>(menu.picture.size()));
         if (picture.isNull() && menu.problem.empty()) {
             problems += (problems.empty() ? "" : " ") + std::string("The picture of the menu ") +
                         menu.name + " cannot be read.";
@@ -480,9 +480,9 @@ void PointerWindow::showStatus() {
     } else if (session_.viewState() == ViewState::NoWorkingFile) {
         text = QString::fromStdString(session_.NoWorkingFileCaption());
     } else if (session_.HasPatch()) {
-        text = QString::fromStdString(DoorSummary(
-            session_.selectedDoor(),
-            session_.patchSlots()[static_cast<std::size_t>(session_.selectedDoor())]));
+        text = QString::fromStdString(
+            DoorSummary(session_.selectedDoor(),
+                        session_.patchSlots()[static_cast<std::size_t>(session_.selectedDoor())]));
     } else {
         text = QStringLiteral("Make or open a pointer patch with the key button.");
     }

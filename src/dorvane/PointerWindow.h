@@ -60,7 +60,9 @@ class PointerWindow : public QWidget {
     QToolButton* patchToGameButton() const { return patchToGameButton_; }
     QToolButton* halfTileButton() const { return halfTileButton_; }
     QPushButton* helpButton() const { return helpButton_; }
-    QPushButton* pageHelpButton(int page) const { return pageHelp_.at(static_cast<std::size_t>(page)); }
+    QPushButton* pageHelpButton(int page) const {
+        return pageHelp_.at(static_cast<std::size_t>(page));
+    }
     QMenu* pointerPatchMenu() const { return patchFileMenu_; }
     QMenu* openAreaMenu() const { return openAreaMenu_; }
     QMenu* halfTileMenu() const { return halfTileMenu_; }

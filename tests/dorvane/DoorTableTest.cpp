@@ -54,8 +54,14 @@ TEST(DoorLists, EightListsCoverTheDoorsInOrder) {
     const struct {
         int list, position;
         std::optional<int> door;
-    } cases[] = {{2, 4, 14}, {0, 0, 0}, {7, 6, 57}, {4, 8, 35}, {0, 6, std::nullopt},
-                 {8, 0, std::nullopt}, {-1, 0, std::nullopt}, {3, -1, std::nullopt}};
+    } cases[] = {{2, 4, 14},
+                 {0, 0, 0},
+                 {7, 6, 57},
+                 {4, 8, 35},
+                 {0, 6, std::nullopt},
+                 {8, 0, std::nullopt},
+                 {-1, 0, std::nullopt},
+                 {3, -1, std::nullopt}};
     for (const auto& c : cases) {
         EXPECT_EQ(DoorOfListEntry(c.list, c.position), c.door) << c.list << "/" << c.position;
     }
@@ -70,8 +76,10 @@ TEST(AvailableAreas, CodeFromTheFirstTwoCharactersNameFromTheSixth) {
         int entry;
         std::uint8_t code;
         const char* name;
-    } cases[] = {{0, 0x00, "RANCH"},        {4, 0x15, "SMALL HOUSE"},
-                 {11, 0x1C, "FLOWER SHOP"}, {7, 0x18, "MAYOR'S MANSION (MAIN)"},
+    } cases[] = {{0, 0x00, "RANCH"},
+                 {4, 0x15, "SMALL HOUSE"},
+                 {11, 0x1C, "FLOWER SHOP"},
+                 {7, 0x18, "MAYOR'S MANSION (MAIN)"},
                  {27, 0x31, "MOUNTAIN TOP"}};
     for (const auto& c : cases) {
         const auto entry = AvailableAreas()[static_cast<std::size_t>(c.entry)];

@@ -166,8 +166,8 @@ class Session : public PatchFiles {
                 const auto upper = static_cast<std::size_t>(5000 + 512 * ty + 4 * tx);
                 const Bytes top = {static_cast<std::uint8_t>(tx), static_cast<std::uint8_t>(ty), 1,
                                    2};
-                const Bytes bottom = {static_cast<std::uint8_t>(tx),
-                                      static_cast<std::uint8_t>(ty), 3, 4};
+                const Bytes bottom = {static_cast<std::uint8_t>(tx), static_cast<std::uint8_t>(ty),
+                                      3, 4};
                 std::copy(top.begin(), top.end(), file.begin() + upper);
                 std::copy(bottom.begin(), bottom.end(), file.begin() + upper + 256);
                 file[static_cast<std::size_t>(64 * ty + tx)] = static_cast<std::uint8_t>(ty);
@@ -202,8 +202,8 @@ TEST_F(Session, PlacingDoorZeroOnTheRanch) {
     EXPECT_EQ(reopened.patchSlots(), session_.patchSlots());
     ASSERT_FALSE(session_.PatchToGame());
     const Bytes patched = ReadBytes(image());
-    EXPECT_EQ(recordInImage(patched, 0), Bytes(session_.patchSlots()[0].bytes.begin(),
-                                              session_.patchSlots()[0].bytes.end()));
+    EXPECT_EQ(recordInImage(patched, 0),
+              Bytes(session_.patchSlots()[0].bytes.begin(), session_.patchSlots()[0].bytes.end()));
     for (int door = 1; door < kDoorCount; ++door) {
         EXPECT_EQ(recordInImage(patched, door), recordInImage(original_, door)) << door;
     }
@@ -221,7 +221,8 @@ TEST_F(Session, TheViewReadsTheMapFourScreensWide) {
         EXPECT_EQ(tile.row, 48 + cell / 16);
         const auto tx = static_cast<std::uint8_t>(tile.column);
         const auto ty = static_cast<std::uint8_t>(tile.row);
-        EXPECT_EQ(session_.view().cellBytes(cell), (menufile::CellBytes{tx, ty, 1, 2, tx, ty, 3, 4}));
+        EXPECT_EQ(session_.view().cellBytes(cell),
+                  (menufile::CellBytes{tx, ty, 1, 2, tx, ty, 3, 4}));
         EXPECT_EQ(session_.view().cellValues[static_cast<std::size_t>(cell)], ty);
     }
     // Beyond the map kind's maxima nothing moves.

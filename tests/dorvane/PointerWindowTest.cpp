@@ -129,7 +129,8 @@ class PointerWindowTest : public QObject {
         const auto compiled = menufile::ReadCompiled(ReadBytes(menus() / menu));
         const QImage picture =
             QImage::fromData(compiled->picture.data(), static_cast<int>(compiled->picture.size()));
-        return picture.copy(cell % 8 * 16, cell / 8 * 16, 16, 16).convertToFormat(QImage::Format_RGB32);
+        return picture.copy(cell % 8 * 16, cell / 8 * 16, 16, 16)
+            .convertToFormat(QImage::Format_RGB32);
     }
 
   private slots:
@@ -139,9 +140,9 @@ class PointerWindowTest : public QObject {
         WriteBytes(imagePath(), image_);
         std::ostringstream out;
         std::ostringstream err;
-        QCOMPARE(cli::WriteAutoMenusInto(imagePath().string(), menus().string(), std::nullopt, out,
-                                         err),
-                 0);
+        QCOMPARE(
+            cli::WriteAutoMenusInto(imagePath().string(), menus().string(), std::nullopt, out, err),
+            0);
         // The map editor opens the ranch and the town; the mountain stays unopened.
         QuietPresenter presenter;
         rooms::RoomSession tessel(presenter, dir_->path() / "tessel");
@@ -212,8 +213,7 @@ class PointerWindowTest : public QObject {
         w->action(QStringLiteral("&Open"))->trigger();
         QCOMPARE(prompts.chooserCalls.back().title, QStringLiteral("Open what pointer patch?"));
         // The chooser opens in the folder of the file chosen last.
-        QCOMPARE(prompts.chooserCalls.back().text,
-                 QStringLiteral("*.DVP|") + qpath(dir_->path()));
+        QCOMPARE(prompts.chooserCalls.back().text, QStringLiteral("*.DVP|") + qpath(dir_->path()));
         QCOMPARE(w->session().basePath(), (dir_->path() / "farm").string());
         QVERIFY(prompts.errors.empty());
     }
@@ -358,8 +358,9 @@ class PointerWindowTest : public QObject {
             QCOMPARE(cellOf(w->map()->picture(), cell),
                      w->unknownTile().convertToFormat(QImage::Format_RGB32));
         }
-        QCOMPARE(w->windowTitle(),
-                 QStringLiteral("MOUNTAIN . . . no map to show: open the mountain in Tessel first"));
+        QCOMPARE(
+            w->windowTitle(),
+            QStringLiteral("MOUNTAIN . . . no map to show: open the mountain in Tessel first"));
         QCOMPARE(w->statusLine()->text(), w->windowTitle());
         QVERIFY(prompts.errors.empty());
         QVERIFY(!std::filesystem::exists(dir_->path() / "farm.QVM"));
@@ -406,11 +407,13 @@ class PointerWindowTest : public QObject {
         right->trigger();
         QVERIFY(right->isChecked());
         w->mapHovered(5 * 16 + 3);
-        QCOMPARE(w->map()->target()->pos(), w->map()->cellRect(5 * 16 + 3).topLeft() + QPoint(8, 0));
+        QCOMPARE(w->map()->target()->pos(),
+                 w->map()->cellRect(5 * 16 + 3).topLeft() + QPoint(8, 0));
         QCOMPARE(w->windowTitle(), QStringLiteral("RANCH . . . 4000 5800"));
         down->trigger();
         w->mapHovered(5 * 16 + 3);  // the same cell: the new offset shows at once
-        QCOMPARE(w->map()->target()->pos(), w->map()->cellRect(5 * 16 + 3).topLeft() + QPoint(8, 8));
+        QCOMPARE(w->map()->target()->pos(),
+                 w->map()->cellRect(5 * 16 + 3).topLeft() + QPoint(8, 8));
         QCOMPARE(w->windowTitle(), QStringLiteral("RANCH . . . 4000 6000"));
         w->mapPressed(5 * 16 + 3, Qt::LeftButton);
         const Bytes patch = ReadBytes(patchPath());
@@ -444,7 +447,8 @@ class PointerWindowTest : public QObject {
         QCOMPARE(prompts.helps.size(), 3);
         QCOMPARE(prompts.helps[0], QString::fromUtf8(kMainHelp.data(), kMainHelp.size()));
         QVERIFY(prompts.helps[0].contains(QStringLiteral("\r\n - - - ")));
-        QCOMPARE(prompts.helps[1], QString::fromUtf8(kComingOutOfHelp.data(), kComingOutOfHelp.size()));
+        QCOMPARE(prompts.helps[1],
+                 QString::fromUtf8(kComingOutOfHelp.data(), kComingOutOfHelp.size()));
         QCOMPARE(prompts.helps[2], QString::fromUtf8(kEnteringHelp.data(), kEnteringHelp.size()));
     }
 
@@ -457,9 +461,10 @@ class PointerWindowTest : public QObject {
         w->action(QStringLiteral("&Open"))->trigger();
         QCOMPARE(prompts.errors.size(), std::size_t{1});
         QCOMPARE(prompts.errors[0].title, QStringLiteral("DARN IT ALL TO HECK!"));
-        QVERIFY(prompts.errors[0].text.startsWith(
-            QStringLiteral("Tessel Error 0.5.4\r\n[The pointer patch holds more than 59 entries: ")));
-        QVERIFY(prompts.errors[0].text.contains(QStringLiteral("]\r\n\r\n...Squish the bugs...\r\n")));
+        QVERIFY(prompts.errors[0].text.startsWith(QStringLiteral(
+            "Tessel Error 0.5.4\r\n[The pointer patch holds more than 59 entries: ")));
+        QVERIFY(
+            prompts.errors[0].text.contains(QStringLiteral("]\r\n\r\n...Squish the bugs...\r\n")));
         QCOMPARE(prompts.questions.size(), std::size_t{1});
         QCOMPARE(prompts.questions[0].title, QStringLiteral("Continue?"));
         QCOMPARE(prompts.questions[0].text, QStringLiteral("Try to continue?"));
@@ -488,7 +493,8 @@ class PointerWindowTest : public QObject {
         prompts.nextFile = qpath(dir_->path() / "none.DVP");
         w->action(QStringLiteral("&Open"))->trigger();
         QCOMPARE(prompts.errors.size(), std::size_t{1});
-        QVERIFY(prompts.errors[0].text.startsWith(QStringLiteral("Tessel Error 0.1.4\r\n[File not found: ")));
+        QVERIFY(prompts.errors[0].text.startsWith(
+            QStringLiteral("Tessel Error 0.1.4\r\n[File not found: ")));
         QCOMPARE(prompts.ended, 1);
     }
 
@@ -571,7 +577,8 @@ class PointerWindowTest : public QObject {
         for (const char* name : {"farm.smc", "other.SMC", "farm.DVP", "notes.txt"}) {
             WriteBytes(folder / name, Bytes{1});
         }
-        CF1 chooser(QStringLiteral("Open what SMC file?"), QStringLiteral("*.SMC"), qpath(folder.path()));
+        CF1 chooser(QStringLiteral("Open what SMC file?"), QStringLiteral("*.SMC"),
+                    qpath(folder.path()));
         QCOMPARE(chooser.windowTitle(), QStringLiteral("Open what SMC file?"));
         QCOMPARE(chooser.cancelButton()->text(), QStringLiteral("CANCEL"));
         chooser.show();

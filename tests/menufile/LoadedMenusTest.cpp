@@ -38,13 +38,18 @@ TEST(LoadsMenuFile, PrefixInAnyCaseAndNoThreeLetterExtension) {
         const char* filter;
         bool loaded;
     } cases[] = {
-        {"Ranch_Fields", "ranch_", true},      {"RANCH_FIELDS", "ranch_", true},
-        {"ranch_auto 01", "ranch_", true},     {"Ranch_Fields.zkm", "ranch_", false},
-        {"Ranch_Fields.bmp", "ranch_", false}, {"Ranch_Fields.menu", "ranch_", true},
-        {"Ranch", "ranch_", false},            {"Town_Fields", "ranch_", false},
+        {"Ranch_Fields", "ranch_", true},
+        {"RANCH_FIELDS", "ranch_", true},
+        {"ranch_auto 01", "ranch_", true},
+        {"Ranch_Fields.zkm", "ranch_", false},
+        {"Ranch_Fields.bmp", "ranch_", false},
+        {"Ranch_Fields.menu", "ranch_", true},
+        {"Ranch", "ranch_", false},
+        {"Town_Fields", "ranch_", false},
         {"Null_Menu.zkm", "ranch_", false},
         // The empty filter takes every name but those with three-letter extensions.
-        {"Town_Fields", "", true},             {"Ranch_Auto 01.tmp", "", false},
+        {"Town_Fields", "", true},
+        {"Ranch_Auto 01.tmp", "", false},
         {"abc", "", true},
     };
     for (const auto& c : cases) {
