@@ -1,5 +1,11 @@
 #include "romimage/ImagePaths.h"
 
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
 #include "romimage/HexText.h"
 
 namespace romimage {
@@ -18,6 +24,37 @@ std::string ImageBasePath(const std::string& imagePath) {
 
 std::string CompanionPath(const std::string& basePath, const std::string& suffix) {
     return basePath + suffix;
+}
+
+std::string FindCompanion(const std::string& basePath, const std::string& suffix) {
+    const std::filesystem::path wanted(CompanionPath(basePath, suffix));
+    std::error_code error;
+    if (std::filesystem::exists(wanted, error)) {
+        return wanted.string();
+    }
+    const auto sameIgnoringCase = [](const std::string& a, const std::string& b) {
+        return a.size() == b.size() &&
+               std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
+                   return std::tolower(x) == std::tolower(y);
+               });
+    };
+    const std::string name = wanted.filename().string();
+    const std::filesystem::path folder =
+        wanted.has_parent_path() ? wanted.parent_path() : std::filesystem::path(".");
+    std::vector<std::string> found;
+    for (const auto& item : std::filesystem::directory_iterator(folder, error)) {
+        const std::string candidate = item.path().filename().string();
+        if (sameIgnoringCase(candidate, name)) {
+            found.push_back(candidate);
+        }
+    }
+    if (found.empty()) {
+        return wanted.string();
+    }
+    // Several spellings: the same one every time.
+    std::sort(found.begin(), found.end());
+    return wanted.has_parent_path() ? (wanted.parent_path() / found.front()).string()
+                                    : found.front();
 }
 
 std::string PaletteFilePath(const std::string& basePath) {

@@ -13,6 +13,12 @@ std::string ImageBasePath(const std::string& imagePath);
 // Companion files lie beside the image: base path + suffix.
 std::string CompanionPath(const std::string& basePath, const std::string& suffix);
 
+// The companion base + suffix as it lies on disk. Where the file system tells
+// letter case apart, an existing file whose name differs only in case is
+// found ("farm.smc" for "farm.SMC"); the name exactly as given wins when it
+// exists. With no such file, base + suffix: the name a new file gets.
+std::string FindCompanion(const std::string& basePath, const std::string& suffix);
+
 // The palette file: base + ".tpl".
 std::string PaletteFilePath(const std::string& basePath);
 

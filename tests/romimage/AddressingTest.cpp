@@ -3,6 +3,7 @@
 #include "romimage/Addressing.h"
 #include "romimage/HexText.h"
 #include "romimage/ImagePaths.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -117,6 +118,23 @@ TEST(ImagePaths, NameCompanionFilesBesideTheImage) {
     EXPECT_EQ(romimage::PaletteFilePath(base), "/home/user/roms/game.tpl");
     EXPECT_EQ(romimage::GraphicsFilePath(base, 0x953AB), "/home/user/roms/game_0953AB.GFX");
     EXPECT_EQ(romimage::ImageBasePath("Game.SMC"), "Game");
+}
+
+TEST(ImagePaths, FindCompanionWhateverItsLetterCase) {
+    testsupport::TempDir dir;
+    const std::string base = (dir / "farm").string();
+    // Nothing there yet: the name as given, for a new file.
+    EXPECT_EQ(romimage::FindCompanion(base, ".DVP"), base + ".DVP");
+    testsupport::WriteBytes(dir / "farm.smc", std::vector<std::uint8_t>{1});
+    EXPECT_EQ(romimage::FindCompanion(base, ".SMC"), base + ".smc");
+    testsupport::WriteBytes(dir / "FARM.Smc", std::vector<std::uint8_t>{1});
+    EXPECT_EQ(romimage::FindCompanion(base, ".SMC"), (dir / "FARM.Smc").string());  // name order
+    testsupport::WriteBytes(dir / "farm.SMC", std::vector<std::uint8_t>{1});
+    EXPECT_EQ(romimage::FindCompanion(base, ".SMC"), base + ".SMC");  // the exact name wins
+    // Other files of the folder are not companions.
+    EXPECT_EQ(romimage::FindCompanion(base, ".QVR"), base + ".QVR");
+    EXPECT_EQ(romimage::FindCompanion((dir / "missing" / "farm").string(), ".SMC"),
+              (dir / "missing" / "farm.SMC").string());
 }
 
 TEST(ImagePaths, NoBaseWithoutAnImage) {

@@ -395,10 +395,10 @@ void MapWindow::LoadMenus() {
     }
     iScroll_->setRange(0, 0);
 
-    menus_ = LoadPickerMenus(places_.menusFolder, filter);
+    menus_ = menufile::LoadCompiledMenus(places_.menusFolder, filter);
     QStringList problems;
-    for (std::size_t p = 0; p < menus_.pages.size(); ++p) {
-        const PickerMenu& menu = menus_.pages[p];
+    for (std::size_t p = 0; p < menus_.menus.size(); ++p) {
+        const menufile::LoadedMenu& menu = menus_.menus[p];
         CellGrid* page = p == 0 ? pages_.front() : addPickerPage();
         page->setToolTip(QString::fromStdString(menu.name));
         if (!menu.problem.empty()) {

@@ -91,7 +91,7 @@ class MapWindow : public QWidget {
     int pickerPageCount() const { return static_cast<int>(pages_.size()); }
     CellGrid* pickerPage(int page) const { return pages_.at(static_cast<std::size_t>(page)); }
     int frontPage() const;
-    const PickerMenus& menus() const { return menus_; }
+    const menufile::LoadedMenus& menus() const { return menus_; }
     const menufile::CellBytes& selectedTile() const { return selectedTile_; }
     std::uint8_t selectedValue() const { return selectedValue_; }
     int lastHoveredCell() const { return lastHoveredCell_; }
@@ -153,7 +153,7 @@ class MapWindow : public QWidget {
     Settings settings_;
     MapLayout layout_;
     QString rememberedFolder_;
-    PickerMenus menus_;
+    menufile::LoadedMenus menus_;
     bool solidityMode_ = false;
     bool areaOpen_ = false;
     bool nullMenuRecording_ = false;

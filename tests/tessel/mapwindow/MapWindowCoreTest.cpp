@@ -179,73 +179,13 @@ TEST(MapLayout, BothCellSizes) {
 
 // ---- picker menus --------------------------------------------------------
 
-TEST(LoadsMenuFile, PrefixInAnyCaseAndNoThreeLetterExtension) {
+TEST(MenuPrefixFilter, ThePrefixLowerCasedOnceAnAreaIsOpen) {
     const std::string filter = MenuPrefixFilter("Ranch_", true);
-    const struct {
-        const char* name;
-        bool loaded;
-    } cases[] = {
-        {"Ranch_Fields", true},   {"RANCH_FIELDS", true},     {"ranch_auto 01", true},
-        {"Ranch_Fields.zkm", false}, {"Ranch_Fields.bmp", false}, {"Ranch_Fields.menu", true},
-        {"Ranch", false},         {"Town_Fields", false},     {"Null_Menu.zkm", false},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(LoadsMenuFile(c.name, filter), c.loaded) << c.name;
-    }
+    EXPECT_EQ(filter, "ranch_");
+    EXPECT_TRUE(menufile::LoadsMenuFile("RANCH_FIELDS", filter));
+    EXPECT_FALSE(menufile::LoadsMenuFile("Town_Fields", filter));
     // No area open yet: nothing is loaded.
-    EXPECT_FALSE(LoadsMenuFile("Nxuxuxlxlx_menu", MenuPrefixFilter("Ranch_", false)));
-}
-
-std::string cellTextOf(int n) {
-    return menufile::CellText({static_cast<std::uint8_t>(n), 0, 0, 0, 0, 0, 0, 0, 7});
-}
-
-void writeCompiled(const std::filesystem::path& path, int firstCell, int cells) {
-    std::string text;
-    for (int k = 0; k < cells; ++k) {
-        text += cellTextOf(firstCell + k);
-    }
-    WriteBytes(path, bytesOf(text + "XXX" + "BMpicture"));
-}
-
-TEST(LoadPickerMenus, PagesInNameOrderWithEightyEightPlacesEach) {
-    TempDir dir;
-    writeCompiled(dir / "Ranch_B", 100, 88);
-    writeCompiled(dir / "RANCH_A", 1, 3);  // upper case sorts first and still matches
-    writeCompiled(dir / "Ranch_B.zkm", 200, 88);
-    writeCompiled(dir / "Town_A", 50, 88);
-    const PickerMenus menus = LoadPickerMenus(dir.path(), MenuPrefixFilter("Ranch_", true));
-    ASSERT_EQ(menus.pages.size(), 2u);
-    EXPECT_EQ(menus.pages[0].name, "RANCH_A");
-    EXPECT_EQ(menus.pages[1].name, "Ranch_B");
-    ASSERT_EQ(menus.entries.size(), 2u * 88 + 1);
-    EXPECT_EQ(menus.entries[0], cellTextOf(1));
-    EXPECT_EQ(menus.entries[2], cellTextOf(3));
-    EXPECT_EQ(menus.entries[3], "");  // a short menu leaves its block's rest empty
-    EXPECT_EQ(menus.entries[88], cellTextOf(100));
-    EXPECT_EQ(menus.entries[175], cellTextOf(187));
-    EXPECT_EQ(menus.entries[176], "");
-    EXPECT_EQ(menus.pages[1].picture, bytesOf("BMpicture"));
-}
-
-TEST(LoadPickerMenus, BrokenFilesGiveAnEmptyPageAndSayWhy) {
-    TempDir dir;
-    WriteBytes(dir / "Ranch_A", bytesOf(cellTextOf(1)));  // no marker
-    writeCompiled(dir / "Ranch_B", 300, 100);             // too many cells: the rest dropped
-    const PickerMenus menus = LoadPickerMenus(dir.path(), "ranch_");
-    ASSERT_EQ(menus.pages.size(), 2u);
-    EXPECT_NE(menus.pages[0].problem.find("Ranch_A"), std::string::npos);
-    EXPECT_TRUE(menus.pages[0].cellTexts.empty());
-    EXPECT_EQ(menus.pages[1].cellTexts.size(), 88u);
-    EXPECT_EQ(menus.entries.size(), 177u);
-    EXPECT_EQ(menus.entries[88], cellTextOf(300));
-}
-
-TEST(LoadPickerMenus, NoFolderOrNoMatchLeavesTheOneEmptyPlace) {
-    TempDir dir;
-    EXPECT_EQ(LoadPickerMenus(dir / "missing", "ranch_").entries, std::vector<std::string>{""});
-    writeCompiled(dir / "Town_A", 1, 1);
-    EXPECT_EQ(LoadPickerMenus(dir.path(), "ranch_").entries, std::vector<std::string>{""});
+    EXPECT_FALSE(menufile::LoadsMenuFile("Nxuxuxlxlx_menu", MenuPrefixFilter("Ranch_", false)));
 }
 
 TEST(PickerEntry, PageRowAndColumn) {

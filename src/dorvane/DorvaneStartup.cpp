@@ -1,0 +1,55 @@
+#include "dorvane/DorvaneStartup.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+#include <QTimer>
+
+#include "dorvane/DoorPictures.h"
+#include "dorvane/PointerWindow.h"
+
+namespace dorvane {
+
+DorvaneSplash::DorvaneSplash(QWidget* parent)
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint),
+      picture_(DorvaneSplashPicture()) {
+    setFixedSize(picture_.size());
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        move(screen->geometry().center() - rect().center());
+    }
+}
+
+void DorvaneSplash::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.drawImage(0, 0, picture_);
+}
+
+DorvaneStartup::DorvaneStartup(std::filesystem::path menusFolder, Prompts& prompts, int splashMs)
+    : menusFolder_(std::move(menusFolder)), prompts_(prompts), splashMs_(splashMs) {}
+
+DorvaneStartup::~DorvaneStartup() = default;
+
+void DorvaneStartup::start() {
+    splash_ = std::make_unique<DorvaneSplash>();
+    splash_->show();
+    QTimer::singleShot(splashMs_, this, [this] { showWindow(); });
+}
+
+void DorvaneStartup::showWindow() {
+    window_ = std::make_unique<PointerWindow>(menusFolder_, prompts_);
+    if (window_->ended()) {
+        splash_->close();
+        return;
+    }
+    window_->show();
+    splash_->close();
+    emit shown();
+}
+
+std::filesystem::path MenusFolderOfThisProgram() {
+    return std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) / "menus";
+}
+
+}  // namespace dorvane

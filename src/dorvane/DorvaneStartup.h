@@ -1,0 +1,55 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include <QObject>
+#include <QWidget>
+
+namespace dorvane {
+
+class PointerWindow;
+class Prompts;
+
+// The borderless start-up picture, centred on the screen.
+class DorvaneSplash : public QWidget {
+    Q_OBJECT
+  public:
+    explicit DorvaneSplash(QWidget* parent = nullptr);
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    QImage picture_;
+};
+
+// The door editor's start: the splash shows while the main window loads
+// (its menus), and closes as soon as the main window appears.
+class DorvaneStartup : public QObject {
+    Q_OBJECT
+  public:
+    DorvaneStartup(std::filesystem::path menusFolder, Prompts& prompts, int splashMs = 1200);
+    ~DorvaneStartup() override;
+
+    void start();
+    PointerWindow* window() const { return window_.get(); }
+    DorvaneSplash* splash() const { return splash_.get(); }
+
+  signals:
+    void shown();
+
+  private:
+    void showWindow();
+
+    std::filesystem::path menusFolder_;
+    Prompts& prompts_;
+    int splashMs_;
+    std::unique_ptr<DorvaneSplash> splash_;
+    std::unique_ptr<PointerWindow> window_;
+};
+
+// The menus folder beside the running program.
+std::filesystem::path MenusFolderOfThisProgram();
+
+}  // namespace dorvane

@@ -1,0 +1,220 @@
+#include "dorvane/PointerSession.h"
+
+#include <algorithm>
+#include <cctype>
+#include <system_error>
+
+#include "romimage/HexText.h"
+#include "romimage/ImagePaths.h"
+#include "romimage/RawFile.h"
+#include "tessel/rooms/WorkingFile.h"
+
+namespace dorvane {
+
+namespace {
+
+// The working file's object map and tile table regions: all the view reads.
+constexpr std::size_t kViewedFileBytes = rooms::kTileTablePosition + rooms::kTileTableCapacity;
+
+Fault outOfRange(Step step, std::string what) {
+    return {FaultKind::OutOfRange, step, std::move(what)};
+}
+
+std::string lowered(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return out;
+}
+
+}  // namespace
+
+std::optional<Fault> PointerSession::NewPatch(const std::string& basePath) {
+    const std::string image = romimage::FindCompanion(basePath, std::string(kImageSuffix));
+    const std::string patch = romimage::FindCompanion(basePath, std::string(kPatchSuffix));
+    if (auto failed = WriteNewPatch(image, patch)) {
+        return failed;
+    }
+    return readPatchInto(basePath, patch);
+}
+
+std::optional<Fault> PointerSession::OpenPatch(const std::string& basePath) {
+    return readPatchInto(basePath, romimage::FindCompanion(basePath, std::string(kPatchSuffix)));
+}
+
+std::optional<Fault> PointerSession::readPatchInto(const std::string& basePath,
+                                                   const std::string& patchPath) {
+    PatchSlots read{};
+    if (auto failed = ReadPatch(patchPath, read)) {
+        return failed;
+    }
+    slots_ = read;
+    basePath_ = basePath;
+    patchPath_ = patchPath;
+    return std::nullopt;
+}
+
+std::string PointerSession::imagePath() const {
+    return romimage::FindCompanion(basePath_, std::string(kImageSuffix));
+}
+
+void PointerSession::LoadMenus(const std::filesystem::path& menusFolder) {
+    menus_ = menufile::LoadCompiledMenus(menusFolder, "");
+    menuIndex_ = menufile::MenuIndex(menus_.entries);
+}
+
+std::optional<Fault> PointerSession::MenuProblems() const {
+    std::string problems;
+    for (const menufile::LoadedMenu& menu : menus_.menus) {
+        if (!menu.problem.empty()) {
+            problems += (problems.empty() ? "" : " ") + menu.problem;
+        }
+    }
+    if (problems.empty()) {
+        return std::nullopt;
+    }
+    return Fault{FaultKind::MenuUnreadable, Step::LoadMenus, problems};
+}
+
+std::optional<Fault> PointerSession::SelectDoor(int list, int position) {
+    const auto door = DoorOfListEntry(list, position);
+    if (!door) {
+        return outOfRange(Step::ChooseDoor, "door list " + std::to_string(list) + ", entry " +
+                                                std::to_string(position));
+    }
+    selectedDoor_ = *door;
+    return std::nullopt;
+}
+
+std::optional<Fault> PointerSession::ChooseMap(MapKind kind) {
+    if (!HasPatch()) {
+        return outOfRange(Step::ChooseArea, "no pointer patch is open");
+    }
+    const MapKindInfo& info = MapKindOf(kind);
+    // A smaller map than the last one: the scroll bars' new maxima hold.
+    return changeView(kind, false, info.areaCode, std::string(info.areaName),
+                      std::min(originColumn_, info.horizontalMaximum),
+                      std::min(originRowStep_, info.verticalMaximum));
+}
+
+std::optional<Fault> PointerSession::ChooseOtherArea(int entry) {
+    if (!HasPatch() || !mapKind_) {
+        return outOfRange(Step::ChooseArea, "choose the ranch, mountain or town first");
+    }
+    if (entry < 0 || entry >= kAvailableAreaCount) {
+        return outOfRange(Step::ChooseArea, "area entry " + std::to_string(entry));
+    }
+    const std::string_view text = AvailableAreas()[static_cast<std::size_t>(entry)];
+    return changeView(*mapKind_, true, AvailableAreaCode(text), AvailableAreaName(text),
+                      originColumn_, originRowStep_);
+}
+
+std::optional<Fault> PointerSession::ScrollTo(int column, int rowStep) {
+    if (!HasPatch() || !mapKind_) {
+        return std::nullopt;
+    }
+    const MapKindInfo& info = MapKindOf(*mapKind_);
+    if (column < 0 || column > info.horizontalMaximum || rowStep < 0 ||
+        rowStep > info.verticalMaximum) {
+        return outOfRange(Step::ScrollView,
+                          "origin " + std::to_string(column) + ", " + std::to_string(rowStep));
+    }
+    return changeView(*mapKind_, otherArea_, areaCode_, areaName_, column, rowStep);
+}
+
+std::optional<Fault> PointerSession::changeView(MapKind kind, bool otherArea, std::uint8_t code,
+                                                std::string name, int column, int rowStep) {
+    const auto previousKind = mapKind_;
+    const int previousColumn = originColumn_;
+    const int previousRowStep = originRowStep_;
+    mapKind_ = kind;
+    originColumn_ = column;
+    originRowStep_ = rowStep;
+    if (auto failed = LoadView()) {
+        // Abandoned: the map, the destination and the view stay as they were.
+        mapKind_ = previousKind;
+        originColumn_ = previousColumn;
+        originRowStep_ = previousRowStep;
+        return failed;
+    }
+    otherArea_ = otherArea;
+    areaCode_ = code;
+    areaName_ = std::move(name);
+    return std::nullopt;
+}
+
+std::optional<Fault> PointerSession::LoadView() {
+    if (!HasPatch() || !mapKind_) {
+        return std::nullopt;
+    }
+    const std::string path = romimage::FindCompanion(
+        basePath_, std::string(rooms::WorkingFileExtension(MapKindOf(*mapKind_).areaKind)));
+    std::error_code error;
+    if (!std::filesystem::exists(path, error)) {
+        view_ = rooms::ViewBuffers{};
+        viewState_ = ViewState::NoWorkingFile;
+        return std::nullopt;
+    }
+    auto bytes = romimage::ReadFileAt(path, 0, kViewedFileBytes);
+    if (!bytes) {
+        return Fault{FaultKind::ReadFailed, Step::ReadWorkingFile, bytes.error()};
+    }
+    const auto column = static_cast<std::uint32_t>(originColumn_);
+    const auto firstRow = static_cast<std::uint32_t>(kRowsPerVerticalStep * originRowStep_);
+    rooms::FillView(view_, bytes.value(), kMapScreensWide, {column, firstRow * kObjectRowBytes});
+    viewState_ = ViewState::Drawn;
+    return std::nullopt;
+}
+
+MapTile PointerSession::TileOf(int cell) const {
+    return {originColumn_ + cell % rooms::kViewColumns,
+            kRowsPerVerticalStep * originRowStep_ + cell / rooms::kViewColumns};
+}
+
+std::optional<std::size_t> PointerSession::MatchCell(int cell) const {
+    if (viewState_ != ViewState::Drawn || cell < 0 || cell >= rooms::kViewCells) {
+        return std::nullopt;
+    }
+    return menuIndex_.find(view_.cellBytes(cell));
+}
+
+Destination PointerSession::DestinationOfCell(int cell) const {
+    const MapTile tile = TileOf(cell);
+    return DestinationOf(tile.column, tile.row, halfTiles_);
+}
+
+std::string PointerSession::HoverCaption(int cell) const {
+    const Destination to = DestinationOfCell(cell);
+    return areaName_ + " . . . " + romimage::PositionText(to.x) + " " +
+           romimage::PositionText(to.y);
+}
+
+std::string PointerSession::NoWorkingFileCaption() const {
+    const std::string map = mapKind_ ? lowered(MapKindOf(*mapKind_).areaName) : "map";
+    return areaName_ + " . . . no map to show: open the " + map + " in Tessel first";
+}
+
+std::optional<Fault> PointerSession::PlaceDoor(int cell) {
+    if (!HasPatch() || !mapKind_ || cell < 0 || cell >= rooms::kViewCells) {
+        return outOfRange(Step::PlaceDoor, "view cell " + std::to_string(cell));
+    }
+    DoorRecord& record = slots_[static_cast<std::size_t>(selectedDoor_)];
+    const DoorRecord before = record;
+    const Destination to = DestinationOfCell(cell);
+    record.setDestination(areaCode_, to.x, to.y);
+    if (auto failed = SavePatch(patchPath_, slots_)) {
+        record = before;
+        return failed;
+    }
+    return std::nullopt;
+}
+
+std::optional<Fault> PointerSession::PatchToGame() {
+    if (!HasPatch()) {
+        return std::nullopt;
+    }
+    return dorvane::PatchToGame(imagePath(), slots_);
+}
+
+}  // namespace dorvane

@@ -1,0 +1,80 @@
+#include "menufile/LoadedMenus.h"
+
+#include <algorithm>
+#include <cctype>
+#include <system_error>
+
+#include "menufile/MenuFiles.h"
+#include "romimage/RawFile.h"
+
+namespace menufile {
+
+namespace {
+
+std::string lowered(std::string_view text) {
+    std::string out(text);
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return out;
+}
+
+}  // namespace
+
+bool LoadsMenuFile(std::string_view name, std::string_view filter) {
+    if (name.size() < filter.size() || lowered(name.substr(0, filter.size())) != filter) {
+        return false;
+    }
+    return !(name.size() >= 4 && name[name.size() - 4] == '.');
+}
+
+std::vector<std::string> CompiledMenuNames(const std::filesystem::path& folder,
+                                           std::string_view filter) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& item : std::filesystem::directory_iterator(folder, error)) {
+        std::error_code kindError;
+        if (!item.is_regular_file(kindError)) {
+            continue;
+        }
+        std::string name = item.path().filename().string();
+        if (LoadsMenuFile(name, filter)) {
+            names.push_back(std::move(name));
+        }
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+LoadedMenus LoadCompiledMenus(const std::filesystem::path& folder, std::string_view filter) {
+    LoadedMenus loaded;
+    for (const std::string& name : CompiledMenuNames(folder, filter)) {
+        LoadedMenu menu;
+        menu.name = name;
+        std::error_code error;
+        const auto size = std::filesystem::file_size(folder / name, error);
+        auto bytes = error ? romimage::Result<std::vector<std::uint8_t>>(
+                                 romimage::Failure{"Cannot read the menu " + name + "."})
+                           : romimage::ReadFileAt(folder / name, 0, static_cast<std::size_t>(size));
+        if (!bytes) {
+            menu.problem = bytes.error();
+        } else if (auto compiled = ReadCompiled(bytes.value())) {
+            const std::string& text = compiled->valueText;
+            for (std::size_t at = 0; at < text.size() && menu.cellTexts.size() < kCellsPerMenu;
+                 at += kCellTextLength) {
+                menu.cellTexts.push_back(text.substr(at, kCellTextLength));
+            }
+            menu.picture = std::move(compiled->picture);
+        } else {
+            menu.problem = "The menu " + name + " has no XXX marker.";
+        }
+        loaded.menus.push_back(std::move(menu));
+    }
+    loaded.entries.assign(loaded.menus.size() * kCellsPerMenu + 1, std::string());
+    for (std::size_t m = 0; m < loaded.menus.size(); ++m) {
+        std::copy(loaded.menus[m].cellTexts.begin(), loaded.menus[m].cellTexts.end(),
+                  loaded.entries.begin() + static_cast<std::ptrdiff_t>(m * kCellsPerMenu));
+    }
+    return loaded;
+}
+
+}  // namespace menufile
