@@ -43,7 +43,8 @@ Status WriteFileAt(const std::filesystem::path& path, std::uint64_t position,
 }
 
 Status ReplaceFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
-    fileio::Descriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kNewFileMode));
+    fileio::Descriptor fd(
+        ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kNewFileMode));
     if (fd.get() < 0) {
         return failure("open", path, errno);
     }

@@ -10,8 +10,8 @@
 #include <QStringList>
 #include <QTimer>
 
-#include "tessel/mapwindow/MessageWindow.h"
 #include "tessel/app/TesselStartup.h"
+#include "tessel/mapwindow/MessageWindow.h"
 
 namespace {
 
@@ -52,8 +52,7 @@ int main(int argc, char* argv[]) {
             return mapwindow::ChoiceFor(file.absolutePath(), file.fileName());
         };
     }
-    mapwindow::TesselStartup startup(mapwindow::ProgramPlaces::ofThisProgram(), presenter,
-                                     chooser);
+    mapwindow::TesselStartup startup(mapwindow::ProgramPlaces::ofThisProgram(), presenter, chooser);
     QObject::connect(&startup, &mapwindow::TesselStartup::cancelled, &app, &QApplication::quit,
                      Qt::QueuedConnection);
     int status = 0;

@@ -104,8 +104,8 @@ TEST(PositionText, LowBytePairFirst) {
     const struct {
         int value;
         const char* text;
-    } cases[] = {{296, "2801"}, {8, "0800"}, {0x0118, "1801"}, {-8, "F8FF"}, {0, "0000"},
-                 {65535, "FFFF"}, {65536 + 0x58, "5800"}};
+    } cases[] = {{296, "2801"}, {8, "0800"},     {0x0118, "1801"},      {-8, "F8FF"},
+                 {0, "0000"},   {65535, "FFFF"}, {65536 + 0x58, "5800"}};
     for (const auto& c : cases) {
         EXPECT_EQ(romimage::PositionText(c.value), c.text) << c.value;
     }

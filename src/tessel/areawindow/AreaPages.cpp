@@ -47,11 +47,13 @@ PropertiesPage::PropertiesPage(QWidget* parent)
         field->setToolTip(QString::fromLatin1(kScreensTooltip));
     }
     auto* layout = new QGridLayout(this);
-    const std::pair<const char*, QWidget*> rows[] = {
-        {"Room Data 1 Pointer", roomData_}, {"Tile Object Pointer", objectPointer_},
-        {"Tile Table Pointer", tablePointer_}, {"Scroll X", scrollX_},
-        {"Scroll Y", scrollY_},              {"Screens Wide", screensWide_},
-        {"Screens High", screensHigh_}};
+    const std::pair<const char*, QWidget*> rows[] = {{"Room Data 1 Pointer", roomData_},
+                                                     {"Tile Object Pointer", objectPointer_},
+                                                     {"Tile Table Pointer", tablePointer_},
+                                                     {"Scroll X", scrollX_},
+                                                     {"Scroll Y", scrollY_},
+                                                     {"Screens Wide", screensWide_},
+                                                     {"Screens High", screensHigh_}};
     int row = 0;
     for (const auto& [caption, field] : rows) {
         layout->addWidget(label(QString::fromLatin1(caption), this), row, 0);
@@ -76,8 +78,8 @@ void PropertiesPage::show(const rooms::AreaFields& fields) {
 }
 
 void PropertiesPage::store(rooms::AreaFields& fields) const {
-    fields.allowTime =
-        allowTime_->checkState() == Qt::Checked ? rooms::CheckState::Checked : rooms::CheckState::Unchecked;
+    fields.allowTime = allowTime_->checkState() == Qt::Checked ? rooms::CheckState::Checked
+                                                               : rooms::CheckState::Unchecked;
     fields.scrollX = scrollX_->text().toStdString();
     fields.scrollY = scrollY_->text().toStdString();
     fields.screensWide = screensWide_->text().toStdString();
@@ -127,7 +129,8 @@ void TilePropertiesPage::showTile(int tile) {
     }
     const auto texts = TilePropertyTexts(session_.propertyBlock(), tile);
     for (int k = 0; k < kTilePropertyBytes; ++k) {
-        fields_[static_cast<std::size_t>(k)]->setText(QString::fromStdString(texts[static_cast<std::size_t>(k)]));
+        fields_[static_cast<std::size_t>(k)]->setText(
+            QString::fromStdString(texts[static_cast<std::size_t>(k)]));
     }
 }
 
@@ -138,7 +141,8 @@ void TilePropertiesPage::remember() {
     }
     std::array<std::string, kTilePropertyBytes> texts;
     for (int k = 0; k < kTilePropertyBytes; ++k) {
-        texts[static_cast<std::size_t>(k)] = fields_[static_cast<std::size_t>(k)]->text().toStdString();
+        texts[static_cast<std::size_t>(k)] =
+            fields_[static_cast<std::size_t>(k)]->text().toStdString();
     }
     RememberTileProperties(session_.propertyBlock(), tile, texts);
 }
@@ -177,7 +181,8 @@ void GraphicsPage::decompress() {
     if (!session_.HasImage()) {
         return;
     }
-    presenter_.ShowMessage(DecompressGraphics(session_.imagePath(), session_.basePath(), chosenOffset()));
+    presenter_.ShowMessage(
+        DecompressGraphics(session_.imagePath(), session_.basePath(), chosenOffset()));
 }
 
 void GraphicsPage::recompress() {

@@ -21,7 +21,8 @@ inline constexpr int kGraphicsPage = 2;
 inline constexpr int kPalettePage = 3;
 inline constexpr int kStatisticsPage = 4;
 
-inline constexpr const char* kScrollTooltip = "High byte is screen, Low byte is tile (0000 for no scroll)";
+inline constexpr const char* kScrollTooltip =
+    "High byte is screen, Low byte is tile (0000 for no scroll)";
 inline constexpr const char* kScreensTooltip = "Screens of data (starts at 01 screens)";
 inline constexpr const char* kPropertyPointerTooltip =
     "Properties of tiles and what they do when you interact with them.";

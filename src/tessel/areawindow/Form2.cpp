@@ -71,10 +71,12 @@ Form2::Form2(mapwindow::MapWindow& map, rooms::MessagePresenter& presenter, QWid
     }
     areaList_->setMaxVisibleItems(24);
     for (const std::string_view prefix : rooms::MenuSetPrefixes()) {
-        menuSetList_->addItem(QString::fromUtf8(prefix.data(), static_cast<qsizetype>(prefix.size())));
+        menuSetList_->addItem(
+            QString::fromUtf8(prefix.data(), static_cast<qsizetype>(prefix.size())));
     }
     menuSetList_->setMaxVisibleItems(18);
-    menuSetList_->setToolTip(QStringLiteral("Menu set: the tile picker pages of the next area opened"));
+    menuSetList_->setToolTip(
+        QStringLiteral("Menu set: the tile picker pages of the next area opened"));
     auto* areaLayout = new QGridLayout(area);
     areaLayout->addWidget(areaList_, 0, 0, 1, 3);
     areaLayout->addWidget(menuSetList_, 1, 0, 1, 3);
@@ -84,15 +86,15 @@ Form2::Form2(mapwindow::MapWindow& map, rooms::MessagePresenter& presenter, QWid
         button->setIcon(squareIcon(kSolidColours[k]));
         button->setText(QStringLiteral("Solid Tile"));
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        button->setToolTip(k == 0 ? QStringLiteral("Values A0 and A8")
-                                  : k == 1 ? QStringLiteral("Value A1")
-                                           : QStringLiteral("Every other value"));
+        button->setToolTip(k == 0   ? QStringLiteral("Values A0 and A8")
+                           : k == 1 ? QStringLiteral("Value A1")
+                                    : QStringLiteral("Every other value"));
         solidTiles_[k] = button;
         areaLayout->addWidget(button, 3, static_cast<int>(k));
     }
 
-    for (QWidget* page : std::initializer_list<QWidget*>{properties_, tiles_, graphics_, palette_,
-                                                         statistics_}) {
+    for (QWidget* page :
+         std::initializer_list<QWidget*>{properties_, tiles_, graphics_, palette_, statistics_}) {
         pages_->addWidget(page);
     }
     pageScroll_->setRange(0, kPageCount - 1);
@@ -123,9 +125,8 @@ Form2::Form2(mapwindow::MapWindow& map, rooms::MessagePresenter& presenter, QWid
     pages_->setCurrentIndex(0);
 
     connect(areaList_, &QComboBox::activated, this, &Form2::chooseArea);
-    connect(menuSetList_, &QComboBox::activated, this, [this] {
-        map_.session().setMenuSetPrefix(menuSetList_->currentText().toStdString());
-    });
+    connect(menuSetList_, &QComboBox::activated, this,
+            [this] { map_.session().setMenuSetPrefix(menuSetList_->currentText().toStdString()); });
     connect(solidity_, &QCheckBox::toggled, this, [this](bool on) {
         map_.setSolidityMode(on);
         map_.DrawCells(mapwindow::MapWindow::kAllCells);
@@ -230,7 +231,8 @@ bool Form2::eventFilter(QObject* watched, QEvent* event) {
     }
     if (c >= QLatin1Char('a') && c <= QLatin1Char('f')) {
         QKeyEvent upper(QEvent::KeyPress, key->key(), key->modifiers() | Qt::ShiftModifier,
-                        QString(c.toUpper()), key->isAutoRepeat(), static_cast<ushort>(key->count()));
+                        QString(c.toUpper()), key->isAutoRepeat(),
+                        static_cast<ushort>(key->count()));
         QCoreApplication::sendEvent(watched, &upper);
     }
     return true;

@@ -13,24 +13,61 @@ namespace areawindow {
 namespace {
 
 constexpr std::array<std::string_view, kGraphicsBlockCount> kList = {
-    "090000 = Rain", "0902CB = Farm Stuff Fall", "091D10 = Farm Crops Fall",
-    "093B03 = Farm Buildings Fall", "0953AB = Farm Stuff Spring/Summer",
-    "098000 = Farm Crops Spring/Summer", "099E8E = Farm Buildings Spring/Summer",
-    "09B736 = Farm Stuff Winter", "09D049 = Farm Crops Winter", "09E12B = Farm Buildings Winter",
-    "0A0000 = Cave", "0B0000 = Church", "0B1437 = Flower Shop", "0B2D11 = Bar",
-    "0B4489 = Bakery", "0B5C6D = Tool Shop", "0B8000 = Livestock Dealer",
-    "0B9A88 = Fortune Teller", "0BB11A = ???", "0BB45F = outside town 1",
-    "0BCD20 = outside town 2", "0BE7A2 = outside town 3", "0C0000 = outside town 4",
-    "0C1A52 = outside town 5", "0C2EDB = festival 1 (harvest?)", "0C4C6B = Road",
-    "0C641D = Road Winter", "0C8000 = outside town 6???", "0C9A74 = town 7",
-    "0CAEC3 = flower festival", "0CC3F2 = easter festival?", "0CDCBD = town 8", "0D0000 = town 9",
-    "0D1921 = town 10 (winter sunday)", "0D2EAB = night festival", "0D3F97 = font 1",
-    "0D4489 = font 2 (japanese)", "0D4B41 = font 3 (more)", "0D5357 = Font & title(?)",
-    "0D602D = Tool Shed", "0D8000 = Tool Shed Book", "0D8441 = ? (falling leaves?)",
-    "0D86AD = Golden Hen", "0D9E53 = Workman's Cabin", "0DB76D = Summit 1", "0DCF8F = Summit 2",
-    "0E0000 = bottom of beanstalk", "0E165F = mountain 1???", "0E240C = Barn/Coop",
-    "100000 = jap font 1", "1008E9 = jap font 2", "101232 = Beta Ending 1",
-    "102B1E = Beta Ending 2", "104AAF = Beta Ending 3", "106682 = Beta Ending 4"};
+    "090000 = Rain",
+    "0902CB = Farm Stuff Fall",
+    "091D10 = Farm Crops Fall",
+    "093B03 = Farm Buildings Fall",
+    "0953AB = Farm Stuff Spring/Summer",
+    "098000 = Farm Crops Spring/Summer",
+    "099E8E = Farm Buildings Spring/Summer",
+    "09B736 = Farm Stuff Winter",
+    "09D049 = Farm Crops Winter",
+    "09E12B = Farm Buildings Winter",
+    "0A0000 = Cave",
+    "0B0000 = Church",
+    "0B1437 = Flower Shop",
+    "0B2D11 = Bar",
+    "0B4489 = Bakery",
+    "0B5C6D = Tool Shop",
+    "0B8000 = Livestock Dealer",
+    "0B9A88 = Fortune Teller",
+    "0BB11A = ???",
+    "0BB45F = outside town 1",
+    "0BCD20 = outside town 2",
+    "0BE7A2 = outside town 3",
+    "0C0000 = outside town 4",
+    "0C1A52 = outside town 5",
+    "0C2EDB = festival 1 (harvest?)",
+    "0C4C6B = Road",
+    "0C641D = Road Winter",
+    "0C8000 = outside town 6???",
+    "0C9A74 = town 7",
+    "0CAEC3 = flower festival",
+    "0CC3F2 = easter festival?",
+    "0CDCBD = town 8",
+    "0D0000 = town 9",
+    "0D1921 = town 10 (winter sunday)",
+    "0D2EAB = night festival",
+    "0D3F97 = font 1",
+    "0D4489 = font 2 (japanese)",
+    "0D4B41 = font 3 (more)",
+    "0D5357 = Font & title(?)",
+    "0D602D = Tool Shed",
+    "0D8000 = Tool Shed Book",
+    "0D8441 = ? (falling leaves?)",
+    "0D86AD = Golden Hen",
+    "0D9E53 = Workman's Cabin",
+    "0DB76D = Summit 1",
+    "0DCF8F = Summit 2",
+    "0E0000 = bottom of beanstalk",
+    "0E165F = mountain 1???",
+    "0E240C = Barn/Coop",
+    "100000 = jap font 1",
+    "1008E9 = jap font 2",
+    "101232 = Beta Ending 1",
+    "102B1E = Beta Ending 2",
+    "104AAF = Beta Ending 3",
+    "106682 = Beta Ending 4"};
 
 constexpr std::size_t kOffsetDigits = 6;
 
@@ -88,7 +125,8 @@ std::optional<std::string> RecompressGraphics(const std::string& imagePath,
     if (!data) {
         return data.error();
     }
-    const rooms::RecompressOutcome outcome = rooms::RecompressIntoImage(imagePath, offset, data.value());
+    const rooms::RecompressOutcome outcome =
+        rooms::RecompressIntoImage(imagePath, offset, data.value());
     switch (outcome.status) {
         case rooms::RecompressStatus::Written:
             return std::nullopt;

@@ -21,8 +21,8 @@ inline constexpr int kPaletteCells = 128;
 inline constexpr int kPaletteColumns = 16;
 inline constexpr std::size_t kTplFileSize = 4 + 3 * kPaletteCells;  // 388
 inline constexpr int kGradientSize = 96;
-inline constexpr int kGradientStep = 3;   // pixels per green or blue step
-inline constexpr int kMarkerOffset = 8;   // the marker's corner lies this far up and left
+inline constexpr int kGradientStep = 3;  // pixels per green or blue step
+inline constexpr int kMarkerOffset = 8;  // the marker's corner lies this far up and left
 
 // The 117 names of the palette list, in table order.
 std::span<const std::string_view> PaletteNames();

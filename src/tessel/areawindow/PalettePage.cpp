@@ -103,7 +103,8 @@ void PalettePage::selectCell(int cell) {
 void PalettePage::colourChanged() {
     const int r = red_->value();
     gradient_->drawGradient(r);
-    gradient_->setMarker({kGradientStep * green_ - kMarkerOffset, kGradientStep * blue_ - kMarkerOffset});
+    gradient_->setMarker(
+        {kGradientStep * green_ - kMarkerOffset, kGradientStep * blue_ - kMarkerOffset});
     cells_[static_cast<std::size_t>(selected_)] = {static_cast<std::uint8_t>(r),
                                                    static_cast<std::uint8_t>(green_),
                                                    static_cast<std::uint8_t>(blue_)};
@@ -178,7 +179,8 @@ void ColourGrid::mousePressEvent(QMouseEvent* event) {
     const QPoint p = event->position().toPoint();
     const int column = p.x() / kCell;
     const int row = p.y() / kCell;
-    if (column >= 0 && column < kPaletteColumns && row >= 0 && row < kPaletteCells / kPaletteColumns) {
+    if (column >= 0 && column < kPaletteColumns && row >= 0 &&
+        row < kPaletteCells / kPaletteColumns) {
         emit cellClicked(row * kPaletteColumns + column);
     }
 }

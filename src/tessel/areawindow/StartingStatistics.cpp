@@ -73,9 +73,11 @@ romimage::Status WriteStartingStatistics(const std::string& imagePath,
         }
         batch.push_back({romimage::FilePosition(kFields[k].romOffset), std::move(bytes)});
     }
-    batch.push_back({romimage::FilePosition(kSeasonOffset), {static_cast<std::uint8_t>(stats.season)}});
-    batch.push_back({romimage::FilePosition(kWeekdayOffset),
-                     {stats.weekday ? static_cast<std::uint8_t>(*stats.weekday) : stats.weekdayByte}});
+    batch.push_back(
+        {romimage::FilePosition(kSeasonOffset), {static_cast<std::uint8_t>(stats.season)}});
+    batch.push_back(
+        {romimage::FilePosition(kWeekdayOffset),
+         {stats.weekday ? static_cast<std::uint8_t>(*stats.weekday) : stats.weekdayByte}});
     batch.push_back({romimage::FilePosition(kDayOffset), {static_cast<std::uint8_t>(stats.day)}});
     auto image = romimage::ImageFile::open(imagePath);
     if (!image) {

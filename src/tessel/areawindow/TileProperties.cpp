@@ -18,7 +18,8 @@ bool RememberTileProperties(std::span<std::uint8_t> block, int tile,
                             const std::array<std::string, kTilePropertyBytes>& texts) {
     std::array<std::uint8_t, kTilePropertyBytes> bytes{};
     for (int k = 0; k < kTilePropertyBytes; ++k) {
-        const auto value = romimage::ParseHex(texts[static_cast<std::size_t>(k)], romimage::HexField::Byte);
+        const auto value =
+            romimage::ParseHex(texts[static_cast<std::size_t>(k)], romimage::HexField::Byte);
         if (!value) {
             return false;
         }

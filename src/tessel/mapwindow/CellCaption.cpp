@@ -29,7 +29,8 @@ std::optional<menufile::CellBytes> ParseCaptionBytes(std::string_view caption) {
     std::size_t at = 0;
     while (at <= rest.size()) {
         const auto comma = rest.find(", ", at);
-        std::string_view number = rest.substr(at, comma == std::string_view::npos ? rest.npos : comma - at);
+        std::string_view number =
+            rest.substr(at, comma == std::string_view::npos ? rest.npos : comma - at);
         while (!number.empty() && number.back() == ' ') {
             number.remove_suffix(1);  // the spaces before the brace
         }

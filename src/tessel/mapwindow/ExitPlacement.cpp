@@ -15,7 +15,7 @@ struct TemplateRow {
     std::uint8_t first;  // object values first..last share the row
     std::uint8_t last;
     std::uint32_t head;
-    int slot;           // -1: the slot is the value - 192
+    int slot;  // -1: the slot is the value - 192
     int dx;
     int dy;
 };
@@ -58,7 +58,8 @@ void putWord(rooms::ExitRecord& record, std::size_t at, int value) {
 
 GamePixel CellOrigin(std::uint32_t cellNumber, int roomWidth) {
     const auto pixels = static_cast<std::int64_t>(cellNumber - 1) * kCellPixels;
-    return {static_cast<int>(pixels % roomWidth), static_cast<int>(pixels / roomWidth * kCellPixels)};
+    return {static_cast<int>(pixels % roomWidth),
+            static_cast<int>(pixels / roomWidth * kCellPixels)};
 }
 
 std::optional<ExitTemplate> ExitTemplateFor(AreaKind kind, std::uint8_t value) {
@@ -67,8 +68,9 @@ std::optional<ExitTemplate> ExitTemplateFor(AreaKind kind, std::uint8_t value) {
     }
     for (const TemplateRow& row : kTemplates) {
         if (row.kind == kind && value >= row.first && value <= row.last) {
-            return ExitTemplate{row.head, row.slot == kValueSlot ? value - kFirstDoorValue : row.slot,
-                                row.dx, row.dy};
+            return ExitTemplate{row.head,
+                                row.slot == kValueSlot ? value - kFirstDoorValue : row.slot, row.dx,
+                                row.dy};
         }
     }
     return std::nullopt;
@@ -94,8 +96,8 @@ std::optional<PlacedExit> PlaceExit(AreaKind kind, std::uint8_t value, std::uint
 
 std::string PointerPopUpText(std::uint32_t cellNumber, int roomWidth) {
     const GamePixel origin = roomWidth > 0 ? CellOrigin(cellNumber, roomWidth) : GamePixel{};
-    return "HOR = " + romimage::PositionText(origin.x + kCentre) + "\r\nVER = " +
-           romimage::PositionText(origin.y + kCentre);
+    return "HOR = " + romimage::PositionText(origin.x + kCentre) +
+           "\r\nVER = " + romimage::PositionText(origin.y + kCentre);
 }
 
 }  // namespace mapwindow

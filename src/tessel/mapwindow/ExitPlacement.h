@@ -12,8 +12,8 @@
 
 namespace mapwindow {
 
-inline constexpr int kCellPixels = 16;      // game pixels a cell, whatever the view size
-inline constexpr int kScreenPixels = 256;   // game pixels a screen across
+inline constexpr int kCellPixels = 16;     // game pixels a cell, whatever the view size
+inline constexpr int kScreenPixels = 256;  // game pixels a screen across
 
 struct GamePixel {
     int x = 0;

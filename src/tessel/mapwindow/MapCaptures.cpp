@@ -49,8 +49,8 @@ void MapWindow::Mapshot() {
     const int s = settings_.cellSize / kMapshotShrink;
     const int columns = rooms::kViewColumns;
     const int rows = rooms::kViewRows;
-    QImage canvas(s * columns * room->header.screensWide(), s * columns * room->header.screensHigh(),
-                  QImage::Format_RGB32);
+    QImage canvas(s * columns * room->header.screensWide(),
+                  s * columns * room->header.screensHigh(), QImage::Format_RGB32);
     canvas.fill(Qt::black);
     {
         // The blocks are drawn off screen: the view on the screen stays still.

@@ -90,9 +90,9 @@ void MapWindow::placeExit(int cell) {
     if (!room) {
         return;
     }
-    const auto placed = PlaceExit(room->kind, selectedValue_,
-                                  session_.view().cellNumbers[static_cast<std::size_t>(cell)],
-                                  roomWidth());
+    const auto placed =
+        PlaceExit(room->kind, selectedValue_,
+                  session_.view().cellNumbers[static_cast<std::size_t>(cell)], roomWidth());
     auto& exitSlots = session_.exitSlots();
     if (placed && static_cast<std::size_t>(placed->slot) < exitSlots.size()) {
         exitSlots[static_cast<std::size_t>(placed->slot)] = placed->record;

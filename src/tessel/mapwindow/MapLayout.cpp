@@ -42,8 +42,7 @@ MapLayout LayOut(int c) {
     l.specialButton = {51, kToolRowTop, l.toolFrame.width - 51, kToolRowHeight};
     l.previewCrop = {c + 2, c + 2};
 
-    l.client = {l.rightFrame.right(),
-                std::max(l.hScroll.bottom(), l.rightFrame.bottom())};
+    l.client = {l.rightFrame.right(), std::max(l.hScroll.bottom(), l.rightFrame.bottom())};
     return l;
 }
 

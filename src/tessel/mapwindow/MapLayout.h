@@ -33,7 +33,7 @@ struct MapLayout {
     // In the tool frame.
     Rect iScroll;
     Rect preview;
-    Rect openButton;   // hidden: opens the area again
+    Rect openButton;  // hidden: opens the area again
     Rect patchButton;
     Rect customText;
     Rect customButton;

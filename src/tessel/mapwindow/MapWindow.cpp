@@ -70,8 +70,9 @@ QColor solidityColour(std::uint8_t value) {
 }  // namespace
 
 static QString AskForPassword(QWidget* parent) {
-    return QInputDialog::getText(parent, QStringLiteral("Enter ROM Password."),
-                                 QStringLiteral("What password for this ROM?\nCANCEL for no password."));
+    return QInputDialog::getText(
+        parent, QStringLiteral("Enter ROM Password."),
+        QStringLiteral("What password for this ROM?\nCANCEL for no password."));
 }
 
 ProgramPlaces ProgramPlaces::ofThisProgram() {
@@ -174,8 +175,8 @@ void MapWindow::buildWidgets() {
 
     customText_ = new QLineEdit(toolFrame_);
     customText_->setMaxLength(3);
-    customText_->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,3}")), customText_));
+    customText_->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9]{0,3}")), customText_));
     QFont textFont(QStringLiteral("MS Sans Serif"));
     textFont.setPixelSize(11);
     textFont.setBold(true);
@@ -202,9 +203,10 @@ void MapWindow::buildWidgets() {
             [this] { specialMenu_->popup(QCursor::pos()); });
     for (QPushButton* button : {customButton_, specialButton_}) {
         button->setFocusPolicy(Qt::TabFocus);
-        button->setStyleSheet(QStringLiteral("QPushButton { background: rgb(224, 224, 224); "
-                                             "border: 1px solid rgb(120, 120, 120); padding: 0; }"
-                                             "QPushButton:pressed { background: rgb(190, 190, 190); }"));
+        button->setStyleSheet(
+            QStringLiteral("QPushButton { background: rgb(224, 224, 224); "
+                           "border: 1px solid rgb(120, 120, 120); padding: 0; }"
+                           "QPushButton:pressed { background: rgb(190, 190, 190); }"));
     }
 }
 
@@ -404,8 +406,8 @@ void MapWindow::LoadMenus() {
         if (!menu.problem.empty()) {
             problems << QString::fromStdString(menu.problem);
         }
-        const QImage picture = QImage::fromData(menu.picture.data(),
-                                                static_cast<int>(menu.picture.size()));
+        const QImage picture =
+            QImage::fromData(menu.picture.data(), static_cast<int>(menu.picture.size()));
         if (picture.isNull()) {
             if (menu.problem.empty()) {
                 problems << QStringLiteral("The picture of the menu %1 cannot be read.")
@@ -461,9 +463,9 @@ void MapWindow::setSolidityMode(bool on) {
 }
 
 void MapWindow::setPreview(const QImage& square) {
-    preview_->setPixmap(QPixmap::fromImage(square.scaled(
-        layout_.preview.width, layout_.preview.height, Qt::IgnoreAspectRatio,
-        Qt::FastTransformation)));
+    preview_->setPixmap(
+        QPixmap::fromImage(square.scaled(layout_.preview.width, layout_.preview.height,
+                                         Qt::IgnoreAspectRatio, Qt::FastTransformation)));
 }
 
 void MapWindow::pickerHovered(int page, QPoint pixel) {
@@ -483,8 +485,7 @@ void MapWindow::pickerHovered(int page, QPoint pixel) {
 }
 
 void MapWindow::pickerPressed(int page, QPoint pixel, Qt::MouseButton button) {
-    if (button != Qt::LeftButton || !session_.HasImage() || page < 0 ||
-        page >= pickerPageCount()) {
+    if (button != Qt::LeftButton || !session_.HasImage() || page < 0 || page >= pickerPageCount()) {
         return;
     }
     const int c = settings_.cellSize;

@@ -16,11 +16,11 @@ struct Point {
 };
 
 struct MessageGeometry {
-    Size frame;       // the light grey frame around the text and the button
-    Size client;      // the window's inside
-    Point frameAt;    // in the window
-    Point labelAt;    // in the frame
-    Point buttonAt;   // in the frame
+    Size frame;      // the light grey frame around the text and the button
+    Size client;     // the window's inside
+    Point frameAt;   // in the window
+    Point labelAt;   // in the frame
+    Point buttonAt;  // in the frame
     Size button;
 };
 

@@ -16,8 +16,8 @@ namespace mapwindow {
 // Stands for "no area open yet": no lower-cased file name can begin with it.
 inline constexpr std::string_view kNoMenuFilter = "Nxuxuxlxlx";
 inline constexpr std::size_t kEntriesPerPage = menufile::kCellsPerMenu;  // 88
-inline constexpr int kPickerColumns = menufile::kMenuColumns;           // 8
-inline constexpr int kPickerRows = menufile::kMenuRows;                 // 11
+inline constexpr int kPickerColumns = menufile::kMenuColumns;            // 8
+inline constexpr int kPickerRows = menufile::kMenuRows;                  // 11
 
 // The lower-cased menu-set prefix, or the filter that matches nothing while
 // no area has been opened.

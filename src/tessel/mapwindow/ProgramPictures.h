@@ -8,11 +8,11 @@ namespace mapwindow {
 
 // The editor's own pictures, drawn when first needed: nothing is loaded from
 // files beside the program.
-QImage SplashPicture();        // 307 x 204
-QIcon PatchButtonIcon();       // a cartridge with an arrow into it
-QIcon OpenButtonIcon();        // a folder
+QImage SplashPicture();   // 307 x 204
+QIcon PatchButtonIcon();  // a cartridge with an arrow into it
+QIcon OpenButtonIcon();   // a folder
 QIcon ProgramIcon();
-QCursor PaintbrushCursor();    // 32 x 32
+QCursor PaintbrushCursor();  // 32 x 32
 QCursor NormalCursor();
 
 }  // namespace mapwindow

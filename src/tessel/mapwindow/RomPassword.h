@@ -23,8 +23,8 @@ inline constexpr const char* kPasswordHasSpace = "No spaces can be used in your 
 
 // What an answer of the password dialog stores.
 struct PasswordPlan {
-    bool special = false;                    // the flag "1", the password bytes untouched
-    std::optional<std::string> complaint;    // shown before the empty password is stored
+    bool special = false;                  // the flag "1", the password bytes untouched
+    std::optional<std::string> complaint;  // shown before the empty password is stored
     std::array<std::uint8_t, kPasswordLength> stored{};  // scrambled field (not for the code)
     std::uint8_t flag = '0';
 };

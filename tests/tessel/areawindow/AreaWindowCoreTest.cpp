@@ -48,7 +48,8 @@ std::filesystem::path paletteImage(const TempDir& dir) {
     TestRom rom;
     rom.putLongPointer(0x39FD + 3 * 2, kPaletteAt);
     for (std::uint16_t k = 0; k < 128; ++k) {
-        rom.putWord(kPaletteAt + 2u * k, static_cast<std::uint16_t>(k * 200 % 0x8000 | (k % 2 ? 0x8000 : 0)));
+        rom.putWord(kPaletteAt + 2u * k,
+                    static_cast<std::uint16_t>(k * 200 % 0x8000 | (k % 2 ? 0x8000 : 0)));
     }
     return rom.write(dir / "game.smc");
 }
@@ -100,12 +101,11 @@ TEST(PickFromGradient, PressesAndClampedDrags) {
         bool dragging;
         int green, blue, markerX, markerY;
     } cases[] = {
-        {30, 45, false, 10, 15, 22, 37},
-        {95, 95, false, 31, 31, 87, 87},
-        {200, 50, true, 31, 16, 85, 42},   // past the right edge
-        {50, 300, true, 16, 31, 42, 85},   // past the bottom
-        {-5, -9, true, 0, 0, -8, -8},      // past the left and top
-        {94, 0, true, 31, 0, 86, -8},      // 94 \ 3 is 31: not clamped
+        {30, 45, false, 10, 15, 22, 37}, {95, 95, false, 31, 31, 87, 87},
+        {200, 50, true, 31, 16, 85, 42},  // past the right edge
+        {50, 300, true, 16, 31, 42, 85},  // past the bottom
+        {-5, -9, true, 0, 0, -8, -8},     // past the left and top
+        {94, 0, true, 31, 0, 86, -8},     // 94 \ 3 is 31: not clamped
     };
     for (const auto& c : cases) {
         const GradientPick pick = PickFromGradient(c.x, c.y, c.dragging);
@@ -150,8 +150,9 @@ TEST_F(GraphicsBlocksTest, DecompressWritesExactlyTheBlockEvenOverALongerFile) {
 }
 
 TEST_F(GraphicsBlocksTest, AFailedDecompressionLeavesNoFile) {
-    EXPECT_EQ(DecompressGraphics(image_.string(), base_, 0x0A0000),
-              "Decompression failed.  Likely reason:  Start of the data may have been overwritten.");
+    EXPECT_EQ(
+        DecompressGraphics(image_.string(), base_, 0x0A0000),
+        "Decompression failed.  Likely reason:  Start of the data may have been overwritten.");
     EXPECT_FALSE(std::filesystem::exists(dir_ / "farm_0A0000.GFX"));
 }
 

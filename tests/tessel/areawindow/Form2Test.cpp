@@ -93,10 +93,11 @@ class Form2Test : public QObject {
     void theWindowDocksToTheMapWindowsRight() {
         Windows w(*sample_);
         w.map->move(120, 70);
-        QTRY_COMPARE_WITH_TIMEOUT(w.form->pos(),
-                                  QPoint(w.map->frameGeometry().left() + w.map->frameGeometry().width(),
-                                         w.map->frameGeometry().top()),
-                                  1000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            w.form->pos(),
+            QPoint(w.map->frameGeometry().left() + w.map->frameGeometry().width(),
+                   w.map->frameGeometry().top()),
+            1000);
     }
 
     void theFirstPageChangeLoadsThePaletteAndStatisticsOnce() {
@@ -111,7 +112,8 @@ class Form2Test : public QObject {
         QCOMPARE(palette->paletteList()->currentIndex(), 0);
         QCOMPARE(palette->paletteList()->currentText(), QStringLiteral("Ranch Spring Dawn"));
         QCOMPARE(stats->field(0)->text(), QStringLiteral("001E"));  // the sample's 300 money
-        QCOMPARE(w.form->helpBox()->text(), QStringLiteral("All values are in hex, except in the date."));
+        QCOMPARE(w.form->helpBox()->text(),
+                 QStringLiteral("All values are in hex, except in the date."));
         // Later changes read nothing again.
         stats->field(0)->setText(QStringLiteral("0BAD"));
         palette->loadPalette(5);
@@ -167,7 +169,8 @@ class Form2Test : public QObject {
         QTest::mouseClick(w.form->palettePage()->saveToTpl(), Qt::LeftButton);
         const auto path = w.dir / "sample.tpl";
         QCOMPARE(ReadBytes(path).size(), std::size_t{388});
-        QCOMPARE(w.presenter.messages, std::vector<std::string>{"Palette saved to:\r\n" + path.string()});
+        QCOMPARE(w.presenter.messages,
+                 std::vector<std::string>{"Palette saved to:\r\n" + path.string()});
     }
 
     void graphicsGoOutAndComeBackUnchanged() {
@@ -197,10 +200,12 @@ class Form2Test : public QObject {
         Windows w(*sample_);
         w.form->showPage(kStatisticsPage);
         StatisticsPage* stats = w.form->statisticsPage();
-        stats->field(1)->setText(QString());        // Wood emptied
+        stats->field(1)->setText(QString());  // Wood emptied
         stats->field(0)->setText(QStringLiteral("01F4"));
         stats->season()->setCurrentIndex(3);
-        w.form->statisticsPage()->findChild<QPushButton*>(QStringLiteral("SaveStatsCommand1"))->click();
+        w.form->statisticsPage()
+            ->findChild<QPushButton*>(QStringLiteral("SaveStatsCommand1"))
+            ->click();
         const Bytes rom = w.rom();
         QCOMPARE(rom[0x1AB0E], std::uint8_t{0xF4});
         QCOMPARE(rom[0x1AB0F], std::uint8_t{0x01});
@@ -218,8 +223,8 @@ class Form2Test : public QObject {
         page->tileList()->setCurrentRow(0x1A);
         const auto& block = w.map->session().propertyBlock();
         for (int k = 0; k < 4; ++k) {
-            QCOMPARE(page->field(k)->text(),
-                     QString::fromStdString(romimage::PadHex(block[static_cast<std::size_t>(0x68 + k)], 2)));
+            QCOMPARE(page->field(k)->text(), QString::fromStdString(romimage::PadHex(
+                                                 block[static_cast<std::size_t>(0x68 + k)], 2)));
         }
         page->field(2)->setText(QStringLiteral("7"));
         page->rememberButton()->click();
@@ -269,7 +274,8 @@ class Form2Test : public QObject {
         }
         w.form->areaList()->setCurrentIndex(30);
         w.form->chooseArea(30);
-        QCOMPARE(w.presenter.messages, std::vector<std::string>{"Faulty room data.\r\nRoom will not be opened."});
+        QCOMPARE(w.presenter.messages,
+                 std::vector<std::string>{"Faulty room data.\r\nRoom will not be opened."});
         QCOMPARE(w.map->session().descriptor()->area, 21);
         QCOMPARE(w.form->areaList()->currentIndex(), 21);
     }
@@ -281,8 +287,8 @@ class Form2Test : public QObject {
         const QImage view = w.map->view()->picture();
         const std::uint8_t value = w.map->session().view().cellValues[0];
         const QColor expected = value == 0xA0 || value == 0xA8 ? QColor(Qt::white)
-                                : value == 0xA1               ? QColor(Qt::black)
-                                                              : QColor(255, 102, 0);
+                                : value == 0xA1                ? QColor(Qt::black)
+                                                               : QColor(255, 102, 0);
         QCOMPARE(view.pixelColor(3, 3), expected);
     }
 

@@ -43,7 +43,8 @@ CellPlaces placesOf(int cell, int column, int row, int sw) {
     const int top = 2 * areaRow * sw * 64 + 4 * areaColumn;
     for (int k = 0; k < 4; ++k) {
         p.tiles[static_cast<std::size_t>(k)] = static_cast<std::size_t>(5000 + top + k);
-        p.tiles[static_cast<std::size_t>(k + 4)] = static_cast<std::size_t>(5000 + top + sw * 64 + k);
+        p.tiles[static_cast<std::size_t>(k + 4)] =
+            static_cast<std::size_t>(5000 + top + sw * 64 + k);
     }
     return p;
 }
@@ -292,13 +293,13 @@ class MapEditingTest : public QObject {
                                                                 Qt::SmoothTransformation);
         window->horizontalScroll()->setValue(16);
         window->verticalScroll()->setValue(16);
-        const QImage bottomRight = window->view()->picture().scaled(
-            64, 56, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const QImage bottomRight = window->view()->picture().scaled(64, 56, Qt::IgnoreAspectRatio,
+                                                                    Qt::SmoothTransformation);
 
         window->specialAction(QStringLiteral("&Mapshot"))->trigger();
         QCOMPARE(presenter.messages, std::vector<std::string>{"MapShot Completed!"});
-        const QImage saved =
-            QImage(QString::fromStdString((dir / "Image1.bmp").string())).convertToFormat(QImage::Format_RGB32);
+        const QImage saved = QImage(QString::fromStdString((dir / "Image1.bmp").string()))
+                                 .convertToFormat(QImage::Format_RGB32);
         QCOMPARE(saved.size(), QSize(128, 128));
         QCOMPARE(saved.copy(0, 0, 64, 56), topLeft.convertToFormat(QImage::Format_RGB32));
         // The last block is the one at (16, 16): rows 16-29, drawn at y = 64.

@@ -3,15 +3,15 @@
 #include <string>
 
 #include "menufile/MenuFiles.h"
-#include "support/TempDir.h"
 #include "romimage/Addressing.h"
+#include "support/TempDir.h"
 #include "tessel/mapwindow/Captures.h"
 #include "tessel/mapwindow/CellCaption.h"
 #include "tessel/mapwindow/ExitPlacement.h"
-#include "tessel/mapwindow/RomPassword.h"
 #include "tessel/mapwindow/MapLayout.h"
 #include "tessel/mapwindow/MessageGlow.h"
 #include "tessel/mapwindow/PickerMenus.h"
+#include "tessel/mapwindow/RomPassword.h"
 #include "tessel/mapwindow/SettingsFile.h"
 
 namespace {
@@ -149,10 +149,22 @@ TEST(MapLayout, BothCellSizes) {
         Rect view, vScroll, hScroll, rightFrame, cell223;
         int specialWidth, patchLeft;
     } cases[] = {
-        {16, {0, 0, 256, 224}, {256, 0, 17, 224}, {0, 224, 256, 17}, {273, 0, 128, 240},
-         {240, 208, 16, 16}, 77, 96},
-        {32, {0, 0, 512, 448}, {512, 0, 17, 448}, {0, 448, 512, 17}, {529, 0, 256, 416},
-         {480, 416, 32, 32}, 205, 138},
+        {16,
+         {0, 0, 256, 224},
+         {256, 0, 17, 224},
+         {0, 224, 256, 17},
+         {273, 0, 128, 240},
+         {240, 208, 16, 16},
+         77,
+         96},
+        {32,
+         {0, 0, 512, 448},
+         {512, 0, 17, 448},
+         {0, 448, 512, 17},
+         {529, 0, 256, 416},
+         {480, 416, 32, 32},
+         205,
+         138},
     };
     for (const auto& c : cases) {
         const MapLayout l = LayOut(c.c);
@@ -193,7 +205,7 @@ TEST(PickerEntry, PageRowAndColumn) {
         int page, x, y, c;
         std::size_t entry;
     } cases[] = {
-        {1, 70, 40, 32, 98},  {0, 1, 1, 16, 0},    {0, 127, 175, 16, 87},
+        {1, 70, 40, 32, 98},  {0, 1, 1, 16, 0},      {0, 127, 175, 16, 87},
         {2, 16, 16, 16, 185}, {0, 300, 400, 32, 87},  // a pixel past the page: its last cell
     };
     for (const auto& c : cases) {
@@ -211,16 +223,23 @@ TEST(SplitCellText, NineNumbersAndZerosForWhatIsMissing) {
 // ---- caption and custom value ---------------------------------------------
 
 TEST(CellCaption, BytesThenValue) {
-    EXPECT_EQ(CellCaption({1, 2, 3, 4, 5, 6, 7, 8}, 200), "Tessel - 1, 2, 3, 4, 5, 6, 7, 8   {200}");
-    EXPECT_EQ(CellCaption({0, 0, 0, 0, 255, 0, 0, 0}, 0), "Tessel - 0, 0, 0, 0, 255, 0, 0, 0   {0}");
+    EXPECT_EQ(CellCaption({1, 2, 3, 4, 5, 6, 7, 8}, 200),
+              "Tessel - 1, 2, 3, 4, 5, 6, 7, 8   {200}");
+    EXPECT_EQ(CellCaption({0, 0, 0, 0, 255, 0, 0, 0}, 0),
+              "Tessel - 0, 0, 0, 0, 255, 0, 0, 0   {0}");
 }
 
 TEST(ParseCustomValue, ZeroTo255) {
     const struct {
         const char* text;
         std::optional<std::uint8_t> value;
-    } cases[] = {{"", 0}, {"0", 0}, {"255", 255}, {"256", std::nullopt}, {"999", std::nullopt},
-                 {"007", 7}, {"1a", std::nullopt}};
+    } cases[] = {{"", 0},
+                 {"0", 0},
+                 {"255", 255},
+                 {"256", std::nullopt},
+                 {"999", std::nullopt},
+                 {"007", 7},
+                 {"1a", std::nullopt}};
     for (const auto& c : cases) {
         EXPECT_EQ(ParseCustomValue(c.text), c.value) << c.text;
     }
@@ -263,12 +282,30 @@ TEST(PlaceExit, TemplatesByKindAndValue) {
     } cases[] = {
         // One screen wide: cell 17 is the first of the second row.
         {"ranch door", AreaKind::Ranch, 196, 17, 256, 2, {0, 0, 0, 1, 0x08, 0, 0x28, 0}},
-        {"town entrance top-left", AreaKind::Town, 192, 1, 256, 0, {4, 0, 0, 1, 0xF8, 0xFF, 0x08, 0}},
+        {"town entrance top-left",
+         AreaKind::Town,
+         192,
+         1,
+         256,
+         0,
+         {4, 0, 0, 1, 0xF8, 0xFF, 0x08, 0}},
         {"ranch entrance", AreaKind::Ranch, 192, 1, 256, 0, {0, 2, 0, 1, 0x18, 0, 0x08, 0}},
-        {"ranch 193-195 share slot 1", AreaKind::Ranch, 195, 2, 256, 1, {0, 0, 0, 0x81, 0x18, 0, 0x18, 0}},
+        {"ranch 193-195 share slot 1",
+         AreaKind::Ranch,
+         195,
+         2,
+         256,
+         1,
+         {0, 0, 0, 0x81, 0x18, 0, 0x18, 0}},
         {"ranch 200 is raised", AreaKind::Ranch, 200, 33, 256, 5, {0, 0, 0, 1, 0x08, 0, 0x18, 0}},
         {"mountain 192", AreaKind::Mountain, 192, 1, 1024, 0, {0x10, 1, 0, 1, 0x08, 0, 0xF8, 0xFF}},
-        {"mountain 196 to slot 3", AreaKind::Mountain, 196, 1, 1024, 3, {0x10, 0, 0, 1, 8, 0, 24, 0}},
+        {"mountain 196 to slot 3",
+         AreaKind::Mountain,
+         196,
+         1,
+         1024,
+         3,
+         {0x10, 0, 0, 1, 8, 0, 24, 0}},
         {"town 197 to slot 5", AreaKind::Town, 197, 1, 1024, 5, {4, 0, 0, 1, 8, 0, 24, 0}},
         {"town 200", AreaKind::Town, 200, 1, 1024, 8, {4, 1, 0x1F, 1, 8, 0, 0xF8, 0xFF}},
         {"town 201", AreaKind::Town, 201, 1, 1024, 9, {4, 0, 0, 1, 8, 0, 24, 0}},
@@ -287,8 +324,7 @@ TEST(PlaceExit, TemplatesByKindAndValue) {
         {"a room without width", AreaKind::Town, 193, 1, 0, std::nullopt, {}},
     };
     for (const auto& c : cases) {
-        const auto placed =
-            PlaceExit(c.kind, static_cast<std::uint8_t>(c.value), c.cell, c.width);
+        const auto placed = PlaceExit(c.kind, static_cast<std::uint8_t>(c.value), c.cell, c.width);
         ASSERT_EQ(placed.has_value(), c.slot.has_value()) << c.what;
         if (placed) {
             EXPECT_EQ(placed->slot, *c.slot) << c.what;

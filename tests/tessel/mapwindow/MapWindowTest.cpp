@@ -18,12 +18,12 @@
 #include "SampleFixture.h"
 #include "menufile/MenuFiles.h"
 #include "support/TempDir.h"
+#include "tessel/app/TesselStartup.h"
+#include "tessel/areawindow/Form2.h"
 #include "tessel/mapwindow/CellGrid.h"
 #include "tessel/mapwindow/MapWindow.h"
 #include "tessel/mapwindow/MessageWindow.h"
 #include "tessel/mapwindow/SplashWindow.h"
-#include "tessel/app/TesselStartup.h"
-#include "tessel/areawindow/Form2.h"
 
 using namespace mapwindow;
 using testsupport::ReadBytes;
@@ -86,12 +86,13 @@ class MapWindowTest : public QObject {
         TempDir programDir;
         RecordingPresenter presenter;
         bool chooserAsked = false;
-        TesselStartup startup(placesIn(programDir.path()), presenter,
-                              [&](QWidget*, const QString&) {
-                                  chooserAsked = true;
-                                  return ImageChoice{};
-                              },
-                              0);
+        TesselStartup startup(
+            placesIn(programDir.path()), presenter,
+            [&](QWidget*, const QString&) {
+                chooserAsked = true;
+                return ImageChoice{};
+            },
+            0);
         QSignalSpy cancelled(&startup, &TesselStartup::cancelled);
         QSignalSpy opened(&startup, &TesselStartup::opened);
         startup.start();
@@ -107,12 +108,13 @@ class MapWindowTest : public QObject {
         TempDir programDir;
         RecordingPresenter presenter;
         sample_->copyImageTo(programDir.path());
-        TesselStartup startup(placesIn(programDir.path()), presenter,
-                              [&](QWidget*, const QString&) {
-                                  return ChoiceFor(QString::fromStdString(programDir.path().string()),
-                                                   QStringLiteral("sample.smc"));
-                              },
-                              0);
+        TesselStartup startup(
+            placesIn(programDir.path()), presenter,
+            [&](QWidget*, const QString&) {
+                return ChoiceFor(QString::fromStdString(programDir.path().string()),
+                                 QStringLiteral("sample.smc"));
+            },
+            0);
         QSignalSpy opened(&startup, &TesselStartup::opened);
         startup.start();
         QVERIFY(opened.wait(10000));
@@ -330,7 +332,8 @@ class MapWindowTest : public QObject {
         QCOMPARE(static_cast<int>(window->selectedValue()), refused ? before : selected);
         if (refused) {
             QCOMPARE(presenter.messages.size(), std::size_t{1});
-            QCOMPARE(presenter.messages.front(), std::string("Custom value must be between 0 and 255"));
+            QCOMPARE(presenter.messages.front(),
+                     std::string("Custom value must be between 0 and 255"));
         } else {
             QVERIFY(presenter.messages.empty());
         }
