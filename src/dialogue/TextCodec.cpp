@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <utility>
 
 #include "dialogue/CodecTables.h"
 #include "dialogue/TextRewriter.h"
@@ -17,7 +18,6 @@ constexpr std::size_t kFieldPatternLength = 6;     // code text of the control +
 constexpr std::size_t kQuestionPatternLength = 5;  // code text of 0xFFFE + the answer count
 constexpr std::uint8_t kNoWord = 0xFF;
 constexpr std::int16_t kNoRule = -1;
-constexpr std::uint16_t kFirstDigitWord = 0x00B2;
 
 constexpr char16_t hexDigit(unsigned value) {
     return static_cast<char16_t>(value < 10 ? u'0' + value : u'A' + (value - 10));
@@ -37,6 +37,9 @@ struct ReadTables {
         rule{};
     std::vector<const Keyword*> ruleKeyword;
     std::int16_t firstQuestionRule = 0;
+    // The word written for each character, or -1: the font, then the forms
+    // only writing knows.
+    std::array<std::int32_t, 0x10000> writingWord{};
 
     ReadTables() {
         argumentWord.fill(kNoWord);
@@ -64,6 +67,25 @@ struct ReadTables {
             }
         }
         firstQuestionRule = static_cast<std::int16_t>(ruleKeyword.size());
+
+        writingWord.fill(-1);
+        for (unsigned word = 0; word < 0x100; ++word) {
+            if (fontCharacter[word] != 0) {
+                writingWord[fontCharacter[word]] = static_cast<std::int32_t>(word);
+            }
+        }
+        for (const auto& [character, word] :
+             std::initializer_list<std::pair<char16_t, std::uint16_t>>{
+                 {u'|', kNameField},
+                 {u'{', kNumberField},
+                 {u'^', kQuestion},
+                 {u'\r', kEndOfMessage},
+                 {u'\n', kLineBreak},
+                 {0x00BA, 0x003B},  // also written as "(", ")" and "$"
+                 {0x00BB, 0x003C},
+                 {0x2019, 0x003F}}) {
+            writingWord[character] = word;
+        }
     }
 };
 
@@ -226,35 +248,8 @@ DecodedText applyReadingRules(const DecodedText& spelled) {
 enum class Strictness { Lenient, ForSave };
 
 std::optional<std::uint16_t> writingWord(char16_t character) {
-    const std::uint8_t single = readTables().argumentWord[character];
-    if (single != kNoWord) {
-        return single;
-    }
-    if (character >= u'0' && character <= u'9') {
-        return static_cast<std::uint16_t>(kFirstDigitWord + (character - u'0'));
-    }
-    switch (character) {
-        case u'~':
-            return kSpaceWord;
-        case u'|':
-            return kNameField;
-        case u'{':
-            return kNumberField;
-        case u'^':
-            return kQuestion;
-        case u'\r':
-            return kEndOfMessage;
-        case u'\n':
-            return kLineBreak;
-        case 0x00BA:  // also read as "(", ")" and "$"
-            return 0x003B;
-        case 0x00BB:
-            return 0x003C;
-        case 0x2019:
-            return 0x003F;
-        default:
-            return std::nullopt;
-    }
+    const std::int32_t word = readTables().writingWord[character];
+    return word < 0 ? std::nullopt : std::optional<std::uint16_t>(static_cast<std::uint16_t>(word));
 }
 
 void putWord(std::vector<std::uint8_t>& bytes, std::uint16_t word) {
@@ -329,14 +324,13 @@ bool IsQuestionPiece(std::u16string_view text) {
 std::vector<std::uint8_t> EncodeText(std::u16string_view text) {
     std::vector<std::uint8_t> bytes;
     bytes.reserve(text.size() * 2);
-    RewriteForWriting(text, {}, [&](const WritingSymbol& symbol) {
-        if (symbol.isWord) {
-            putWord(bytes, symbol.value);
-        } else if (const auto word = writingWord(symbol.value)) {
-            putWord(bytes, *word);
+    const ReadTables& tables = readTables();
+    for (const WritingSymbol& symbol : RewriteForWriting(text, {})) {
+        const std::int32_t word = symbol.isWord ? symbol.value : tables.writingWord[symbol.value];
+        if (word >= 0) {
+            putWord(bytes, static_cast<std::uint16_t>(word));
         }
-        return true;
-    });
+    }
     return bytes;
 }
 
@@ -357,7 +351,7 @@ EncodedPiece EncodePieceForSave(std::u16string_view text, std::span<const CodeGr
     EncodedPiece out;
     std::optional<std::size_t> questionAt;  // position of a question already written
     std::size_t wordsAfterQuestion = 0;
-    RewriteForWriting(whole, groups, [&](const WritingSymbol& symbol) {
+    for (const WritingSymbol& symbol : RewriteForWriting(whole, groups)) {
         std::uint16_t word = symbol.value;
         if (!symbol.isWord) {
             const char16_t character = static_cast<char16_t>(symbol.value);
@@ -367,24 +361,23 @@ EncodedPiece EncodePieceForSave(std::u16string_view text, std::span<const CodeGr
             if (!stored || character == u'|' || character == u'{' || character == u'^') {
                 out.refusal = EncodeRefusal{EncodeRefusal::Kind::NoStoredForm, symbol.position,
                                             characterAt(text, symbol.position)};
-                return false;
+                break;
             }
             word = *stored;
             if (word == kEndOfMessage && symbol.position < text.size()) {
                 out.refusal = EncodeRefusal{EncodeRefusal::Kind::EndInsideText, symbol.position, 0};
-                return false;
+                break;
             }
         }
         if (questionAt && ++wordsAfterQuestion > 1) {
             out.refusal = EncodeRefusal{EncodeRefusal::Kind::QuestionNotLast, *questionAt, 0};
-            return false;
+            break;
         }
         if (symbol.isQuestion) {
             questionAt = symbol.position;
         }
         putWord(out.bytes, word);
-        return true;
-    });
+    }
     if (out.refusal) {
         out.bytes.clear();
     }

@@ -1,5 +1,8 @@
 #include "dialogue/TextRewriter.h"
 
+#include <algorithm>
+#include <array>
+#include <bitset>
 #include <string>
 #include <vector>
 
@@ -9,29 +12,24 @@ namespace dialogue {
 
 namespace {
 
-class Stage {
-  public:
-    virtual ~Stage() = default;
-    virtual void put(const WritingSymbol& symbol) = 0;
-    virtual void finish() = 0;
-};
-
 struct Rule {
     std::u16string pattern;
     std::vector<WritingSymbol> replacement;  // positions are the match's
 };
 
-// The rules of one stage, and the characters their patterns start with.
+// The rules of one stage, and the characters their patterns start with (all
+// of them below 128).
 struct StageRules {
     explicit StageRules(std::vector<Rule> all) : rules(std::move(all)) {
         for (const Rule& rule : rules) {
-            if (firsts.find(rule.pattern[0]) == std::u16string::npos) {
-                firsts.push_back(rule.pattern[0]);
-            }
+            firsts.set(rule.pattern[0]);
         }
     }
+    bool mayStart(const WritingSymbol& symbol) const {
+        return !symbol.isWord && symbol.value < firsts.size() && firsts.test(symbol.value);
+    }
     std::vector<Rule> rules;
-    std::u16string firsts;
+    std::bitset<128> firsts;
 };
 
 WritingSymbol wordSymbol(std::uint16_t word, bool question = false) {
@@ -45,35 +43,37 @@ WritingSymbol characterSymbol(char16_t character) {
 // One replace-all pass as a stream. The patterns of one stage never overlap
 // one another and none is a prefix of another, so leftmost-first is the
 // outcome of the stage's rules applied one after another.
-class ReplaceStage final : public Stage {
+template <class Next>
+class ReplaceStage {
   public:
-    ReplaceStage(const StageRules& rules, Stage& next) : rules_(rules), next_(next) {}
+    ReplaceStage(const StageRules& rules, Next& next) : rules_(rules), next_(next) {}
 
-    void put(const WritingSymbol& symbol) override {
-        if (pending_.empty() && (symbol.isWord || rules_.firsts.find(static_cast<char16_t>(
-                                                      symbol.value)) == std::u16string::npos)) {
+    void put(const WritingSymbol& symbol) {
+        if (count_ == 0 && !rules_.mayStart(symbol)) {
             next_.put(symbol);
             return;
         }
-        pending_.push_back(symbol);
+        pending_[count_++] = symbol;
         settle(false);
     }
 
-    void finish() override {
+    void finish() {
         settle(true);
         next_.finish();
     }
 
   private:
+    enum class Fit { None, Prefix, Whole };
+
     // Hands on what can no longer start a match; replaces a complete match.
     void settle(bool ending) {
-        while (!pending_.empty()) {
+        while (count_ > 0) {
             bool prefix = false;
             for (const Rule& rule : rules_.rules) {
                 const Fit fit = fits(rule.pattern);
                 if (fit == Fit::Whole) {
-                    const std::size_t position = pending_.front().position;
-                    pending_.clear();
+                    const std::size_t position = pending_[0].position;
+                    count_ = 0;
                     for (WritingSymbol symbol : rule.replacement) {
                         symbol.position = position;
                         next_.put(symbol);
@@ -85,44 +85,35 @@ class ReplaceStage final : public Stage {
             if (prefix && !ending) {
                 return;
             }
-            next_.put(pending_.front());
-            pending_.erase(pending_.begin());
+            next_.put(pending_[0]);
+            std::copy(pending_.begin() + 1, pending_.begin() + count_, pending_.begin());
+            --count_;
         }
     }
 
-    enum class Fit { None, Prefix, Whole };
-
     Fit fits(std::u16string_view pattern) const {
-        if (pending_.size() > pattern.size()) {
+        if (count_ > pattern.size()) {
             return Fit::None;
         }
-        for (std::size_t i = 0; i < pending_.size(); ++i) {
+        for (std::size_t i = 0; i < count_; ++i) {
             if (pending_[i].isWord || pending_[i].value != pattern[i]) {
                 return Fit::None;
             }
         }
-        return pending_.size() == pattern.size() ? Fit::Whole : Fit::Prefix;
+        return count_ == pattern.size() ? Fit::Whole : Fit::Prefix;
     }
 
     const StageRules& rules_;
-    std::vector<WritingSymbol> pending_;
-    Stage& next_;
+    Next& next_;
+    // Never more than the longest pattern ("#profit", CR LF "***" CR LF).
+    std::array<WritingSymbol, 8> pending_{};
+    std::size_t count_ = 0;
 };
 
-class Output final : public Stage {
-  public:
-    explicit Output(const std::function<bool(const WritingSymbol&)>& out) : out_(out) {}
-    void put(const WritingSymbol& symbol) override {
-        if (!stopped_ && !out_(symbol)) {
-            stopped_ = true;
-        }
-    }
-    void finish() override {}
-    bool stopped() const { return stopped_; }
-
-  private:
-    const std::function<bool(const WritingSymbol&)>& out_;
-    bool stopped_ = false;
+struct Collect {
+    std::vector<WritingSymbol>& out;
+    void put(const WritingSymbol& symbol) { out.push_back(symbol); }
+    void finish() {}
 };
 
 std::vector<Rule> keywordRules() {
@@ -171,12 +162,14 @@ const AllRules& allRules() {
 
 }  // namespace
 
-void RewriteForWriting(std::u16string_view text, std::span<const CodeGroup> groups,
-                       const std::function<bool(const WritingSymbol&)>& out) {
+std::vector<WritingSymbol> RewriteForWriting(std::u16string_view text,
+                                             std::span<const CodeGroup> groups) {
     const AllRules& rules = allRules();
-    Output output(out);
+    std::vector<WritingSymbol> out;
+    out.reserve(text.size());
+    Collect collect{out};
     // The stages in the order the rules run; each hands on to the one above.
-    ReplaceStage endMark(rules.endMark, output);
+    ReplaceStage endMark(rules.endMark, collect);
     ReplaceStage oneLineEnd(rules.oneLineEnd, endMark);
     ReplaceStage twoLineEnds(rules.twoLineEnds, oneLineEnd);
     ReplaceStage endLine(rules.endLine, twoLineEnds);
@@ -186,7 +179,7 @@ void RewriteForWriting(std::u16string_view text, std::span<const CodeGroup> grou
 
     std::size_t nextGroup = 0;
     std::size_t groupsEnd = 0;  // groups may not overlap
-    for (std::size_t at = 0; at < text.size() && !output.stopped();) {
+    for (std::size_t at = 0; at < text.size();) {
         while (nextGroup < groups.size() &&
                (groups[nextGroup].at < at || groups[nextGroup].at < groupsEnd)) {
             ++nextGroup;
@@ -200,9 +193,8 @@ void RewriteForWriting(std::u16string_view text, std::span<const CodeGroup> grou
         keywords.put({text[at], false, false, at});
         ++at;
     }
-    if (!output.stopped()) {
-        keywords.finish();
-    }
+    keywords.finish();
+    return out;
 }
 
 }  // namespace dialogue

@@ -11,9 +11,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "dialogue/TextCodec.h"
 
@@ -26,10 +26,9 @@ struct WritingSymbol {
     std::size_t position = 0;  // where in the text it comes from
 };
 
-// Rewrites `text` and hands each resulting symbol, in order, to `out`, which
-// returns false to stop early. The four characters of each of `groups` (in
-// text order) enter as their word, which no rule reads.
-void RewriteForWriting(std::u16string_view text, std::span<const CodeGroup> groups,
-                       const std::function<bool(const WritingSymbol&)>& out);
+// The symbols `text` is rewritten into, in order. The four characters of each
+// of `groups` (in text order) enter as their word, which no rule reads.
+std::vector<WritingSymbol> RewriteForWriting(std::u16string_view text,
+                                             std::span<const CodeGroup> groups);
 
 }  // namespace dialogue
