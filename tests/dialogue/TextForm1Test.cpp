@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -151,6 +152,9 @@ class TextForm1Test : public QObject {
         QCOMPARE(window->searchText()->font().pointSizeF(), 12.0);
         QCOMPARE(window->findAction()->shortcut(), QKeySequence(Qt::Key_F3));
         QCOMPARE(window->findAction()->text(), QStringLiteral("&Find"));
+        QCOMPARE(window->findChild<QMenu*>(QStringLiteral("mnuFile"))->title(),
+                 QStringLiteral("&File"));
+        QVERIFY(window->findChild<QMenu*>(QStringLiteral("mnuEdit"))->actions().isEmpty());
         // The first selection shows the box in the colour behind its corner.
         window->selectEntry(3);
         QVERIFY(!window->textBox()->isHidden());

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -130,7 +131,13 @@ void TextForm1::buildWidgets() {
     command5_ = pictureButton("Command5", HelpPicture(), 474, dialogue::kHelpTip);
     connect(command5_, &QPushButton::clicked, this, &TextForm1::showHelp);
 
-    // The menus stay off the screen; F3 finds wherever the focus is in the window.
+    // The menus stay off the screen (File and Edit hold no command); F3 finds
+    // wherever the focus is in the window.
+    for (const auto& [name, caption] :
+         {std::pair{"mnuFile", "&File"}, std::pair{"mnuEdit", "&Edit"}}) {
+        auto* menu = new QMenu(QString::fromLatin1(caption), this);
+        menu->setObjectName(QString::fromLatin1(name));
+    }
     mnuFind_ = new QAction(text(dialogue::kFindMenu), this);
     mnuFind_->setObjectName(QStringLiteral("mnuFind"));
     mnuFind_->setShortcut(QKeySequence(Qt::Key_F3));
