@@ -1,11 +1,13 @@
 #include "dialogue/EditorTexts.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <vector>
 
 #include "dialogue/CodecTables.h"
 #include "dialogue/DialogueLayout.h"
 #include "dialogue/Utf.h"
+#include "romimage/HexText.h"
 
 namespace dialogue {
 
@@ -13,14 +15,10 @@ namespace {
 
 constexpr std::string_view kTextLineEnd = "\r\n";
 
-std::string hex(std::uint64_t value) {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    std::string digits;
-    do {
-        digits.insert(digits.begin(), kDigits[value & 0xF]);
-        value >>= 4;
-    } while (value != 0);
-    return digits;
+// Upper-case hexadecimal without leading zeros.
+std::string hex(std::uint32_t value) {
+    const std::string padded = romimage::PadHex(value, 8);
+    return padded.substr(std::min(padded.find_first_not_of('0'), padded.size() - 1));
 }
 
 // "=you . . . YOUr name", the meaning as the keyword table gives it.
@@ -53,14 +51,14 @@ std::string MoveTableQuestion(std::int16_t headerSize) {
         "important data.";
     text += kTextLineEnd;
     text += kTextLineEnd;
-    text += "Have Tessel move this table to its prefered location ($" + hex(kMovedTable + header) +
-            ")?";
+    text += "Have Tessel move this table to its prefered location ($" +
+            hex(static_cast<std::uint32_t>(kMovedTable + header)) + ")?";
     text += kTextLineEnd;
     text +=
         "This will allow the table to be expanded to nearly 4x its original size with no ill "
         "effects.";
     text += kTextLineEnd;
-    text += "The old pointer table ($" + hex(kOriginalTable + header) +
+    text += "The old pointer table ($" + hex(static_cast<std::uint32_t>(kOriginalTable + header)) +
             ") will be cleared for other uses.";
     text += kTextLineEnd;
     text += kTextLineEnd;
@@ -139,7 +137,7 @@ std::string CheatSheetKeywords() {
 }
 
 std::string EntryLine(std::int64_t romOffset) {
-    return romOffset < 0 ? std::string(kNewEntryLine) : hex(static_cast<std::uint64_t>(romOffset));
+    return romOffset < 0 ? std::string(kNewEntryLine) : hex(static_cast<std::uint32_t>(romOffset));
 }
 
 }  // namespace dialogue

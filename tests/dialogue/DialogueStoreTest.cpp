@@ -9,6 +9,7 @@
 #include "dialogue/DialogueLayout.h"
 #include "dialogue/DialogueStore.h"
 #include "romimage/Addressing.h"
+#include "support/DialogueReference.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -22,15 +23,6 @@ using Words = std::vector<std::uint16_t>;
 
 constexpr std::uint32_t kRomSize = 0x200000;
 constexpr std::uint32_t kBlock = 0x1B0000;
-
-Bytes bytesOf(const Words& words) {
-    Bytes bytes;
-    for (std::uint16_t word : words) {
-        bytes.push_back(static_cast<std::uint8_t>(word & 0xFF));
-        bytes.push_back(static_cast<std::uint8_t>(word >> 8));
-    }
-    return bytes;
-}
 
 // Stored words of a plain text of letters and "~".
 Words words(std::u16string_view text, std::uint16_t end = 0xFFFF) {
@@ -79,11 +71,11 @@ struct ImageSpec {
         };
         for (const auto& piece : listed) {
             if (!piece.words.empty()) {
-                put(piece.at, bytesOf(piece.words));
+                put(piece.at, testsupport::StoredWords(piece.words));
             }
         }
         for (const auto& piece : other) {
-            put(piece.at, bytesOf(piece.words));
+            put(piece.at, testsupport::StoredWords(piece.words));
         }
         for (std::size_t k = 0; k < listed.size(); ++k) {
             const auto entry = dialogue::OffsetToLoRom(listed[k].at);
@@ -279,7 +271,7 @@ TEST_F(DialogueStoreTest, AnEditKeepsTheCodeTextOfItsPiece) {
     const std::size_t k = static_cast<std::size_t>(withCode - pieces.begin());
     Bytes expected = withCode->loaded.bytes;
     expected.resize(expected.size() - 2);
-    const Bytes added = bytesOf(words(u"~Yes"));
+    const Bytes added = testsupport::StoredWords(words(u"~Yes"));
     expected.insert(expected.end(), added.begin(), added.end());
 
     store.SetPieceText(k, withCode->Text + u"~Yes");
@@ -310,7 +302,7 @@ TEST_F(DialogueStoreTest, QuestionPieceIsFollowedDirectly) {
         EXPECT_EQ(entryAt(file, 512, dialogue::kMovedTable, k), store.SavedOffsets()[k]);
     }
     EXPECT_EQ(Bytes(file.begin() + 512 + kBlock, file.begin() + 512 + kBlock + 8),
-              bytesOf(question(u"Hi", 2)));
+              testsupport::StoredWords(question(u"Hi", 2)));
 }
 
 TEST_F(DialogueStoreTest, ShorterTextFreesItsBytesForALongerOneLater) {
@@ -328,7 +320,7 @@ TEST_F(DialogueStoreTest, ShorterTextFreesItsBytesForALongerOneLater) {
     ASSERT_FALSE(store.SaveDialogue().has_value());
     Bytes file = ReadBytes(path());
     const std::size_t block = 512 + kBlock;
-    EXPECT_EQ(Bytes(file.begin() + block, file.begin() + block + 14), bytesOf([] {
+    EXPECT_EQ(Bytes(file.begin() + block, file.begin() + block + 14), testsupport::StoredWords([] {
                   Words both = words(u"Hi");
                   const Words bye = words(u"Bye");
                   both.insert(both.end(), bye.begin(), bye.end());

@@ -21,15 +21,6 @@ using dialogue::EncodeRefusal;
 using Bytes = std::vector<std::uint8_t>;
 using Words = std::vector<std::uint16_t>;
 
-Bytes bytesOf(const Words& words) {
-    Bytes bytes;
-    for (std::uint16_t word : words) {
-        bytes.push_back(static_cast<std::uint8_t>(word & 0xFF));
-        bytes.push_back(static_cast<std::uint8_t>(word >> 8));
-    }
-    return bytes;
-}
-
 // Readable failure output for UTF-16 texts.
 std::string shown(std::u16string_view text) {
     std::string out;
@@ -49,7 +40,7 @@ std::string shown(std::u16string_view text) {
 // end of a block, so the cases carry that much behind them.
 Bytes withTail(Words words) {
     words.insert(words.end(), 300, 0x0000);
-    return bytesOf(words);
+    return testsupport::StoredWords(words);
 }
 
 struct CodecCase {
@@ -95,12 +86,13 @@ TEST(TextCodec, CasesReadAndWriteAsTheTablesSay) {
     for (const CodecCase& c : kCases) {
         SCOPED_TRACE(c.name);
         if (c.reads) {
-            EXPECT_EQ(shown(dialogue::DecodeStoredText(bytesOf(c.stored)).text), shown(c.text));
+            EXPECT_EQ(shown(dialogue::DecodeStoredText(testsupport::StoredWords(c.stored)).text),
+                      shown(c.text));
             const std::u16string block = dialogue::DecodeTextBlock(withTail(c.stored));
             EXPECT_EQ(shown(block.substr(0, c.text.size())), shown(c.text));
         }
         if (c.writes) {
-            EXPECT_EQ(dialogue::EncodeText(c.text), bytesOf(c.stored));
+            EXPECT_EQ(dialogue::EncodeText(c.text), testsupport::StoredWords(c.stored));
         }
     }
 }
@@ -109,8 +101,8 @@ TEST(TextCodec, BlockLosesItsLast260Characters) {
     // 300 letters and a line break (4 characters) keep 44 characters.
     Words words(300, 0x0000);
     words.push_back(0x00A2);
-    EXPECT_EQ(dialogue::DecodeTextBlock(bytesOf(words)), std::u16string(44, u'a'));
-    EXPECT_EQ(dialogue::DecodeTextBlock(bytesOf(Words(200, 0x0001))), u"");
+    EXPECT_EQ(dialogue::DecodeTextBlock(testsupport::StoredWords(words)), std::u16string(44, u'a'));
+    EXPECT_EQ(dialogue::DecodeTextBlock(testsupport::StoredWords(Words(200, 0x0001))), u"");
 }
 
 TEST(TextCodec, PiecesSplitJoinAndMeasure) {
@@ -126,8 +118,9 @@ TEST(TextCodec, PiecesSplitJoinAndMeasure) {
     three[2].Text = u"No";
     const std::u16string joined = dialogue::JoinPieces(three, 3);
     EXPECT_EQ(shown(joined), shown(u"Who?^2\r\n\r\nYes\r\n***\r\nNo\r\n***\r\n"));
-    EXPECT_EQ(dialogue::EncodeText(joined), bytesOf({0x30, 0x07, 0x0E, 0x37, 0xFFFE, 0x0002, 0x32,
-                                                     0x04, 0x12, 0xFFFF, 0x27, 0x0E, 0xFFFF}));
+    EXPECT_EQ(dialogue::EncodeText(joined),
+              testsupport::StoredWords({0x30, 0x07, 0x0E, 0x37, 0xFFFE, 0x0002, 0x32, 0x04, 0x12,
+                                        0xFFFF, 0x27, 0x0E, 0xFFFF}));
     EXPECT_EQ(dialogue::JoinPieces(three, 1), three[0].Text);
 }
 
@@ -224,7 +217,7 @@ TEST(TextCodec, OnePassReadsAsTheRulesOneAfterAnother) {
     }
     std::mt19937 random(7);
     for (int round = 0; round < 3000; ++round) {
-        const Bytes bytes = bytesOf(interestingWords(random, 40 + random() % 300));
+        const Bytes bytes = testsupport::StoredWords(interestingWords(random, 40 + random() % 300));
         ASSERT_EQ(shown(dialogue::DecodeTextBlock(bytes)),
                   shown(testsupport::ReferenceDecodeTextBlock(bytes)))
             << "round " << round;
@@ -262,12 +255,13 @@ TEST(TextCodec, SampleBlockReadsAndWritesAsTheReference) {
 // ---- Writing a piece for a save ---------------------------------------------
 
 TEST(PieceEncoding, WritesWithItsEndOrAsQuestion) {
-    EXPECT_EQ(dialogue::EncodePieceForSave(u"Hi", {}).bytes, bytesOf({0x21, 0x08, 0xFFFF}));
+    EXPECT_EQ(dialogue::EncodePieceForSave(u"Hi", {}).bytes,
+              testsupport::StoredWords({0x21, 0x08, 0xFFFF}));
     EXPECT_EQ(dialogue::EncodePieceForSave(u"Hi\r\n\r\n", {}).bytes,
-              bytesOf({0x21, 0x08, 0xA2, 0xFFFF}));
+              testsupport::StoredWords({0x21, 0x08, 0xA2, 0xFFFF}));
     EXPECT_EQ(dialogue::EncodePieceForSave(u"Go?^4\r\n\r\n", {}).bytes,
-              bytesOf({0x20, 0x0E, 0x37, 0xFFFE, 0x0004}));
-    EXPECT_EQ(dialogue::EncodePieceForSave(u"", {}).bytes, bytesOf({0xFFFF}));
+              testsupport::StoredWords({0x20, 0x0E, 0x37, 0xFFFE, 0x0004}));
+    EXPECT_EQ(dialogue::EncodePieceForSave(u"", {}).bytes, testsupport::StoredWords({0xFFFF}));
 }
 
 TEST(PieceEncoding, RefusesWhatTheGameCannotStore) {
@@ -309,7 +303,8 @@ TEST(PieceEncoding, RefusesWhatTheGameCannotStore) {
 
 TEST(PieceEncoding, CodeTextKeptByTheDiffBecomesItsWordAgain) {
     // Read: "Wait" 0x0074 0x0074 "!" -- code text 7400 7400.
-    const Bytes stored = bytesOf({0x30, 0x00, 0x08, 0x13, 0x0074, 0x0074, 0x35, 0xFFFF});
+    const Bytes stored =
+        testsupport::StoredWords({0x30, 0x00, 0x08, 0x13, 0x0074, 0x0074, 0x35, 0xFFFF});
     const auto read = dialogue::DecodeStoredText(stored);
     ASSERT_EQ(read.text, u"Wait74007400!***");
     EXPECT_EQ(read.groups, (std::vector<CodeGroup>{{4, 0x0074}, {8, 0x0074}}));
@@ -337,7 +332,7 @@ TEST(PieceEncoding, CodeTextKeptByTheDiffBecomesItsWordAgain) {
         const auto groups = dialogue::KeptGroups(loaded, read.groups, edit.edited);
         const auto encoded = dialogue::EncodePieceForSave(edit.edited, groups);
         ASSERT_FALSE(encoded.refusal.has_value());
-        EXPECT_EQ(encoded.bytes, bytesOf(edit.expected));
+        EXPECT_EQ(encoded.bytes, testsupport::StoredWords(edit.expected));
     }
 }
 

@@ -31,6 +31,15 @@ std::u16string fieldText(std::uint16_t control, dialogue::FieldArguments argumen
 
 }  // namespace
 
+std::vector<std::uint8_t> StoredWords(const std::vector<std::uint16_t>& words) {
+    std::vector<std::uint8_t> bytes;
+    for (std::uint16_t word : words) {
+        bytes.push_back(static_cast<std::uint8_t>(word & 0xFF));
+        bytes.push_back(static_cast<std::uint8_t>(word >> 8));
+    }
+    return bytes;
+}
+
 std::u16string ReferenceDecodeTextBlock(std::span<const std::uint8_t> bytes) {
     std::u16string text;
     for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
@@ -70,14 +79,13 @@ std::vector<std::uint8_t> ReferenceEncodeText(std::u16string_view input) {
     text = replaceAll(text, u"\r\n\r\n", u"\n");
     text = replaceAll(text, u"\r\n", u"\n");
     text = replaceAll(text, u"***", u"\r");
-    std::vector<std::uint8_t> bytes;
+    std::vector<std::uint16_t> words;
     for (char16_t character : text) {
         if (const auto word = dialogue::CharToCode(character)) {
-            bytes.push_back(static_cast<std::uint8_t>(*word & 0xFF));
-            bytes.push_back(static_cast<std::uint8_t>(*word >> 8));
+            words.push_back(*word);
         }
     }
-    return bytes;
+    return StoredWords(words);
 }
 
 }  // namespace testsupport

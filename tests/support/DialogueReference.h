@@ -12,6 +12,9 @@
 
 namespace testsupport {
 
+// Words as the image stores them: low byte first.
+std::vector<std::uint8_t> StoredWords(const std::vector<std::uint16_t>& words);
+
 std::u16string ReferenceDecodeTextBlock(std::span<const std::uint8_t> bytes);
 std::vector<std::uint8_t> ReferenceEncodeText(std::u16string_view text);
 
