@@ -437,6 +437,18 @@ class TextForm1Test : public QObject {
         window.find();
         QCOMPARE(window.pointerList()->currentRow(), 0);
         QVERIFY(!window.textBox()->isReadOnly());
+
+        // Adding an entry while that piece is shown: it moves up, and leaving
+        // it stores nothing into the new entry.
+        window.find();
+        QCOMPARE(window.shownPiece(), 1176);
+        window.tableCommand()->setText(QStringLiteral("Add Entry"));
+        window.tableButton();
+        QCOMPARE(window.shownPiece(), 1177);
+        window.selectEntry(1176);
+        QCOMPARE(store.Pieces()[1176].Text, u"New");
+        QCOMPARE(window.textBox()->toPlainText(), QStringLiteral("New"));
+        QCOMPARE(store.Pieces()[1177].Text, u"Zebra");
     }
 
     void openSaveKeepsItsProperties() {

@@ -247,7 +247,13 @@ void TextForm1::tableButton() {
         return;
     }
     if (command2_->text() == text(dialogue::kAddEntryCaption)) {
+        // The new entry's piece goes before those after the listed ones: a
+        // shown one of them moves up by one.
+        const bool shownUnlisted = tag_ >= static_cast<int>(store_.EntryOffsets().size());
         store_.AddEntry();
+        if (shownUnlisted) {
+            ++tag_;
+        }
         pointerList1_->addItem(text(dialogue::kNewEntryLine));
         return;
     }
