@@ -44,7 +44,7 @@ Words question(std::u16string_view text, std::uint16_t answers) {
 
 // A 2 MiB image with its dialogue: each piece at its own ROM offset, the
 // table's entries pointing at the listed ones.
-struct ImageSpec {
+struct DialogueImage {
     struct Placed {
         std::uint32_t at;
         Words words;
@@ -129,11 +129,11 @@ TEST_F(DialogueStoreTest, HeaderSizeComesFromTheFirstWordAndFindsTheTable) {
          {Case{512, dialogue::kOriginalTable, true}, Case{0, dialogue::kOriginalTable, true},
           Case{512, dialogue::kMovedTable, false}, Case{0, dialogue::kMovedTable, false}}) {
         SCOPED_TRACE(std::to_string(c.header) + " " + std::to_string(c.tableAt));
-        ImageSpec spec;
-        spec.header = c.header;
-        spec.tableAt = c.tableAt;
-        spec.listed = ImageSpec::inARow(kBlock, {words(u"Hi")});
-        write(spec.build());
+        DialogueImage setup;
+        setup.header = c.header;
+        setup.tableAt = c.tableAt;
+        setup.listed = DialogueImage::inARow(kBlock, {words(u"Hi")});
+        write(setup.build());
         DialogueStore store;
         ASSERT_TRUE(store.OpenImage(path().string()).ok());
         EXPECT_EQ(store.HeaderSize(), c.header);
@@ -142,7 +142,7 @@ TEST_F(DialogueStoreTest, HeaderSizeComesFromTheFirstWordAndFindsTheTable) {
         EXPECT_EQ(store.RomPath(), path().string());
     }
     // The address as the game keeps it: F6 9B 83, and without the high bits.
-    Bytes file = ImageSpec{}.build();
+    Bytes file = DialogueImage{}.build();
     for (const auto& [address, table] : std::vector<std::pair<Bytes, std::int32_t>>{
              {{0xF6, 0x9B, 0x83}, 0x19BF6}, {{0x70, 0x4B, 0x35}, 0x1ACB70}}) {
         std::copy(address.begin(), address.end(), file.begin() + 512 + dialogue::kTableAddressAt);
@@ -283,10 +283,10 @@ TEST_F(DialogueStoreTest, AnEditKeepsTheCodeTextOfItsPiece) {
 }
 
 TEST_F(DialogueStoreTest, QuestionPieceIsFollowedDirectly) {
-    ImageSpec spec;
-    spec.tableAt = dialogue::kMovedTable;
-    spec.listed = ImageSpec::inARow(kBlock, {words(u"Xx"), words(u"Yy"), words(u"Zz")});
-    write(spec.build());
+    DialogueImage setup;
+    setup.tableAt = dialogue::kMovedTable;
+    setup.listed = DialogueImage::inARow(kBlock, {words(u"Xx"), words(u"Yy"), words(u"Zz")});
+    write(setup.build());
     DialogueStore store;
     load(store);
     store.SetPieceText(0, u"Hi^2\r\n\r\n");
@@ -307,11 +307,11 @@ TEST_F(DialogueStoreTest, QuestionPieceIsFollowedDirectly) {
 
 TEST_F(DialogueStoreTest, ShorterTextFreesItsBytesForALongerOneLater) {
     // The text has 20 free bytes after it, then something else.
-    ImageSpec spec;
-    spec.listed = ImageSpec::inARow(kBlock, {words(u"Hello~there"), words(u"Bye")});
+    DialogueImage setup;
+    setup.listed = DialogueImage::inARow(kBlock, {words(u"Hello~there"), words(u"Bye")});
     const std::uint32_t end = kBlock + 24 + 8;
-    spec.other = {{end + 20, {0x5A5A}}};
-    write(spec.build());
+    setup.other = {{end + 20, {0x5A5A}}};
+    write(setup.build());
     const Bytes original = ReadBytes(path());
     DialogueStore store;
     load(store);
@@ -351,11 +351,11 @@ TEST_F(DialogueStoreTest, PiecesNeverCrossABankBoundary) {
     // Piece 0 ends 20 bytes before a boundary; piece 1 (22 bytes) starts at it.
     const std::uint32_t boundary = kBlock + dialogue::kBankSize;
     const std::uint32_t start = boundary - 32;
-    ImageSpec spec;
-    spec.tableAt = dialogue::kMovedTable;
-    spec.listed = {{start, words(u"Hello")}, {boundary, words(u"World~and~you")}};
-    spec.listed.push_back({boundary + 28, words(u"End")});
-    write(spec.build());
+    DialogueImage setup;
+    setup.tableAt = dialogue::kMovedTable;
+    setup.listed = {{start, words(u"Hello")}, {boundary, words(u"World~and~you")}};
+    setup.listed.push_back({boundary + 28, words(u"End")});
+    write(setup.build());
     const Bytes original = ReadBytes(path());
     DialogueStore store;
     load(store);
@@ -418,11 +418,11 @@ TEST_F(DialogueStoreTest, MoveTableClearsTheOldPlaceAndWritesTheNew) {
 
 TEST_F(DialogueStoreTest, AddedEntryFollowsTheLastListedPiece) {
     // Listed text, 64 free bytes, then a piece no entry points at.
-    ImageSpec spec;
-    spec.tableAt = dialogue::kMovedTable;
-    spec.listed = ImageSpec::inARow(kBlock, {words(u"One"), words(u"Two")});
-    spec.other = {{kBlock + 16 + 64, words(u"Orphan")}};
-    write(spec.build());
+    DialogueImage setup;
+    setup.tableAt = dialogue::kMovedTable;
+    setup.listed = DialogueImage::inARow(kBlock, {words(u"One"), words(u"Two")});
+    setup.other = {{kBlock + 16 + 64, words(u"Orphan")}};
+    write(setup.build());
     DialogueStore store;
     load(store);
     ASSERT_EQ(store.Pieces().size(), 3u);
@@ -445,11 +445,11 @@ TEST_F(DialogueStoreTest, AddedEntryFollowsTheLastListedPiece) {
 
 TEST_F(DialogueStoreTest, TableMayNotGrowIntoTheText) {
     // Room for exactly two entries between the moved table and the text.
-    ImageSpec spec;
-    spec.tableAt = dialogue::kMovedTable;
+    DialogueImage setup;
+    setup.tableAt = dialogue::kMovedTable;
     const std::uint32_t text = dialogue::kMovedTable + 6;
-    spec.listed = ImageSpec::inARow(text, {words(u"One"), words(u"Two")});
-    write(spec.build());
+    setup.listed = DialogueImage::inARow(text, {words(u"One"), words(u"Two")});
+    write(setup.build());
     const Bytes before = ReadBytes(path());
     DialogueStore store;
     load(store);
@@ -494,7 +494,7 @@ TEST_F(DialogueStoreTest, TextTheGameCannotStoreIsRefusedWithItsEntry) {
 TEST_F(DialogueStoreTest, BrokenTablesLoadNothing) {
     struct Case {
         const char* name;
-        std::vector<ImageSpec::Placed> listed;
+        std::vector<DialogueImage::Placed> listed;
         const char* message;
     };
     const std::vector<Case> cases = {
@@ -513,10 +513,10 @@ TEST_F(DialogueStoreTest, BrokenTablesLoadNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ImageSpec spec;
-        spec.tableAt = dialogue::kMovedTable;
-        spec.listed = c.listed;
-        write(spec.build());
+        DialogueImage setup;
+        setup.tableAt = dialogue::kMovedTable;
+        setup.listed = c.listed;
+        write(setup.build());
         DialogueStore store;
         ASSERT_TRUE(store.OpenImage(path().string()).ok());
         ASSERT_TRUE(store.ScanPointerTable().ok());
