@@ -23,8 +23,8 @@ constexpr char16_t hexDigit(unsigned value) {
     return static_cast<char16_t>(value < 10 ? u'0' + value : u'A' + (value - 10));
 }
 
-// Everything the reading rules look up, built once.
-struct ReadTables {
+// Everything reading and writing look up, built once.
+struct Lookups {
     // The single character of each word below 0x100 (0 when it has none).
     std::array<char16_t, 0x100> fontCharacter{};
     // The argument word (0x00-0x73) a character stands for, or kNoWord.
@@ -41,7 +41,7 @@ struct ReadTables {
     // only writing knows.
     std::array<std::int32_t, 0x10000> writingWord{};
 
-    ReadTables() {
+    Lookups() {
         argumentWord.fill(kNoWord);
         for (unsigned word = 0; word < 0x100; ++word) {
             const auto character = FontCharacter(static_cast<std::uint16_t>(word));
@@ -89,14 +89,14 @@ struct ReadTables {
     }
 };
 
-const ReadTables& readTables() {
-    static const auto tables = std::make_unique<ReadTables>();
+const Lookups& lookups() {
+    static const auto tables = std::make_unique<Lookups>();
     return *tables;
 }
 
-// Step one of reading: every word as its editor text, code-text groups noted.
+// Reading begins with every word as its editor text; code-text groups are noted.
 DecodedText spell(std::span<const std::uint8_t> bytes) {
-    const ReadTables& tables = readTables();
+    const Lookups& tables = lookups();
     DecodedText out;
     out.text.reserve(bytes.size());
     for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
@@ -130,7 +130,7 @@ std::optional<Match> matchAt(std::u16string_view text, std::size_t at) {
         text[at + 3] != u'F') {
         return std::nullopt;
     }
-    const ReadTables& tables = readTables();
+    const Lookups& tables = lookups();
     const char16_t kind = text[at + 1];
     if (kind == u'E') {
         const char16_t count = text[at + 4];  // "c" is the text of 0x0002
@@ -158,7 +158,7 @@ std::optional<Match> matchAt(std::u16string_view text, std::size_t at) {
 }
 
 std::u16string replacementOf(const Match& match) {
-    const ReadTables& tables = readTables();
+    const Lookups& tables = lookups();
     if (match.rule < tables.firstQuestionRule) {
         return std::u16string(tables.ruleKeyword[static_cast<std::size_t>(match.rule)]->name);
     }
@@ -191,8 +191,8 @@ std::vector<bool> survivors(const std::vector<Match>& chain) {
     return made;
 }
 
-// Steps three and four of reading in one scan: every keyword and question
-// rule at once, with the outcome of applying them one after another.
+// Reading ends with every keyword and question rule at once, in one scan,
+// with the outcome of applying them one after another.
 DecodedText applyReadingRules(const DecodedText& spelled) {
     std::u16string_view text = spelled.text;
     DecodedText out;
@@ -244,11 +244,8 @@ DecodedText applyReadingRules(const DecodedText& spelled) {
 
 // ---- Writing ---------------------------------------------------------------
 
-// What the final step makes of the symbols that reach it.
-enum class Strictness { Lenient, ForSave };
-
 std::optional<std::uint16_t> writingWord(char16_t character) {
-    const std::int32_t word = readTables().writingWord[character];
+    const std::int32_t word = lookups().writingWord[character];
     return word < 0 ? std::nullopt : std::optional<std::uint16_t>(static_cast<std::uint16_t>(word));
 }
 
@@ -324,7 +321,7 @@ bool IsQuestionPiece(std::u16string_view text) {
 std::vector<std::uint8_t> EncodeText(std::u16string_view text) {
     std::vector<std::uint8_t> bytes;
     bytes.reserve(text.size() * 2);
-    const ReadTables& tables = readTables();
+    const Lookups& tables = lookups();
     for (const WritingSymbol& symbol : RewriteForWriting(text, {})) {
         const std::int32_t word = symbol.isWord ? symbol.value : tables.writingWord[symbol.value];
         if (word >= 0) {
