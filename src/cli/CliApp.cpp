@@ -7,6 +7,7 @@
 
 #include "cli/AreaCommands.h"
 #include "cli/DemoBlock.h"
+#include "cli/DialogueCommand.h"
 #include "cli/MenusCommand.h"
 #include "cli/RenderCommand.h"
 #include "cli/SampleCommand.h"
@@ -41,6 +42,10 @@ constexpr const char* kUsage =
     "                               with its automatic menus in the programs' menus folder.\n"
     "  patch IMAGE AREA             Write area AREA's working file back into the image, as the\n"
     "                               map editor's \"Patch to Game\" does (load the area first).\n"
+    "  dialogue export IMAGE FILE   Write the text of every dialogue entry of IMAGE into the\n"
+    "                               script FILE (UTF-8, one section \"[N]\" per entry).\n"
+    "  dialogue import FILE IMAGE   Put the texts of the script FILE back into IMAGE and save\n"
+    "                               them as the dialogue editor does.\n"
     "  --help                       Show this text.\n"
     "\n"
     "Exit status: 0 success, 1 failure, 2 wrong usage.\n";
@@ -191,6 +196,9 @@ int RunCli(std::span<const std::string> args, std::ostream& out, std::ostream& e
     }
     if (command == "areas") {
         return rest.size() == 1 ? ListAreas(rest[0], out, err) : usage(err, "areas takes IMAGE");
+    }
+    if (command == "dialogue") {
+        return DialogueCommand(rest, out, err);
     }
     if (command == "load" || command == "patch") {
         if (rest.size() != 2) {

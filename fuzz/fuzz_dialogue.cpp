@@ -1,0 +1,122 @@
+// Arbitrary bytes for the dialogue core: stored words to read into pieces and
+// write back, texts to write (also as edits of a read piece), and images whose
+// pointer table and text block are read. Reading and writing are not inverse
+// for every input (alternative keyword forms, the 260-character cut), so only
+// safety and the code-text groups' places are checked.
+
+#include <cstdint>
+#include <cstdlib>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "dialogue/DialogueLayout.h"
+#include "dialogue/TextCodec.h"
+#include "dialogue/TextDiff.h"
+
+namespace {
+
+using Bytes = std::span<const std::uint8_t>;
+
+// Characters the rules care about, so that short inputs reach them.
+constexpr char16_t kAlphabet[] = u"=#you mnprofit12345^*\r\n\r\nFDCEFFcdefgj~a|{\u00BA-";
+
+std::u16string textOf(Bytes bytes) {
+    std::u16string text;
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        if (bytes[i] & 0x80) {
+            text.push_back(static_cast<char16_t>(bytes[i] << 8 | bytes[i + 1]));
+        } else {
+            text.push_back(kAlphabet[bytes[i + 1] % (sizeof kAlphabet / sizeof kAlphabet[0] - 1)]);
+        }
+    }
+    return text;
+}
+
+void checkGroups(const dialogue::DecodedText& decoded) {
+    std::size_t previousEnd = 0;
+    for (const auto& group : decoded.groups) {
+        if (group.at < previousEnd || group.at + 4 > decoded.text.size() ||
+            decoded.text.substr(group.at, 4) != dialogue::CodeToText(group.word)) {
+            std::abort();
+        }
+        previousEnd = group.at + 4;
+    }
+}
+
+void readAndWrite(Bytes bytes) {
+    for (const auto& piece : dialogue::SplitPieces(dialogue::DecodeTextBlock(bytes))) {
+        (void)dialogue::EncodeText(piece);
+        (void)dialogue::MeasurePiece(piece);
+    }
+    const auto decoded = dialogue::DecodeStoredText(bytes);
+    checkGroups(decoded);
+    (void)dialogue::EncodePieceForSave(decoded.text, decoded.groups);
+}
+
+void writeEdits(Bytes bytes) {
+    const Bytes stored = bytes.first(bytes.size() / 2);
+    const auto loaded = dialogue::DecodeStoredText(stored);
+    const std::u16string edited = textOf(bytes.subspan(bytes.size() / 2));
+    (void)dialogue::EncodeText(edited);
+    const auto kept = dialogue::KeptGroups(loaded.text, loaded.groups, edited);
+    for (const auto& group : kept) {
+        if (group.at + 4 > edited.size()) {
+            std::abort();
+        }
+    }
+    const auto encoded = dialogue::EncodePieceForSave(edited, kept);
+    if (encoded.refusal && encoded.refusal->position >= edited.size() + 7) {
+        std::abort();
+    }
+}
+
+void readImage(Bytes bytes) {
+    if (bytes.size() < 3) {
+        return;
+    }
+    const std::int16_t header = bytes[0] & 1 ? 512 : 0;
+    const std::uint64_t tableOffset = (bytes[1] | bytes[2] << 8) % bytes.size();
+    const auto table = dialogue::ScanTable(bytes, tableOffset);
+    const auto dialogue = dialogue::ReadDialogue(bytes, header, table.offsets);
+    if (!dialogue) {
+        return;
+    }
+    std::vector<std::size_t> lengths;
+    for (std::size_t k = 0; k < table.offsets.size(); ++k) {
+        const auto& piece = dialogue->pieces[k];
+        lengths.push_back(piece.loaded.bytes.size());
+        const auto encoded = dialogue::EncodePieceForSave(piece.Text, piece.loaded.groups);
+        (void)encoded;
+    }
+    const auto layout = dialogue::LayOutPieces(dialogue->blockStart, lengths);
+    for (std::size_t k = 0; k < lengths.size(); ++k) {
+        if (lengths[k] > 0 &&
+            layout.offsets[k] / dialogue::kBankSize !=
+                (layout.offsets[k] + lengths[k] - 1) / dialogue::kBankSize &&
+            lengths[k] <= dialogue::kBankSize) {
+            std::abort();
+        }
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) {
+        return 0;
+    }
+    const Bytes bytes(data + 1, size - 1);
+    switch (data[0] % 3) {
+        case 0:
+            readAndWrite(bytes);
+            break;
+        case 1:
+            writeEdits(bytes);
+            break;
+        default:
+            readImage(bytes);
+            break;
+    }
+    return 0;
+}

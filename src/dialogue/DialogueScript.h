@@ -1,0 +1,50 @@
+#pragma once
+
+// The script file of a translator: every listed entry's editable text under a
+// line "[N]" with the entry's number, in UTF-8, so that the texts can be
+// edited in any text editor and put back. Line ends are CR LF; the line end
+// before the next "[N]" line (or the end of the file) ends the section and is
+// not part of the text, so every text, with or without line ends of its own,
+// comes back exactly as it was written.
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dialogue/TextCodec.h"
+#include "romimage/Result.h"
+
+namespace dialogue {
+
+// The script of the first `count` pieces; `imageName` goes into the lines
+// above the first section, which a reader ignores.
+std::string WriteScript(std::span<const TextPiece> pieces, std::size_t count,
+                        std::string_view imageName);
+
+struct ScriptSection {
+    std::size_t entry = 0;
+    std::size_t firstLine = 0;  // line number (from 1) of the text's first line
+    std::u16string text;
+};
+
+// A refusal: the line it concerns (from 1) and what is wrong there.
+struct ScriptProblem {
+    std::size_t line = 0;
+    std::string message;
+};
+
+// The sections of a script for a table of `entryCount` entries. Line ends may
+// be CR LF or LF alone. Refused: bytes that are not UTF-8, a number that
+// names no entry, an entry given twice, a script with no section.
+struct ReadScriptResult {
+    std::vector<ScriptSection> sections;
+    std::vector<ScriptProblem> problems;  // empty when the script can be used
+};
+ReadScriptResult ReadScript(std::string_view bytes, std::size_t entryCount);
+
+// The line of the script on which `position` of a section's text stands.
+std::size_t LineOfPosition(const ScriptSection& section, std::size_t position);
+
+}  // namespace dialogue

@@ -1,0 +1,48 @@
+#pragma once
+
+// The dialogue editor's own texts: captions, messages, the cheat sheet.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace dialogue {
+
+inline constexpr std::string_view kEditorCaption = "Tessel Dialogue Editor";
+inline constexpr std::string_view kMustSelectRom = "Must select ROM";
+inline constexpr std::string_view kBackAtStart = "Back at start of text.";
+inline constexpr std::string_view kMoveTableCaption = "Move Table";
+inline constexpr std::string_view kAddEntryCaption = "Add Entry";
+inline constexpr std::string_view kMoveTableTitle = "Move pointer table?";
+inline constexpr std::string_view kNewEntryLine = "New";
+inline constexpr std::string_view kSaveTip = "SAVE";
+inline constexpr std::string_view kFindTip = "Find (F3)";
+inline constexpr std::string_view kHelpTip = "HELP";
+inline constexpr std::string_view kFindMenu = "&Find";
+
+inline constexpr std::string_view kCheatSheetCaption = "Dialogue Cheat Sheet";
+inline constexpr std::string_view kCheatSheetIntro =
+    "To reference special names/numbers in the game, a system of keywords has been created.  "
+    "Here's the list:";
+inline constexpr std::string_view kCheatSheetNames = "\"=\" is always for something's name";
+inline constexpr std::string_view kCheatSheetNumbers = "\"#\" is always for a number/amount.";
+inline constexpr std::string_view kCheatSheetLowerCase =
+    "must be done in lower case, or they won't work";
+inline constexpr std::string_view kCheatSheetLength =
+    "FREQUENTLY check the length of your text.  For each keyword you use, expect to need to add "
+    "one extra character. ";
+inline constexpr std::string_view kCheatSheetLineBreaks =
+    "A carraige return (or even 2 carraige returns), will be counted as only ONE character.";
+
+// The question "Move Table" asks, lines separated by CR LF; the two places
+// are file positions (header included) in hexadecimal.
+std::string MoveTableQuestion(std::int16_t headerSize);
+
+// The cheat sheet's keyword list, lines separated by and ending with CR LF.
+std::string CheatSheetKeywords();
+
+// A pointer list line: the ROM offset in upper-case hexadecimal without
+// leading zeros, or "New" for an entry added since (negative offset).
+std::string EntryLine(std::int64_t romOffset);
+
+}  // namespace dialogue

@@ -1,0 +1,41 @@
+#include "dialogue/window/DialogueStartup.h"
+
+#include "dialogue/EditorTexts.h"
+#include "dialogue/window/DialogueMessages.h"
+#include "dialogue/window/OpenSave.h"
+#include "dialogue/window/TextForm1.h"
+
+namespace dialoguewindow {
+
+DialogueStartup::DialogueStartup(DialogueMessages& messages, OpenSave& chooser)
+    : messages_(messages), chooser_(chooser) {}
+
+DialogueStartup::~DialogueStartup() = default;
+
+TextForm1* DialogueStartup::start(const QString& imagePath) {
+    QString chosen = imagePath;
+    if (chosen.isEmpty()) {
+        chooser_.ShowOpen();
+        chosen = chooser_.FileName();
+        const qsizetype nul = chosen.indexOf(QChar(u'\0'));
+        if (nul >= 0) {
+            chosen.truncate(nul);
+        }
+    }
+    if (!chosen.isEmpty()) {
+        if (const auto opened = store_.OpenImage(chosen.toStdString()); !opened) {
+            messages_.inform(nullptr, QString::fromStdString(opened.error()));
+        }
+    }
+    if (store_.RomPath().empty()) {
+        messages_.inform(nullptr, QString::fromUtf8(dialogue::kMustSelectRom.data(),
+                                                    dialogue::kMustSelectRom.size()));
+        return nullptr;
+    }
+    window_ = std::make_unique<TextForm1>(store_, messages_);
+    window_->LoadDialogue();
+    window_->show();
+    return window_.get();
+}
+
+}  // namespace dialoguewindow

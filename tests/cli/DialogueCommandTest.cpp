@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/CliApp.h"
+#include "cli/SampleImage.h"
+#include "dialogue/DialogueScript.h"
+#include "dialogue/DialogueStore.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+using testsupport::ReadBytes;
+using testsupport::TempDir;
+using testsupport::WriteBytes;
+
+struct CliRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+CliRun run(std::vector<std::string> args) {
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = cli::RunCli(args, out, err, std::filesystem::temp_directory_path());
+    return {status, out.str(), err.str()};
+}
+
+std::string textOf(const std::filesystem::path& path) {
+    const Bytes bytes = ReadBytes(path);
+    return {bytes.begin(), bytes.end()};
+}
+
+void writeText(const std::filesystem::path& path, const std::string& text) {
+    WriteBytes(path, Bytes(text.begin(), text.end()));
+}
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+class DialogueCommandTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        sample_ = cli::BuildSampleImage();
+        WriteBytes(image(), sample_);
+        const CliRun exported = run({"dialogue", "export", image(), script()});
+        ASSERT_EQ(exported.status, cli::kExitOk) << exported.err;
+        EXPECT_EQ(exported.out,
+                  "Wrote the texts of the 1176 entries of " + image() + " to " + script() + ".\n");
+        text_ = textOf(script());
+    }
+    std::string image() const { return (dir_ / "game.smc").string(); }
+    std::string script() const { return (dir_ / "game.txt").string(); }
+
+    TempDir dir_;
+    Bytes sample_;
+    std::string text_;
+};
+
+TEST_F(DialogueCommandTest, ExportThenImportChangesNoByte) {
+    EXPECT_TRUE(text_.starts_with("Tessel dialogue script: the 1176 entries of game.smc.\r\n"));
+    EXPECT_NE(text_.find("\r\n[0]\r\n"), std::string::npos);
+    EXPECT_NE(text_.find("\r\n[1175]\r\n"), std::string::npos);
+    const CliRun imported = run({"dialogue", "import", script(), image()});
+    ASSERT_EQ(imported.status, cli::kExitOk) << imported.err;
+    EXPECT_EQ(imported.out, "Saved the texts of 1176 entries into " + image() + " (0 changed).\n");
+    EXPECT_EQ(ReadBytes(image()), sample_);
+
+    // An editor that keeps LF alone as line end changes nothing either.
+    std::string unix;
+    for (char c : text_) {
+        if (c != '\r') {
+            unix += c;
+        }
+    }
+    writeText(script(), unix);
+    EXPECT_EQ(run({"dialogue", "import", script(), image()}).status, cli::kExitOk);
+    EXPECT_EQ(ReadBytes(image()), sample_);
+}
+
+TEST_F(DialogueCommandTest, EditedTextsAreSavedAndReadBack) {
+    // Entry 1 gets a new text with an empty line, the last one loses its
+    // section (and keeps its text).
+    const std::size_t one = text_.find("\r\n[1]\r\n") + 7;
+    const std::size_t two = text_.find("\r\n[2]\r\n");
+    std::string edited =
+        text_.substr(0, one) + "Hello~=you!\r\n\r\nHow~are~you?" + text_.substr(two);
+    edited = edited.substr(0, edited.find("\r\n[1175]\r\n")) + "\r\n";
+    writeText(script(), edited);
+    dialogue::DialogueStore before;
+    ASSERT_TRUE(before.OpenImage(image()).ok() && before.ScanPointerTable().ok() &&
+                before.LoadPieces().ok());
+
+    const CliRun imported = run({"dialogue", "import", script(), image()});
+    ASSERT_EQ(imported.status, cli::kExitOk) << imported.err;
+    EXPECT_EQ(imported.out, "Saved the texts of 1175 entries into " + image() + " (1 changed).\n");
+    dialogue::DialogueStore after;
+    ASSERT_TRUE(after.OpenImage(image()).ok() && after.ScanPointerTable().ok() &&
+                after.LoadPieces().ok());
+    EXPECT_EQ(after.Pieces()[1].Text, u"Hello~=you!\r\n\r\nHow~are~you?");
+    for (std::size_t k : {0u, 2u, 600u, 1175u}) {
+        EXPECT_EQ(after.Pieces()[k].Text, before.Pieces()[k].Text) << k;
+    }
+}
+
+TEST_F(DialogueCommandTest, BadScriptsAreRefusedWithTheirLine) {
+    const auto lineOf = [&](const std::string& script, const std::string& what) {
+        const std::size_t at = script.find(what);
+        return std::to_string(1 + std::count(script.begin(), script.begin() + at, '\n'));
+    };
+    struct Case {
+        const char* name;
+        std::string script;
+        std::string mark;  // the text on the line the message names
+        std::string message;
+    };
+    const std::string entry3 = text_.substr(text_.find("\r\n[3]\r\n") + 7, 6);
+    const std::string entry7 = text_.substr(text_.find("\r\n[7]\r\n") + 7, 6);
+    std::vector<Case> cases = {
+        {"no such entry", replaced(text_, "\r\n[7]\r\n", "\r\n[1300]\r\n"), "[1300]",
+         "There is no entry 1300: the table has 1176 entries (0 to 1175). Nothing was saved."},
+        {"entry twice", replaced(text_, "\r\n[7]\r\n", "\r\n[6]\r\n"), "[6]\r\n" + entry7,
+         "Entry 6 was already given on line " + lineOf(text_, "[6]\r\n") + ". Nothing was saved."},
+        {"character with no stored form",
+         replaced(text_, "\r\n[3]\r\n" + entry3, "\r\n[3]\r\n" + entry3 + "\r\nso-so"), "so-so",
+         "Entry 3 holds the character \"-\" (U+002D), which the game cannot store. Nothing was "
+         "saved."},
+        {"not UTF-8", replaced(text_, "\r\n[9]\r\n", "\r\n[9]\r\nbad\xFF\r\n"), "bad\xFF",
+         "The line is not UTF-8 text (byte 4 of the line). Nothing was saved."},
+        {"no section", "Just some words\r\n", "Just",
+         "The script has no section: no line \"[N]\" was found. Nothing was saved."},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeText(script(), c.script);
+        const CliRun imported = run({"dialogue", "import", script(), image()});
+        EXPECT_EQ(imported.status, cli::kExitFailure);
+        EXPECT_EQ(imported.err, "tessel-cli: " + script() + ", line " + lineOf(c.script, c.mark) +
+                                    ": " + c.message + "\n");
+        EXPECT_EQ(ReadBytes(image()), sample_);
+    }
+}
+
+TEST_F(DialogueCommandTest, UsageAndMissingFiles) {
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"dialogue"}, {"dialogue", "export", "a"}, {"dialogue", "rewrite", "a", "b"}}) {
+        EXPECT_EQ(run(args).status, cli::kExitUsage);
+    }
+    const CliRun missing = run({"dialogue", "import", (dir_ / "none.txt").string(), image()});
+    EXPECT_EQ(missing.status, cli::kExitFailure);
+    EXPECT_EQ(missing.err, "tessel-cli: cannot read " + (dir_ / "none.txt").string() + ".\n");
+    const CliRun noImage = run({"dialogue", "export", (dir_ / "none.smc").string(), script()});
+    EXPECT_EQ(noImage.status, cli::kExitFailure);
+    EXPECT_EQ(std::count(noImage.err.begin(), noImage.err.end(), '\n'), 1);
+}
+
+TEST(DialogueScript, EveryTextComesBackExactly) {
+    std::vector<dialogue::TextPiece> pieces(6);
+    pieces[0].Text = u"";
+    pieces[1].Text = u"Ask^2\r\n\r\n";
+    pieces[2].Text = u"\r\n";
+    pieces[3].Text = u"[not a section]\r\n\u0152\u2013";
+    pieces[4].Text = u"Line\r\n\r\n\r\nthree";
+    pieces[5].Text = u"last";
+    const std::string script = dialogue::WriteScript(pieces, pieces.size(), "x.smc");
+    const auto read = dialogue::ReadScript(script, pieces.size());
+    ASSERT_TRUE(read.problems.empty());
+    ASSERT_EQ(read.sections.size(), pieces.size());
+    for (std::size_t k = 0; k < pieces.size(); ++k) {
+        EXPECT_EQ(read.sections[k].entry, k);
+        EXPECT_EQ(read.sections[k].text, pieces[k].Text) << k;
+    }
+    // The position of "three" is on the fourth line of its section.
+    EXPECT_EQ(dialogue::LineOfPosition(read.sections[4], 14), read.sections[4].firstLine + 3);
+    // A file whose editor dropped the last line end reads the same.
+    const auto trimmed = dialogue::ReadScript(script.substr(0, script.size() - 2), pieces.size());
+    EXPECT_EQ(trimmed.sections.back().text, u"last");
+}
+
+}  // namespace
