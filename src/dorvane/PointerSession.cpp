@@ -1,11 +1,11 @@
 #include "dorvane/PointerSession.h"
 
 #include <algorithm>
-#include <cctype>
 #include <system_error>
 
 #include "romimage/HexText.h"
 #include "romimage/ImagePaths.h"
+#include "romimage/LetterCase.h"
 #include "romimage/RawFile.h"
 #include "tessel/rooms/WorkingFile.h"
 
@@ -18,14 +18,6 @@ constexpr std::size_t kViewedFileBytes = rooms::kTileTablePosition + rooms::kTil
 
 Fault outOfRange(Step step, std::string what) {
     return {FaultKind::OutOfRange, step, std::move(what)};
-}
-
-std::string lowered(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return out;
 }
 
 }  // namespace
@@ -191,7 +183,7 @@ std::string PointerSession::HoverCaption(int cell) const {
 }
 
 std::string PointerSession::NoWorkingFileCaption() const {
-    const std::string map = mapKind_ ? lowered(MapKindOf(*mapKind_).areaName) : "map";
+    const std::string map = mapKind_ ? romimage::LowerCase(MapKindOf(*mapKind_).areaName) : "map";
     return areaName_ + " . . . no map to show: open the " + map + " in Tessel first";
 }
 

@@ -1,27 +1,17 @@
 #include "menufile/LoadedMenus.h"
 
 #include <algorithm>
-#include <cctype>
 #include <system_error>
 
 #include "menufile/MenuFiles.h"
+#include "romimage/LetterCase.h"
 #include "romimage/RawFile.h"
 
 namespace menufile {
 
-namespace {
-
-std::string lowered(std::string_view text) {
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return out;
-}
-
-}  // namespace
-
 bool LoadsMenuFile(std::string_view name, std::string_view filter) {
-    if (name.size() < filter.size() || lowered(name.substr(0, filter.size())) != filter) {
+    if (name.size() < filter.size() ||
+        romimage::LowerCase(name.substr(0, filter.size())) != filter) {
         return false;
     }
     return !(name.size() >= 4 && name[name.size() - 4] == '.');

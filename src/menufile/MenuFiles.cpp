@@ -1,5 +1,7 @@
 #include "menufile/MenuFiles.h"
 
+#include "romimage/LetterCase.h"
+
 #include <algorithm>
 #include <fstream>
 #include <iterator>
@@ -70,16 +72,6 @@ std::span<const std::uint8_t> asBytes(std::string_view text) {
     return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
-char lowerAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool sameIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return lowerAscii(x) == lowerAscii(y);
-           });
-}
-
 // The file `fileName` of the folder as the folder spells it: the exact
 // spelling when present, else the first in name order that differs only in
 // letter case; nothing when there is none.
@@ -94,7 +86,7 @@ std::optional<std::filesystem::path> existingSpelling(const std::filesystem::pat
     for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
          it.increment(error)) {
         const std::string candidate = it->path().filename().string();
-        if (sameIgnoringCase(candidate, fileName) && it->is_regular_file(error) &&
+        if (romimage::SameIgnoringCase(candidate, fileName) && it->is_regular_file(error) &&
             (!found || candidate < found->filename().string())) {
             found = it->path();
         }

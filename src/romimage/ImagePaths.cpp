@@ -1,7 +1,8 @@
 #include "romimage/ImagePaths.h"
 
+#include "romimage/LetterCase.h"
+
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -32,19 +33,13 @@ std::string FindCompanion(const std::string& basePath, const std::string& suffix
     if (std::filesystem::exists(wanted, error)) {
         return wanted.string();
     }
-    const auto sameIgnoringCase = [](const std::string& a, const std::string& b) {
-        return a.size() == b.size() &&
-               std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-                   return std::tolower(x) == std::tolower(y);
-               });
-    };
     const std::string name = wanted.filename().string();
     const std::filesystem::path folder =
         wanted.has_parent_path() ? wanted.parent_path() : std::filesystem::path(".");
     std::vector<std::string> found;
     for (const auto& item : std::filesystem::directory_iterator(folder, error)) {
         const std::string candidate = item.path().filename().string();
-        if (sameIgnoringCase(candidate, name)) {
+        if (SameIgnoringCase(candidate, name)) {
             found.push_back(candidate);
         }
     }

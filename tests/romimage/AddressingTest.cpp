@@ -3,6 +3,7 @@
 #include "romimage/Addressing.h"
 #include "romimage/HexText.h"
 #include "romimage/ImagePaths.h"
+#include "romimage/LetterCase.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -109,6 +110,14 @@ TEST(PositionText, LowBytePairFirst) {
     for (const auto& c : cases) {
         EXPECT_EQ(romimage::PositionText(c.value), c.text) << c.value;
     }
+}
+
+TEST(LetterCase, OnlyAsciiLettersFold) {
+    EXPECT_EQ(romimage::LowerCase("Ranch_Auto 01.ZKM"), "ranch_auto 01.zkm");
+    EXPECT_EQ(romimage::LowerCase("\xC4" "B"), "\xC4" "b");
+    EXPECT_TRUE(romimage::SameIgnoringCase("farm.SMC", "FARM.smc"));
+    EXPECT_FALSE(romimage::SameIgnoringCase("farm.smc", "farm.smc "));
+    EXPECT_FALSE(romimage::SameIgnoringCase("farm_smc", "farm.smc"));
 }
 
 TEST(ImagePaths, NameCompanionFilesBesideTheImage) {

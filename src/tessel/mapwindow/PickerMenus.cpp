@@ -1,25 +1,19 @@
 #include "tessel/mapwindow/PickerMenus.h"
 
 #include <algorithm>
-#include <cctype>
+
+#include "romimage/LetterCase.h"
 
 namespace mapwindow {
 
 namespace {
-
-std::string lowered(std::string_view text) {
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return out;
-}
 
 constexpr int kGroupDigits = 3;
 
 }  // namespace
 
 std::string MenuPrefixFilter(std::string_view menuSetPrefix, bool areaOpened) {
-    return areaOpened ? lowered(menuSetPrefix) : std::string(kNoMenuFilter);
+    return areaOpened ? romimage::LowerCase(menuSetPrefix) : std::string(kNoMenuFilter);
 }
 
 int PickerColumn(int x, int cellSize) {

@@ -1,0 +1,17 @@
+#pragma once
+
+// File names are compared without regard to letter case wherever the
+// programs look for a companion file or a menu: the originals ran where
+// names had no case, and users' files arrive spelt every way.
+
+#include <string>
+#include <string_view>
+
+namespace romimage {
+
+// The ASCII letters lowered; every other byte kept.
+std::string LowerCase(std::string_view text);
+
+bool SameIgnoringCase(std::string_view a, std::string_view b);
+
+}  // namespace romimage
