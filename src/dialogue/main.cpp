@@ -4,10 +4,12 @@
 // entry, saves the window and ends the program.
 
 #include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QStringList>
 #include <QTimer>
 
 #include "dialogue/window/DialogueMessages.h"
@@ -15,38 +17,23 @@
 #include "dialogue/window/DialogueStartup.h"
 #include "dialogue/window/OpenSave.h"
 #include "dialogue/window/TextForm1.h"
-
-namespace {
-
-constexpr const char* kUsage = "usage: Tessel_Dialogue [IMAGE.SMC] [--screenshot FILE.png]\n";
-
-}  // namespace
+#include "romimage/ImageArguments.h"
 
 int main(int argc, char* argv[]) {
+    // Read before the window system is reached, so that --help and mistakes
+    // are answered without a display.
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const romimage::ImageArguments parsed = romimage::ParseImageArguments(args);
+    if (const auto status =
+            romimage::ReportImageArguments(parsed, "Tessel_Dialogue", std::cout, std::cerr)) {
+        return *status;
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tessel_Dialogue"));
     QApplication::setWindowIcon(dialoguewindow::ProgramIcon());
 
-    QString imagePath;
-    QString screenshotPath;
-    const QStringList args = QApplication::arguments().mid(1);
-    for (qsizetype k = 0; k < args.size(); ++k) {
-        if (args[k] == QStringLiteral("--screenshot") && k + 1 < args.size()) {
-            screenshotPath = args[++k];
-        } else if (args[k] == QStringLiteral("--help") || args[k] == QStringLiteral("-h")) {
-            std::fputs(kUsage, stdout);
-            return 0;
-        } else if (imagePath.isEmpty() && !args[k].startsWith(QStringLiteral("--"))) {
-            imagePath = args[k];
-        } else {
-            std::fputs(kUsage, stderr);
-            return 2;
-        }
-    }
-    if (!imagePath.isEmpty() && !QFileInfo(imagePath).isFile()) {
-        std::fprintf(stderr, "Tessel_Dialogue: no image at %s\n", qPrintable(imagePath));
-        return 1;
-    }
+    const QString imagePath = QString::fromStdString(parsed.imagePath);
+    const QString screenshotPath = QString::fromStdString(parsed.screenshotPath);
 
     dialoguewindow::MessageBoxes messages;
     dialoguewindow::OpenSave chooser;

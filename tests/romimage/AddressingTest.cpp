@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "romimage/Addressing.h"
 #include "romimage/HexText.h"
+#include "romimage/ImageArguments.h"
 #include "romimage/ImagePaths.h"
 #include "romimage/LetterCase.h"
 #include "support/TempDir.h"
@@ -114,10 +117,50 @@ TEST(PositionText, LowBytePairFirst) {
 
 TEST(LetterCase, OnlyAsciiLettersFold) {
     EXPECT_EQ(romimage::LowerCase("Ranch_Auto 01.ZKM"), "ranch_auto 01.zkm");
-    EXPECT_EQ(romimage::LowerCase("\xC4" "B"), "\xC4" "b");
+    EXPECT_EQ(romimage::LowerCase("\xC4"
+                                  "B"),
+              "\xC4"
+              "b");
     EXPECT_TRUE(romimage::SameIgnoringCase("farm.SMC", "FARM.smc"));
     EXPECT_FALSE(romimage::SameIgnoringCase("farm.smc", "farm.smc "));
     EXPECT_FALSE(romimage::SameIgnoringCase("farm_smc", "farm.smc"));
+}
+
+TEST(ImageArguments, ImageScreenshotHelpAndMistakes) {
+    testsupport::TempDir dir;
+    const std::string image = (dir / "game.smc").string();
+    testsupport::WriteBytes(image, std::vector<std::uint8_t>(16, 0));
+    using O = romimage::ImageArguments::Outcome;
+    const struct {
+        std::vector<std::string> args;
+        O outcome;
+        int status;  // -1: the program runs
+        std::string imagePath, screenshotPath;
+    } cases[] = {
+        {{}, O::Run, -1, "", ""},
+        {{image}, O::Run, -1, image, ""},
+        {{image, "--screenshot", "shot.png"}, O::Run, -1, image, "shot.png"},
+        {{"--screenshot", "shot.png", image}, O::Run, -1, image, "shot.png"},
+        {{"--help"}, O::Help, 0, "", ""},
+        {{image, image}, O::Usage, 2, image, ""},
+        {{image, "--screenshot"}, O::Usage, 2, image, ""},
+        {{"--verbose"}, O::Usage, 2, "", ""},
+        {{(dir / "missing.smc").string()}, O::NoImage, 1, (dir / "missing.smc").string(), ""},
+        {{dir.path().string()}, O::NoImage, 1, dir.path().string(), ""},
+    };
+    for (const auto& c : cases) {
+        const auto parsed = romimage::ParseImageArguments(c.args);
+        const std::string what = c.args.empty() ? "(none)" : c.args.front();
+        EXPECT_EQ(parsed.outcome, c.outcome) << what;
+        EXPECT_EQ(parsed.imagePath, c.imagePath) << what;
+        EXPECT_EQ(parsed.screenshotPath, c.screenshotPath) << what;
+        std::ostringstream out;
+        std::ostringstream err;
+        const auto status = romimage::ReportImageArguments(parsed, "Tessel", out, err);
+        EXPECT_EQ(status.value_or(-1), c.status) << what;
+        EXPECT_EQ(out.str().empty(), c.outcome != O::Help) << what;
+        EXPECT_EQ(err.str().empty(), c.status != 1 && c.status != 2) << what;
+    }
 }
 
 TEST(ImagePaths, NameCompanionFilesBesideTheImage) {

@@ -1,0 +1,31 @@
+#pragma once
+
+// The optional command line of the editors that open one image: an image
+// path, opened as if chosen in the program's own chooser, and
+// "--screenshot FILE", which saves the window once it is drawn and ends the
+// program. Without arguments a program starts as it always does.
+
+#include <optional>
+#include <ostream>
+#include <span>
+#include <string>
+
+namespace romimage {
+
+struct ImageArguments {
+    enum class Outcome { Run, Help, Usage, NoImage };
+    Outcome outcome = Outcome::Run;
+    std::string imagePath;       // empty: ask for the image
+    std::string screenshotPath;  // empty: no screenshot
+};
+
+// NoImage when the image path names no file.
+ImageArguments ParseImageArguments(std::span<const std::string> args);
+
+// What `program` says for arguments that do not run it (the usage, or that
+// there is no image), and its exit status then: 0 for help, 2 for wrong
+// usage, 1 for a missing image. Nothing when the program runs.
+std::optional<int> ReportImageArguments(const ImageArguments& parsed, const std::string& program,
+                                        std::ostream& out, std::ostream& err);
+
+}  // namespace romimage
