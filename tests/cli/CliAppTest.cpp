@@ -8,6 +8,7 @@
 #include "cli/CliApp.h"
 #include "lzss/Lzss.h"
 #include "support/SampleData.h"
+#include "CliRun.h"
 #include "support/TempDir.h"
 #include "support/TestRom.h"
 
@@ -16,18 +17,8 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 using namespace testsupport;
 
-struct CliRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-CliRun run(std::vector<std::string> args) {
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = cli::RunCli(args, out, err, std::filesystem::temp_directory_path());
-    return {status, out.str(), err.str()};
-}
+using clitest::CliRun;
+constexpr auto run = &clitest::Run;
 
 TEST(CliApp, HelpAndUsage) {
     const CliRun help = run({"--help"});

@@ -9,6 +9,7 @@
 #include "cli/SampleImage.h"
 #include "dialogue/DialogueScript.h"
 #include "dialogue/DialogueStore.h"
+#include "CliRun.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -18,18 +19,8 @@ using testsupport::ReadBytes;
 using testsupport::TempDir;
 using testsupport::WriteBytes;
 
-struct CliRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-CliRun run(std::vector<std::string> args) {
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = cli::RunCli(args, out, err, std::filesystem::temp_directory_path());
-    return {status, out.str(), err.str()};
-}
+using clitest::CliRun;
+constexpr auto run = &clitest::Run;
 
 std::string textOf(const std::filesystem::path& path) {
     const Bytes bytes = ReadBytes(path);
