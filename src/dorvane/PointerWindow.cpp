@@ -486,7 +486,9 @@ void PointerWindow::showStatus() {
     } else {
         text = QStringLiteral("Make or open a pointer patch with the key button.");
     }
-    status_->setText(text);
+    // A text longer than the line ends in "…"; the tooltip holds it whole.
+    const int room = status_->contentsRect().width() - status_->indent() - 4;
+    status_->setText(status_->fontMetrics().elidedText(text, Qt::ElideRight, room));
     status_->setToolTip(text);
 }
 

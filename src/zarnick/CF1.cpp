@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -107,9 +108,17 @@ void CF1::showEvent(QShowEvent* event) {
 
 void CF1::showFolderInTree() {
     const QModelIndex index = folders_->index(folder_);
-    if (index.isValid()) {
-        tree_->scrollTo(index, QAbstractItemView::PositionAtCenter);
+    if (!index.isValid()) {
+        return;
     }
+    for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent()) {
+        tree_->expand(parent);
+    }
+    tree_->setCurrentIndex(index);
+    // The tree lays out the expanded folders on its next pass.
+    QTimer::singleShot(0, tree_, [this, index] {
+        tree_->scrollTo(index, QAbstractItemView::PositionAtCenter);
+    });
 }
 
 void CF1::setFolder(const QString& folder) {

@@ -6,6 +6,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QImageReader>
+#include <QPainter>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -45,8 +46,17 @@ void setTitle(QLabel* title, const QString& text) {
     title->setToolTip(text);
 }
 
+// The menu picture at its fixed size: what a smaller picture lacks is the
+// area's background, as a new menu's is.
 QImage menuSized(const QImage& image) {
-    return image.copy(0, 0, menufile::kPictureWidth, menufile::kPictureHeight);
+    if (image.isNull()) {
+        return image;
+    }
+    QImage sized(menufile::kPictureWidth, menufile::kPictureHeight, QImage::Format_RGB32);
+    sized.fill(kAreaBackground);
+    QPainter painter(&sized);
+    painter.drawImage(0, 0, image);
+    return sized;
 }
 
 }  // namespace
@@ -277,6 +287,10 @@ void Form1::areaHovered(Area area, QPoint pixel, Qt::KeyboardModifiers modifiers
 
 void Form1::areaPressed(Area area, QPoint pixel, Qt::MouseButton button,
                         Qt::KeyboardModifiers modifiers) {
+    // A press that began inside and moved out of the picture names no cell.
+    if (!QRect(0, 0, menufile::kPictureWidth, menufile::kPictureHeight).contains(pixel)) {
+        return;
+    }
     areaHovered(area, pixel, modifiers);
     if (area == Source) {
         if (button == Qt::LeftButton) {

@@ -233,6 +233,33 @@ class ZarnickWindowTest : public QObject {
         QCOMPARE(QImage(qpath(menus_ / "Null_Menu.bmp")).size(), QSize(128, 176));
     }
 
+    void aSmallerPictureOpensOnTheBackground() {
+        std::filesystem::create_directories(menus_);
+        WriteBytes(menus_ / "Small.zkm", bytesOf(std::string(2376, '0')));
+        QImage small(64, 64, QImage::Format_RGB32);
+        small.fill(Qt::red);
+        QVERIFY(small.save(qpath(menus_ / "Small.bmp"), "BMP"));
+        auto window = started(QStringLiteral("Small.zkm"));
+        QVERIFY(window);
+        const QImage& picture = window->area(Form1::Menu)->picture();
+        QCOMPARE(picture.pixelColor(10, 10), QColor(Qt::red));
+        QCOMPARE(picture.pixelColor(100, 10), kBackground);
+        QCOMPARE(picture.pixelColor(10, 170), kBackground);
+    }
+
+    void aPressThatLeftThePictureEditsNothing() {
+        auto window = started(QStringLiteral("Barn"));
+        QVERIFY(window);
+        PictureArea* menuArea = window->area(Form1::Menu);
+        // A press the area reports from beyond its picture, as a held
+        // button dragged outside does.
+        for (const QPoint outside : {QPoint(20, 300), QPoint(20, -5), QPoint(200, 20)}) {
+            emit menuArea->pressed(outside, Qt::LeftButton, Qt::NoModifier);
+        }
+        QCOMPARE(dialogs_->valueDialogs, 0);
+        QVERIFY(dialogs_->shown.empty());
+    }
+
     void aDamagedPictureIsReportedAndNotOverwritten() {
         auto window = started(QStringLiteral("Barn"));
         QVERIFY(window);
