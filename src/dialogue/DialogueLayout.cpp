@@ -59,6 +59,13 @@ LongPointer OffsetToLoRom(std::uint32_t romOffset) {
             static_cast<std::uint8_t>(0x80 + (romOffset >> 15))};
 }
 
+LongPointer InFormOf(LongPointer pointer, const LongPointer& form) {
+    constexpr std::uint8_t kHighBit = 0x80;
+    pointer[1] = static_cast<std::uint8_t>((pointer[1] & ~kHighBit) | (form[1] & kHighBit));
+    pointer[2] = static_cast<std::uint8_t>((pointer[2] & ~kHighBit) | (form[2] & kHighBit));
+    return pointer;
+}
+
 TableEntries ScanTable(std::span<const std::uint8_t> file, std::uint64_t tableOffset) {
     TableEntries table;
     std::uint8_t reference = 0;
@@ -131,8 +138,10 @@ romimage::Result<LoadedDialogue> ReadDialogue(std::span<const std::uint8_t> file
                            " has no end inside the dialogue block" + blockText};
         }
         ends.push_back(*end);
-        pieceAt.emplace(from, k);
-        taken += *end - from;
+        if (known == pieceAt.end()) {
+            pieceAt.emplace(from, k);
+            taken += *end - from;
+        }
         if (taken > length) {
             return Failure{"The entries of the pointer table up to entry " + std::to_string(k) +
                            " take " + std::to_string(taken) + " bytes of text, more than the " +

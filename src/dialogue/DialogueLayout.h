@@ -48,6 +48,10 @@ inline constexpr std::array<RomRange, 2> kPasswordFields{{{0x1EECEE, 1}, {0x1FFE
 // address $8000 and up.
 LongPointer OffsetToLoRom(std::uint32_t romOffset);
 
+// `pointer` with bank bit 7 and address bit 15 as `form` has them: the bits
+// the game ignores, which a table keeps alike from entry to entry.
+LongPointer InFormOf(LongPointer pointer, const LongPointer& form);
+
 // The entries of the pointer table at file position `tableOffset` of `file`:
 // each belongs while its bank is the previous entry's or the next one (the
 // first always does), and while it lies wholly inside the file.

@@ -1,5 +1,7 @@
 #include "dialogue/DialogueStore.h"
 
+#include <optional>
+
 #include <algorithm>
 
 #include "dialogue/CodecTables.h"
@@ -195,7 +197,24 @@ std::optional<SaveRefusal> DialogueStore::plan(std::int32_t tableOffset, Plan& o
         lengths[k] = stored[k].size();
     }
 
+    // Entries that shared one piece when read, and still say the same, keep
+    // sharing it: the piece is laid out once.
+    std::vector<std::optional<std::size_t>> sharedWith(count);
+    for (std::size_t k = 0; k < count; ++k) {
+        for (std::size_t j = 0; j < k && entryOffsets_[k] >= 0; ++j) {
+            if (!sharedWith[j] && entryOffsets_[j] == entryOffsets_[k] && stored[j] == stored[k]) {
+                sharedWith[k] = j;
+                lengths[k] = 0;
+                break;
+            }
+        }
+    }
     out.layout = LayOutPieces(blockStart_, lengths);
+    for (std::size_t k = 0; k < count; ++k) {
+        if (sharedWith[k]) {
+            out.layout.offsets[k] = out.layout.offsets[*sharedWith[k]];
+        }
+    }
     if (out.layout.end > freeEnd_) {
         return SaveRefusal{"The dialogue needs " + std::to_string(out.layout.end - blockStart_) +
                                " bytes, but only " + std::to_string(freeEnd_ - blockStart_) +
@@ -240,11 +259,17 @@ std::optional<SaveRefusal> DialogueStore::plan(std::int32_t tableOffset, Plan& o
     }
     for (std::size_t k = 0; k < count; ++k) {
         const std::uint32_t target = out.layout.offsets[k];
-        // A pointer whose target has not moved keeps its bytes as they were.
-        const LongPointer entry =
-            k < storedEntries_.size() && entryOffsets_[k] == static_cast<std::int32_t>(target)
-                ? storedEntries_[k]
-                : OffsetToLoRom(target);
+        // A pointer whose target has not moved keeps its bytes as they were;
+        // a moved or new one is written in the form of the entry it replaces
+        // (or of the last one), so that the table's banks stay alike and
+        // the next open still finds every entry.
+        LongPointer entry = OffsetToLoRom(target);
+        if (k < storedEntries_.size() && entryOffsets_[k] == static_cast<std::int32_t>(target)) {
+            entry = storedEntries_[k];
+        } else if (!storedEntries_.empty()) {
+            entry = InFormOf(entry,
+                             k < storedEntries_.size() ? storedEntries_[k] : storedEntries_.back());
+        }
         out.table.insert(out.table.end(), entry.begin(), entry.end());
     }
     out.tableOffset = tableOffset;

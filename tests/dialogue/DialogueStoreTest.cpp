@@ -347,6 +347,60 @@ TEST_F(DialogueStoreTest, ShorterTextFreesItsBytesForALongerOneLater) {
     EXPECT_NE(before, original);
 }
 
+TEST_F(DialogueStoreTest, MovedPointersKeepTheFormOfTheTable) {
+    // A table stored without the bits the game ignores (bank bit 7, address
+    // bit 15): pointers that move must not come back with them, or the
+    // next scan stops where the banks no longer look alike.
+    DialogueImage setup;
+    setup.listed = DialogueImage::inARow(
+        kBlock, {words(u"One"), words(u"Two"), words(u"Three"), words(u"Four")});
+    Bytes file = setup.build();
+    for (std::size_t k = 0; k < setup.listed.size(); ++k) {
+        file[512 + setup.tableAt + 3 * k + 1] &= 0x7F;
+        file[512 + setup.tableAt + 3 * k + 2] &= 0x7F;
+    }
+    write(file);
+    DialogueStore store;
+    load(store);
+    store.SetPieceText(1, u"Twenty~two");
+    store.AddEntry();
+    ASSERT_FALSE(store.SaveDialogue().has_value());
+
+    const Bytes saved = ReadBytes(path());
+    for (std::size_t k = 0; k < setup.listed.size() + 1; ++k) {
+        EXPECT_EQ(saved[512 + setup.tableAt + 3 * k + 1] & 0x80, 0) << k;
+        EXPECT_EQ(saved[512 + setup.tableAt + 3 * k + 2] & 0x80, 0) << k;
+    }
+    DialogueStore reopened;
+    load(reopened);
+    EXPECT_EQ(reopened.EntryOffsets().size(), setup.listed.size() + 1);
+    EXPECT_EQ(dialogue::InFormOf({0x70, 0xCB, 0xB5}, {0x00, 0x10, 0x36}),
+              (dialogue::LongPointer{0x70, 0x4B, 0x35}));
+}
+
+TEST_F(DialogueStoreTest, EntriesSharingAPieceKeepSharingIt) {
+    DialogueImage setup;
+    setup.listed = DialogueImage::inARow(kBlock, {words(u"Same"), words(u"Other"), words(u"Last")});
+    setup.listed.insert(setup.listed.begin() + 2, setup.listed[0]);  // entry 2 shows entry 0's text
+    write(setup.build());
+    const Bytes original = ReadBytes(path());
+    DialogueStore store;
+    load(store);
+    ASSERT_FALSE(store.SaveDialogue().has_value());
+    EXPECT_EQ(ReadBytes(path()), original);
+
+    // Once one of them says something else, it has a piece of its own.
+    store.SetPieceText(2, u"Changed");
+    ASSERT_FALSE(store.SaveDialogue().has_value());
+    EXPECT_EQ(store.SavedOffsets()[0], kBlock);
+    EXPECT_NE(store.SavedOffsets()[2], kBlock);
+    DialogueStore reopened;
+    load(reopened);
+    EXPECT_EQ(reopened.Pieces()[0].Text, u"Same");
+    EXPECT_EQ(reopened.Pieces()[2].Text, u"Changed");
+    EXPECT_EQ(reopened.Pieces()[3].Text, u"Last");
+}
+
 TEST_F(DialogueStoreTest, PiecesNeverCrossABankBoundary) {
     // Piece 0 ends 20 bytes before a boundary; piece 1 (22 bytes) starts at it.
     const std::uint32_t boundary = kBlock + dialogue::kBankSize;
