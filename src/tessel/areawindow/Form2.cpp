@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -109,7 +110,7 @@ Form2::Form2(mapwindow::MapWindow& map, rooms::MessagePresenter& presenter, QWid
     auto* helpArea = new QScrollArea(this);
     helpArea->setWidget(help_);
     helpArea->setWidgetResizable(true);
-    helpArea->setFixedHeight(150);
+    helpArea->setFixedHeight(236);  // the opening warning whole
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
@@ -117,7 +118,7 @@ Form2::Form2(mapwindow::MapWindow& map, rooms::MessagePresenter& presenter, QWid
     layout->addWidget(pages_, 1);
     layout->addWidget(pageScroll_);
     layout->addWidget(helpArea);
-    setFixedWidth(340);
+    setFixedWidth(380);
 
     // Open: the first area and graphics entry, the warning, page 0.
     areaList_->setCurrentIndex(0);
@@ -134,7 +135,10 @@ Form2::Form2(mapwindow::MapWindow& map, rooms::MessagePresenter& presenter, QWid
     connect(pageScroll_, &QScrollBar::valueChanged, this, &Form2::showPage);
     connect(&map_, &mapwindow::MapWindow::areaShown, this, &Form2::areaShown);
     connect(&map_, &mapwindow::MapWindow::aboutToPatch, this, &Form2::storeAreaProperties);
-    connect(&map_, &mapwindow::MapWindow::closing, this, &QWidget::close);
+    connect(&map_, &mapwindow::MapWindow::closing, this, [this] {
+        mapClosing_ = true;
+        close();
+    });
     connect(&dockTimer_, &QTimer::timeout, this, &Form2::dock);
     dockTimer_.start(kDockMs);
     qApp->installEventFilter(this);
@@ -199,6 +203,14 @@ void Form2::showHelp(const QString& text, bool warning) {
     colours.setColor(QPalette::WindowText, Qt::black);
     help_->setPalette(colours);
     help_->setText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+}
+
+void Form2::closeEvent(QCloseEvent* event) {
+    if (mapClosing_) {
+        event->accept();
+    } else {
+        event->ignore();
+    }
 }
 
 void Form2::dock() {

@@ -55,6 +55,8 @@ class Form2 : public QWidget {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The window stays for the whole run: it closes with the map window only.
+    void closeEvent(QCloseEvent* event) override;
 
   private:
     void areaShown();
@@ -77,6 +79,7 @@ class Form2 : public QWidget {
     StatisticsPage* statistics_;
     QTimer dockTimer_;
     int openArea_ = -1;
+    bool mapClosing_ = false;
 };
 
 }  // namespace areawindow

@@ -15,16 +15,18 @@ namespace {
 constexpr int kMapshotShrink = 4;
 }  // namespace
 
-void MapWindow::saveCapture(const QImage& picture) {
+bool MapWindow::saveCapture(const QImage& picture) {
     const auto number = NextCaptureNumber(places_.programFolder);
     if (!number) {
         presenter_.ShowMessage(kNoCaptureNumber);
-        return;
+        return false;
     }
     const auto path = CapturePath(places_.programFolder, *number);
     if (!picture.save(QString::fromStdString(path.string()), "BMP")) {
         presenter_.ShowMessage("Cannot write " + path.string() + ".");
+        return false;
     }
+    return true;
 }
 
 void MapWindow::Snapshot() {
@@ -64,10 +66,10 @@ void MapWindow::Mapshot() {
             painter.drawImage(s * at.column, s * at.row, block);
         }
     }
-    const bool saved = !canvas.isNull();
-    if (saved) {
-        saveCapture(canvas);
+    if (canvas.isNull()) {
+        presenter_.ShowMessage("The area has no size: nothing to save.");
     }
+    const bool saved = !canvas.isNull() && saveCapture(canvas);
     // The walk ends with the view at the area's top-left corner.
     {
         const QSignalBlocker blockH(hScroll_);
@@ -79,7 +81,9 @@ void MapWindow::Mapshot() {
     session_.ReadWindow();
     DrawCells(kAllCells);
     mapshotRunning_ = false;
-    presenter_.ShowMessage(saved ? kMapshotCompleted : "The area has no size: nothing to save.");
+    if (saved) {
+        presenter_.ShowMessage(kMapshotCompleted);
+    }
 }
 
 }  // namespace mapwindow

@@ -178,6 +178,7 @@ void MapWindow::buildWidgets() {
     customText_->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("[0-9]{0,3}")), customText_));
     QFont textFont(QStringLiteral("MS Sans Serif"));
+    textFont.setStyleHint(QFont::SansSerif);
     textFont.setPixelSize(11);
     textFont.setBold(true);
     customText_->setFont(textFont);
@@ -190,6 +191,7 @@ void MapWindow::buildWidgets() {
     customButton_ = new QPushButton(QStringLiteral("C"), toolFrame_);
     customButton_->setToolTip(QStringLiteral("Custom Button"));
     QFont buttonFont(QStringLiteral("Comic Sans MS"));
+    buttonFont.setStyleHint(QFont::SansSerif);  // where that face is missing
     buttonFont.setPixelSize(12);
     buttonFont.setBold(true);
     customButton_->setFont(buttonFont);

@@ -145,7 +145,7 @@ class MapWindow : public QWidget {
     void placeExit(int cell);
     int roomWidth() const;
     QImage renderView() const;
-    void saveCapture(const QImage& picture);
+    bool saveCapture(const QImage& picture);
 
     ProgramPlaces places_;
     rooms::MessagePresenter& presenter_;

@@ -29,7 +29,9 @@ MessageWindow::MessageWindow(const QString& text, QWidget* parent)
       frame_(new QFrame(this)),
       label_(new QLabel(frame_)),
       ok_(new QPushButton(QStringLiteral("OK"), frame_)) {
-    setWindowTitle(QString());
+    // No caption: a blank one, since an empty title makes some window
+    // systems show the program's name instead.
+    setWindowTitle(QStringLiteral(" "));
     setModal(true);
     setBackground(this, kStartGrey);
     setBackground(frame_, kFrameGrey);

@@ -295,6 +295,9 @@ class Form2Test : public QObject {
     void closingTheMapWindowClosesThisOne() {
         Windows w(*sample_);
         QVERIFY(w.form->isVisible());
+        // By itself it stays for the whole run.
+        QVERIFY(!w.form->close());
+        QVERIFY(w.form->isVisible());
         w.map->close();
         QVERIFY(!w.form->isVisible());
     }

@@ -317,6 +317,20 @@ class MapEditingTest : public QObject {
         QCOMPARE(window->session().origin().v, 0u);
     }
 
+    void aMapshotWithNoFreeNumberSavesNothingAndSaysSo() {
+        TempDir dir;
+        RecordingPresenter presenter;
+        auto window = open(presenter, dir, kRoad);
+        QVERIFY(window);
+        for (int n = 1; n <= 255; ++n) {
+            WriteBytes(dir / ("Image" + std::to_string(n) + ".bmp"), BytesOf("BM"));
+        }
+        window->Mapshot();
+        QCOMPARE(presenter.messages.size(), std::size_t{1});
+        QVERIFY(presenter.messages.front().rfind("No picture was saved", 0) == 0);
+        QCOMPARE(ReadBytes(dir / "Image1.bmp"), BytesOf("BM"));
+    }
+
     void thePasswordIsWrittenThenTheAreaPatched() {
         TempDir dir;
         RecordingPresenter presenter;
