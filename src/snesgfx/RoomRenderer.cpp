@@ -55,6 +55,14 @@ romimage::Result<RoomGraphics> LoadRoomGraphics(const std::string& imagePath, in
         if (reading.faulty) {
             return Failure{"Faulty room data."};
         }
+        // A damaged header can claim 255 x 255 screens: far more pixels than
+        // any room has, and more memory than a picture should take.
+        const rooms::RoomHeader& header = reading.descriptor.header;
+        if (header.screensWide() * header.screensHigh() > kMaxScreens) {
+            return Failure{"Room too large to draw: " + std::to_string(header.screensWide()) +
+                           " x " + std::to_string(header.screensHigh()) + " screens, at most " +
+                           std::to_string(kMaxScreens) + "."};
+        }
         RoomGraphics graphics;
         graphics.room = reading.descriptor;
         const rooms::RoomDescriptor& room = graphics.room;

@@ -9,6 +9,9 @@
 
 namespace snesgfx {
 
+// The most screens a room may have to be drawn (real rooms have up to 16).
+inline constexpr int kMaxScreens = 64;
+
 // What drawing an area needs, read from the image: video memory filled from
 // the room's graphics links, the palette, and the whole tile table.
 struct RoomGraphics {
@@ -23,9 +26,9 @@ struct RoomGraphics {
     menufile::CellBytes cellBytes(int row, int column) const;
 };
 
-// Fails for a faulty room, an unreadable image or a palette index out of
-// range; a graphics block or palette that cannot be read is a problem, not a
-// failure: what depends on it is drawn black.
+// Fails for a faulty room, an unreadable image, a palette index out of range
+// or a room of more than kMaxScreens screens; a graphics block or palette that cannot be read is a
+// problem, not a failure: what depends on it is drawn black.
 romimage::Result<RoomGraphics> LoadRoomGraphics(const std::string& imagePath, int area,
                                                 int paletteIndex);
 

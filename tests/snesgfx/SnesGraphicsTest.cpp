@@ -183,4 +183,15 @@ TEST_F(RoomRendererTest, RefusesWhatCannotBeDrawn) {
     EXPECT_FALSE(LoadRoomGraphics((dir_ / "none.smc").string(), 21, 75).ok());
 }
 
+TEST_F(RoomRendererTest, AHeaderClaimingTooManyScreensIsRefused) {
+    Bytes image = testsupport::ReadBytes(image_);
+    const std::uint32_t header = 0xA300 - 0x8000;  // area 21's header
+    image[512 + header + 3] = 0xFF;
+    image[512 + header + 4] = 0xFF;
+    testsupport::WriteBytes(image_, image);
+    const auto loaded = LoadRoomGraphics(image_.string(), 21, 75);
+    ASSERT_FALSE(loaded.ok());
+    EXPECT_EQ(loaded.error(), "Room too large to draw: 255 x 255 screens, at most 64.");
+}
+
 }  // namespace

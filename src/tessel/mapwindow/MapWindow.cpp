@@ -327,11 +327,14 @@ void MapWindow::setImage(const QString& imagePath, const QString& folder) {
 }
 
 bool MapWindow::SelectArea(int area) {
-    if (!session_.SelectArea(area)) {
+    const bool opened = session_.SelectArea(area);
+    // An area whose working file could not be written is open all the same
+    // (its patch is refused): the window shows it.
+    if (!opened && !(session_.descriptor() && session_.descriptor()->area == area)) {
         return false;
     }
     showAreaSteps();
-    return true;
+    return opened;
 }
 
 void MapWindow::OpenArea() {

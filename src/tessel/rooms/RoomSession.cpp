@@ -1,6 +1,8 @@
 #include "tessel/rooms/RoomSession.h"
 
 #include <algorithm>
+#include <optional>
+#include <system_error>
 
 #include "romimage/Addressing.h"
 #include "romimage/HexText.h"
@@ -66,9 +68,20 @@ Bytes tileTableFrom(std::span<const std::uint8_t> file, std::size_t length) {
     return table;
 }
 
-Bytes readWholeWorkingFile(const std::string& path) {
-    auto bytes = romimage::ReadFileAt(path, 0, kWorkingFileMaxSize);
-    return bytes ? std::move(bytes).value() : Bytes(kWorkingFileMaxSize, 0);
+// The working file as far as it goes (at most its largest size); nothing
+// when it cannot be read.
+std::optional<Bytes> readWorkingFile(const std::string& path) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    if (error || !std::filesystem::is_regular_file(path, error)) {
+        return std::nullopt;
+    }
+    auto bytes = romimage::ReadFileAt(
+        path, 0, static_cast<std::size_t>(std::min<std::uintmax_t>(size, kWorkingFileMaxSize)));
+    if (!bytes) {
+        return std::nullopt;
+    }
+    return std::move(bytes).value();
 }
 
 }  // namespace
@@ -150,8 +163,7 @@ bool RoomSession::SelectArea(int area) {
             return false;
         }
         adopt(std::move(*candidate));
-        OpenArea();
-        return true;
+        return OpenArea();
     });
 }
 
@@ -166,6 +178,7 @@ bool RoomSession::SelectAreaKeepingWorkingFile(int area) {
             return refuse("The working file " + path + " does not exist: open the area first.");
         }
         adopt(std::move(*candidate));
+        workingFileLoaded_ = true;  // taken as the user left it
         // The lengths the last load of this area gave.
         objectMapLength_ = kPlainObjectMapLength;
         tileTableLength_ = kPlainTileTableLength;
@@ -184,15 +197,17 @@ bool RoomSession::SelectAreaKeepingWorkingFile(int area) {
     });
 }
 
-void RoomSession::OpenArea() {
-    LoadRoom();
+bool RoomSession::OpenArea() {
+    const bool loaded = LoadRoom();
     SetOrigin(0, 0);
     ReadWindow();
+    return loaded;
 }
 
-void RoomSession::LoadRoom() {
+bool RoomSession::LoadRoom() {
+    workingFileLoaded_ = false;
     if (!descriptor_) {
-        return;
+        return false;
     }
     guarded(presenter_, [&] {
         const RoomDescriptor& room = *descriptor_;
@@ -254,9 +269,11 @@ void RoomSession::LoadRoom() {
         objectMapLength_ = objectLength;
         tileTableLength_ = table.size();
         decompressionFailed_ = failed;
+        workingFileLoaded_ = true;
         return 0;
     });
     origin_ = {};
+    return workingFileLoaded_;
 }
 
 void RoomSession::SetOrigin(int horizontalCells, int verticalCells) {
@@ -270,11 +287,15 @@ void RoomSession::ReadWindow() {
     if (!descriptor_) {
         return;
     }
-    const Bytes file = readWholeWorkingFile(workingFilePath());
+    const Bytes file = readWorkingFile(workingFilePath()).value_or(Bytes{});
     FillView(view_, file, descriptor_->header.screensWide(), origin_);
     if (descriptor_->kind != AreaKind::Other) {
+        // Slots the file does not hold keep what was loaded into them.
         for (std::size_t k = 0; k < exitSlots_.size(); ++k) {
             const auto at = kExitRecordPosition + k * kExitRecordSize;
+            if (at + kExitRecordSize > file.size()) {
+                break;
+            }
             std::copy(file.begin() + static_cast<std::ptrdiff_t>(at),
                       file.begin() + static_cast<std::ptrdiff_t>(at + kExitRecordSize),
                       exitSlots_[k].begin());
@@ -390,7 +411,26 @@ bool RoomSession::patch() {
     plan(static_cast<std::uint32_t>(headerOffset), Bytes(header.bytes.begin(), header.bytes.end()));
     plan(room.propertyBlockOffset, propertyBlock_);
 
-    const Bytes file = readWholeWorkingFile(workingFilePath());
+    // The map comes from the working file: a file that does not hold the
+    // whole map would write zeros over the room.
+    if (!workingFileLoaded_) {
+        return refuse(refusal("the working file " + workingFilePath() +
+                              " was not written when the area was opened, so it does not hold "
+                              "this area's map."));
+    }
+    const auto read = readWorkingFile(workingFilePath());
+    if (!read) {
+        return refuse(refusal("the working file " + workingFilePath() + " cannot be read."));
+    }
+    const Bytes& file = *read;
+    const std::uint64_t needed = std::max<std::uint64_t>(
+        objectMapLength_,
+        tileTableLength_ == 0 ? 0 : TileTableFilePosition(tileTableLength_ - 1) + 1);
+    if (file.size() < needed) {
+        return refuse(refusal("the working file " + workingFilePath() + " holds " +
+                              std::to_string(file.size()) + " bytes, but the area's map needs " +
+                              std::to_string(needed) + "."));
+    }
     const Bytes objectMap(file.begin(),
                           file.begin() + static_cast<std::ptrdiff_t>(objectMapLength_));
     plan(room.objectMapOffset, objectMap);

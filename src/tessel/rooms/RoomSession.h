@@ -40,16 +40,19 @@ class RoomSession {
 
     // Reads area `area` out of the image and opens it (OpenArea). Refused,
     // with a message and nothing changed, for a faulty room or one too large
-    // for the working file. False also when no image is open.
+    // for the working file. False also when no image is open, and when the
+    // working file could not be written (the area is then open, but "Patch
+    // to Game" refuses until it is loaded again).
     bool SelectArea(int area);
     // Like SelectArea, but keeps the working file as it is and takes the area
     // as last loaded into it, so that edits made there can be patched.
     bool SelectAreaKeepingWorkingFile(int area);
 
     // Loads the current area into its working file, sets the origin to the
-    // top-left corner and reads the window.
-    void OpenArea();
-    void LoadRoom();
+    // top-left corner and reads the window. False when the working file
+    // could not be written.
+    bool OpenArea();
+    bool LoadRoom();
 
     // Writes the area property fields, the tile property block, the working
     // file's map and the exit records into the image: all of it or, with a
@@ -108,6 +111,7 @@ class RoomSession {
     std::size_t tileTableLength_ = 0;
     std::size_t lastDecompressedSize_ = 0;
     bool decompressionFailed_ = false;
+    bool workingFileLoaded_ = false;  // the working file holds the open area
     bool ranchCountMessageShown_ = false;
 
     WindowOrigin origin_;

@@ -309,6 +309,14 @@ TEST_F(RoomSessionTest, EveryPatchRefusalWritesNothing) {
         {"field that is not hex", kHouse,
          [](RoomSessionTest& t) { t.session_.fields().screensWide = "1G"; },
          "Patch refused: \"Screens Wide\" holds \"1G\", which is not a hexadecimal number."},
+        // Zeros read from a working file that is not there would wipe the room.
+        {"working file gone", kTown,
+         [](RoomSessionTest& t) { std::filesystem::remove(t.dir_ / "game.QVT"); },
+         "Patch refused: the working file " + (dir_ / "game.QVT").string() + " cannot be read."},
+        {"working file cut short", kTown,
+         [](RoomSessionTest& t) { std::filesystem::resize_file(t.dir_ / "game.QVT", 100); },
+         "Patch refused: the working file " + (dir_ / "game.QVT").string() +
+             " holds 100 bytes, but the area's map needs 37000."},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(session_.SelectArea(c.area)) << c.what;
@@ -322,6 +330,22 @@ TEST_F(RoomSessionTest, EveryPatchRefusalWritesNothing) {
         EXPECT_EQ(presenter_.messages, std::vector<std::string>{c.message}) << c.what;
         EXPECT_EQ(ReadBytes(image_), before) << c.what;
     }
+}
+
+TEST_F(RoomSessionTest, AWorkingFileThatCouldNotBeWrittenIsNeverPatched) {
+    ASSERT_TRUE(session_.SelectArea(kRanch));
+    // The mountain's working file cannot be made: a folder stands in its way.
+    std::filesystem::create_directories(dir_ / "game.QVM");
+    presenter_.messages.clear();
+    EXPECT_FALSE(session_.SelectArea(kMountain));
+    ASSERT_EQ(presenter_.messages.size(), 1u);
+    EXPECT_EQ(session_.descriptor()->area, kMountain);
+    const Bytes before = ReadBytes(image_);
+    presenter_.messages.clear();
+    EXPECT_FALSE(session_.PatchToGame());
+    ASSERT_EQ(presenter_.messages.size(), 1u);
+    EXPECT_EQ(presenter_.messages[0].rfind("Patch refused: the working file ", 0), 0u);
+    EXPECT_EQ(ReadBytes(image_), before);
 }
 
 TEST_F(RoomSessionTest, PatchWritesTheFieldsPropertiesMapAndExits) {
