@@ -80,9 +80,7 @@ romimage::Result<RoomGraphics> LoadRoomGraphics(const std::string& imagePath, in
             }
         }
 
-        const auto entry = image->read(
-            FilePosition(kPaletteTable + 3 * static_cast<std::uint32_t>(paletteIndex)), 3);
-        const std::uint32_t paletteOffset = romimage::LoRomToOffset(entry[0], entry[1], entry[2]);
+        const std::uint32_t paletteOffset = PaletteOffset(image.value(), paletteIndex);
         if (paletteOffset + kPaletteBytes > romSize) {
             graphics.problems.push_back("palette " + std::to_string(paletteIndex) + " at " +
                                         hex6(paletteOffset) + " lies past the end of the image.");
@@ -112,6 +110,12 @@ romimage::Result<RoomGraphics> LoadRoomGraphics(const std::string& imagePath, in
     } catch (const romimage::ImageReadError& error) {
         return Failure{error.what()};
     }
+}
+
+std::uint32_t PaletteOffset(const romimage::ImageFile& image, int k) {
+    const auto entry =
+        image.read(FilePosition(kPaletteTable + 3 * static_cast<std::uint32_t>(k)), 3);
+    return romimage::LoRomToOffset(entry[0], entry[1], entry[2]);
 }
 
 RenderedRoom RenderRoom(const RoomGraphics& graphics) {

@@ -32,6 +32,10 @@ struct RoomGraphics {
 romimage::Result<RoomGraphics> LoadRoomGraphics(const std::string& imagePath, int area,
                                                 int paletteIndex);
 
+// The ROM offset that palette k's entry of the palette table points at
+// (k from 0 to kPaletteCount - 1).
+std::uint32_t PaletteOffset(const romimage::ImageFile& image, int k);
+
 struct RenderedRoom {
     int width = 0;   // screens wide x 256
     int height = 0;  // screens high x 256

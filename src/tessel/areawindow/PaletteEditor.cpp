@@ -5,6 +5,7 @@
 #include "romimage/Addressing.h"
 #include "romimage/ImageFile.h"
 #include "romimage/RawFile.h"
+#include "snesgfx/RoomRenderer.h"
 #include "snesgfx/SnesGraphics.h"
 
 namespace areawindow {
@@ -132,14 +133,22 @@ static_assert(kNames.size() == static_cast<std::size_t>(snesgfx::kPaletteCount))
 
 constexpr int kChannelTop = 31;
 
-// The ROM offset palette k's table entry points at.
-romimage::Result<std::uint32_t> paletteOffset(const romimage::ImageFile& image, int k) {
+// The image, opened, and the ROM offset palette k's table entry points at.
+struct OpenPalette {
+    romimage::ImageFile image;
+    std::uint32_t offset;
+};
+
+romimage::Result<OpenPalette> openPalette(const std::string& imagePath, int k) {
     if (k < 0 || k >= snesgfx::kPaletteCount) {
         return romimage::Failure{"There is no palette " + std::to_string(k) + "."};
     }
-    const auto entry = image.read(
-        romimage::FilePosition(snesgfx::kPaletteTable + 3 * static_cast<std::uint32_t>(k)), 3);
-    return romimage::LoRomToOffset(entry[0], entry[1], entry[2]);
+    auto image = romimage::ImageFile::open(imagePath);
+    if (!image) {
+        return romimage::Failure{image.error()};
+    }
+    const std::uint32_t offset = snesgfx::PaletteOffset(image.value(), k);
+    return OpenPalette{std::move(image).value(), offset};
 }
 
 }  // namespace
@@ -149,20 +158,17 @@ std::span<const std::string_view> PaletteNames() {
 }
 
 romimage::Result<PaletteCells> ReadPalette(const std::string& imagePath, int k) {
-    auto image = romimage::ImageFile::open(imagePath);
-    if (!image) {
-        return romimage::Failure{image.error()};
+    auto palette = openPalette(imagePath, k);
+    if (!palette) {
+        return romimage::Failure{palette.error()};
     }
-    const auto offset = paletteOffset(image.value(), k);
-    if (!offset) {
-        return romimage::Failure{offset.error()};
-    }
-    const auto position = romimage::FilePosition(offset.value());
-    if (position + snesgfx::kPaletteBytes > image->size()) {
+    const romimage::ImageFile& image = palette->image;
+    const auto position = romimage::FilePosition(palette->offset);
+    if (position + snesgfx::kPaletteBytes > image.size()) {
         return romimage::Failure{"The palette table points past the end of the image for palette " +
                                  std::string(kNames[static_cast<std::size_t>(k)]) + "."};
     }
-    const auto bytes = image->read(position, snesgfx::kPaletteBytes);
+    const auto bytes = image.read(position, snesgfx::kPaletteBytes);
     PaletteCells cells;
     for (std::size_t i = 0; i < cells.size(); ++i) {
         cells[i] = romimage::SnesToChannels(
@@ -172,13 +178,9 @@ romimage::Result<PaletteCells> ReadPalette(const std::string& imagePath, int k) 
 }
 
 romimage::Status WritePalette(const std::string& imagePath, int k, const PaletteCells& cells) {
-    auto image = romimage::ImageFile::open(imagePath);
-    if (!image) {
-        return romimage::Failure{image.error()};
-    }
-    const auto offset = paletteOffset(image.value(), k);
-    if (!offset) {
-        return romimage::Failure{offset.error()};
+    auto palette = openPalette(imagePath, k);
+    if (!palette) {
+        return romimage::Failure{palette.error()};
     }
     std::vector<std::uint8_t> bytes;
     bytes.reserve(snesgfx::kPaletteBytes);
@@ -187,7 +189,7 @@ romimage::Status WritePalette(const std::string& imagePath, int k, const Palette
         bytes.push_back(static_cast<std::uint8_t>(word & 0xFF));
         bytes.push_back(static_cast<std::uint8_t>(word >> 8));
     }
-    if (const auto error = image->write(romimage::FilePosition(offset.value()), bytes)) {
+    if (const auto error = palette->image.write(romimage::FilePosition(palette->offset), bytes)) {
         return romimage::Failure{"Palette not saved: " + error->message};
     }
     return {};
