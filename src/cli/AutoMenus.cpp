@@ -108,14 +108,13 @@ AutoMenuSet BuildAutoMenus(const std::string& imagePath, std::optional<int> pale
             const int high = room.header.screensHigh() * kCellsPerScreen;
             const std::size_t objectLength = static_cast<std::size_t>(room.header.screensWide()) *
                                              room.header.screensHigh() * kObjectBytesPerScreen;
-            const std::uint64_t romSize =
-                image->size() - std::min<std::uint64_t>(image->size(), 512);
+            const std::uint64_t romSize = image->romSize();
             if (room.objectMapOffset + objectLength > romSize) {
                 result.problems.push_back(title + "its object map lies past the end of the image.");
                 continue;
             }
             const auto objects =
-                image->read(romimage::FilePosition(room.objectMapOffset), objectLength);
+                image->read(image->filePosition(room.objectMapOffset), objectLength);
 
             MenuSet& set = sets[std::string(room.menuSetPrefix)];
             for (int row = 0; row < high; ++row) {

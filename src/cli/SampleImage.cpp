@@ -350,7 +350,7 @@ std::vector<std::uint8_t> BuildSampleImage() {
     placeDialogue(rom);
 
     Bytes& image = rom.bytes();
-    image.insert(image.begin(), romimage::kHeaderSize, 0);
+    image.insert(image.begin(), romimage::kCopierHeaderSize, 0);
     image[0] = static_cast<std::uint8_t>(kCopierHeaderWord & 0xFF);
     image[1] = static_cast<std::uint8_t>(kCopierHeaderWord >> 8);
     return std::move(image);

@@ -30,7 +30,7 @@ std::optional<Fault> openImage(const std::filesystem::path& image, Step step,
     if (!file) {
         return Fault{FaultKind::AccessDenied, step, file.error()};
     }
-    if (file->size() < romimage::FilePosition(kDoorTableEnd) + 1) {
+    if (file->size() < file->filePosition(kDoorTableEnd) + 1) {
         return fault(FaultKind::ImageTooShort, step, image);
     }
     opened.emplace(std::move(file.value()));
@@ -64,8 +64,7 @@ std::optional<Fault> WriteNewPatch(const std::filesystem::path& image,
     table.reserve(kNewPatchSize);
     try {
         for (const Door& door : Doors()) {
-            const Bytes record =
-                file->read(romimage::FilePosition(door.romOffset), kDoorRecordSize);
+            const Bytes record = file->read(file->filePosition(door.romOffset), kDoorRecordSize);
             table.insert(table.end(), record.begin(), record.end());
         }
     } catch (const romimage::ImageReadError& error) {
@@ -144,7 +143,7 @@ std::optional<Fault> PatchToGame(const std::filesystem::path& image, const Patch
     batch.reserve(kDoorCount);
     for (int i = 0; i < kDoorCount; ++i) {
         const auto& slot = slots[static_cast<std::size_t>(i)].bytes;
-        batch.push_back({romimage::FilePosition(Doors()[static_cast<std::size_t>(i)].romOffset),
+        batch.push_back({file->filePosition(Doors()[static_cast<std::size_t>(i)].romOffset),
                          Bytes(slot.begin(), slot.end())});
     }
     if (const auto refused = file->write(batch)) {

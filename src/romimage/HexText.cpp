@@ -77,4 +77,12 @@ std::string PositionText(int value) {
     return digits.substr(2, 2) + digits.substr(0, 2);
 }
 
+std::string GroupedDecimal(std::uint64_t value) {
+    std::string digits = std::to_string(value);
+    for (std::size_t at = digits.size(); at > 3; at -= 3) {
+        digits.insert(at - 3, ",");
+    }
+    return digits;
+}
+
 }  // namespace romimage

@@ -29,4 +29,8 @@ std::optional<std::uint32_t> ParseHex(std::string_view text, HexField field);
 // values are taken modulo 65536 (-8 gives "F8FF").
 std::string PositionText(int value);
 
+// A count in decimal with commas between groups of three digits ("2,097,664"),
+// the way sizes are told to the user.
+std::string GroupedDecimal(std::uint64_t value);
+
 }  // namespace romimage

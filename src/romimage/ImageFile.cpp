@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "romimage/Addressing.h"
 #include "romimage/HexText.h"
 
 namespace romimage {
@@ -36,12 +37,21 @@ Result<ImageFile> ImageFile::open(const std::filesystem::path& path) {
     if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
         return Failure{"Cannot open the image " + path.string() + ": it is not a file."};
     }
-    return ImageFile(std::move(fd), static_cast<std::uint64_t>(info.st_size), writable, path);
+    const auto size = static_cast<std::uint64_t>(info.st_size);
+    const auto header = CopierHeaderFor(size);
+    if (!header) {
+        return Failure{ImageSizeProblem(path.string(), size)};
+    }
+    return ImageFile(std::move(fd), size, *header, writable, path);
 }
 
-ImageFile::ImageFile(fileio::Descriptor fd, std::uint64_t size, bool writable,
-                     std::filesystem::path path)
-    : fd_(std::move(fd)), size_(size), writable_(writable), path_(std::move(path)) {}
+ImageFile::ImageFile(fileio::Descriptor fd, std::uint64_t size, std::uint32_t headerSize,
+                     bool writable, std::filesystem::path path)
+    : fd_(std::move(fd)),
+      size_(size),
+      headerSize_(headerSize),
+      writable_(writable),
+      path_(std::move(path)) {}
 
 void ImageFile::readInside(std::uint64_t position, std::span<std::uint8_t> out) const {
     const long long got = fileio::ReadFully(fd_.get(), position, out);

@@ -44,10 +44,18 @@ class ImageReadError : public std::runtime_error {
 class ImageFile {
   public:
     // Opens for reading and writing; an image the user may only read opens
-    // read-only, and its writes are then refused.
+    // read-only, and its writes are then refused. A file whose size is not
+    // that of an image (see CopierHeaderFor) is refused, saying why.
     static Result<ImageFile> open(const std::filesystem::path& path);
 
     std::uint64_t size() const { return size_; }
+    // 512 for an image with a copier header, 0 for one without.
+    std::uint32_t headerSize() const { return headerSize_; }
+    std::uint64_t romSize() const { return size_ - headerSize_; }
+    // The file position of a ROM offset in this image.
+    std::uint64_t filePosition(std::uint32_t romOffset) const {
+        return static_cast<std::uint64_t>(romOffset) + headerSize_;
+    }
     bool writable() const { return writable_; }
     const std::filesystem::path& path() const { return path_; }
 
@@ -63,11 +71,13 @@ class ImageFile {
     std::optional<WriteError> write(std::uint64_t position, std::span<const std::uint8_t> bytes);
 
   private:
-    ImageFile(fileio::Descriptor fd, std::uint64_t size, bool writable, std::filesystem::path path);
+    ImageFile(fileio::Descriptor fd, std::uint64_t size, std::uint32_t headerSize, bool writable,
+              std::filesystem::path path);
     void readInside(std::uint64_t position, std::span<std::uint8_t> out) const;
 
     fileio::Descriptor fd_;
     std::uint64_t size_ = 0;
+    std::uint32_t headerSize_ = 0;
     bool writable_ = false;
     std::filesystem::path path_;
 };

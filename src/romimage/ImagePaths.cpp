@@ -60,4 +60,29 @@ std::string GraphicsFilePath(const std::string& basePath, std::uint32_t romOffse
     return CompanionPath(basePath, "_" + PadHex(romOffset, kGraphicsOffsetDigits) + ".GFX");
 }
 
+bool HasImageExtension(const std::string& path) {
+    if (path.size() < kExtensionLength) {
+        return false;
+    }
+    const std::string_view extension =
+        std::string_view(path).substr(path.size() - kExtensionLength);
+    return std::any_of(std::begin(kImageExtensions), std::end(kImageExtensions),
+                       [&](const char* known) { return SameIgnoringCase(extension, known); });
+}
+
+bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
+    std::error_code error;
+    const bool same = std::filesystem::equivalent(a, b, error);
+    return !error && same;
+}
+
+std::string OutputIsImageProblem(const std::filesystem::path& output,
+                                 const std::filesystem::path& image) {
+    if (!SameFile(output, image)) {
+        return {};
+    }
+    return "Refused: " + output.string() +
+           " is the image itself. Choose another file to write; the image is unchanged.";
+}
+
 }  // namespace romimage

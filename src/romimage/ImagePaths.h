@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 namespace romimage {
@@ -24,5 +25,21 @@ std::string PaletteFilePath(const std::string& basePath);
 
 // A graphics file: base + "_" + six hex digits of the block's ROM offset + ".GFX".
 std::string GraphicsFilePath(const std::string& basePath, std::uint32_t romOffset);
+
+// Images are ".smc" (with a copier header) or ".sfc" (mostly without), in any
+// letter case; the choosers list both.
+inline constexpr const char* kImageExtensions[] = {".smc", ".sfc"};
+bool HasImageExtension(const std::string& path);
+
+// Whether the two paths name one file, links followed. A path that names no
+// existing file is nobody's twin.
+bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b);
+
+// Why `output` may not be written while `image` is the open image: the
+// message when both name the same file, empty otherwise. Every command and
+// window that writes a file checks this first, so that no slip of a path
+// overwrites the image.
+std::string OutputIsImageProblem(const std::filesystem::path& output,
+                                 const std::filesystem::path& image);
 
 }  // namespace romimage

@@ -10,7 +10,6 @@ namespace snesgfx {
 namespace {
 
 using romimage::Failure;
-using romimage::FilePosition;
 using romimage::PadHex;
 
 constexpr std::size_t kTableBytesPerScreen = 2048;
@@ -66,8 +65,7 @@ romimage::Result<RoomGraphics> LoadRoomGraphics(const std::string& imagePath, in
         RoomGraphics graphics;
         graphics.room = reading.descriptor;
         const rooms::RoomDescriptor& room = graphics.room;
-        const std::uint64_t romSize =
-            image->size() > romimage::kHeaderSize ? image->size() - romimage::kHeaderSize : 0;
+        const std::uint64_t romSize = image->romSize();
 
         for (const rooms::RoomLink& link : room.linksBefore) {
             const auto block = rooms::DecompressFromImage(imagePath, link.target);
@@ -86,7 +84,7 @@ romimage::Result<RoomGraphics> LoadRoomGraphics(const std::string& imagePath, in
                                         hex6(paletteOffset) + " lies past the end of the image.");
         } else {
             graphics.palette =
-                PaletteFromWords(image->read(FilePosition(paletteOffset), kPaletteBytes));
+                PaletteFromWords(image->read(image->filePosition(paletteOffset), kPaletteBytes));
             graphics.paletteRead = true;
         }
 
@@ -104,7 +102,8 @@ romimage::Result<RoomGraphics> LoadRoomGraphics(const std::string& imagePath, in
             graphics.problems.push_back("tile table " + hex6(room.tileTableOffset) +
                                         " lies past the end of the image.");
         } else {
-            graphics.tileTable = image->read(FilePosition(room.tileTableOffset), tableLength);
+            graphics.tileTable =
+                image->read(image->filePosition(room.tileTableOffset), tableLength);
         }
         return graphics;
     } catch (const romimage::ImageReadError& error) {
@@ -114,7 +113,7 @@ romimage::Result<RoomGraphics> LoadRoomGraphics(const std::string& imagePath, in
 
 std::uint32_t PaletteOffset(const romimage::ImageFile& image, int k) {
     const auto entry =
-        image.read(FilePosition(kPaletteTable + 3 * static_cast<std::uint32_t>(k)), 3);
+        image.read(image.filePosition(kPaletteTable + 3 * static_cast<std::uint32_t>(k)), 3);
     return romimage::LoRomToOffset(entry[0], entry[1], entry[2]);
 }
 

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <sstream>
 
+#include "CliRun.h"
 #include "cli/CliApp.h"
 #include "lzss/Lzss.h"
 #include "support/SampleData.h"
-#include "CliRun.h"
 #include "support/TempDir.h"
 #include "support/TestRom.h"
 
@@ -71,7 +71,7 @@ TEST(CliApp, CompressThenDecompressFromAnImage) {
 
 TEST(CliApp, FailuresAreOneLineAndExitOne) {
     TempDir dir;
-    WriteImage(dir / "game.smc", Bytes(0x1000, 0x11));
+    WriteImage(dir / "game.smc", Bytes(0x8000, 0x11));
     WriteBytes(dir / "empty.bin", Bytes{});
     WriteBytes(dir / "huge.bin", Bytes(65536, 0));
     const struct {

@@ -35,7 +35,8 @@ class PatchFiles : public ::testing::Test {
     std::filesystem::path patch() const { return dir_ / "farm.DVP"; }
     std::string base() const { return (dir_ / "farm").string(); }
     Bytes recordInImage(const Bytes& image, int door) const {
-        const auto at = romimage::FilePosition(DoorAt(door)->romOffset);
+        const auto at =
+            romimage::FilePosition(DoorAt(door)->romOffset, romimage::kCopierHeaderSize);
         return {image.begin() + static_cast<std::ptrdiff_t>(at),
                 image.begin() + static_cast<std::ptrdiff_t>(at + 8)};
     }
@@ -98,13 +99,14 @@ TEST_F(PatchFiles, RefusalsChangeNothing) {
     std::filesystem::remove(patch());
     EXPECT_EQ(ReadPatch(patch(), slots)->kind, FaultKind::FileNotFound);
 
-    // An image too short for the door table, and a missing one: no patch made.
-    WriteBytes(dir_ / "short.SMC", Bytes(0x3AC4, 0));
+    // An image too short for the door table (a copier header and no ROM),
+    // and a missing one: no patch made.
+    WriteBytes(dir_ / "short.SMC", Bytes(512, 0));
     EXPECT_EQ(WriteNewPatch(dir_ / "short.SMC", patch())->kind, FaultKind::ImageTooShort);
     EXPECT_EQ(WriteNewPatch(dir_ / "none.SMC", patch())->kind, FaultKind::FileNotFound);
     EXPECT_FALSE(std::filesystem::exists(patch()));
     EXPECT_EQ(PatchToGame(dir_ / "short.SMC", slots)->kind, FaultKind::ImageTooShort);
-    EXPECT_EQ(ReadBytes(dir_ / "short.SMC"), Bytes(0x3AC4, 0));
+    EXPECT_EQ(ReadBytes(dir_ / "short.SMC"), Bytes(512, 0));
 }
 
 TEST_F(PatchFiles, SavingWritesAllFiftyNineSlots) {
@@ -147,7 +149,8 @@ TEST_F(PatchFiles, PatchingWritesTheFiftyEightDoorsOnly) {
     ASSERT_FALSE(PatchToGame(image(), slots));
     const Bytes patched = ReadBytes(image());
     ASSERT_EQ(patched.size(), original_.size());
-    const auto at = static_cast<std::ptrdiff_t>(romimage::FilePosition(DoorAt(14)->romOffset));
+    const auto at = static_cast<std::ptrdiff_t>(
+        romimage::FilePosition(DoorAt(14)->romOffset, romimage::kCopierHeaderSize));
     Bytes expected = original_;
     std::copy(slots[14].bytes.begin(), slots[14].bytes.end(), expected.begin() + at);
     EXPECT_EQ(patched, expected);

@@ -203,7 +203,7 @@ class PointerWindowTest : public QObject {
         QVERIFY(w->patchToGameButton()->isEnabled());
         const Bytes patch = ReadBytes(patchPath());
         QCOMPARE(patch.size(), std::size_t{464});
-        const auto first = romimage::FilePosition(0x3765);
+        const auto first = romimage::FilePosition(0x3765, romimage::kCopierHeaderSize);
         QCOMPARE(Bytes(patch.begin(), patch.begin() + 8),
                  Bytes(image_.begin() + static_cast<std::ptrdiff_t>(first),
                        image_.begin() + static_cast<std::ptrdiff_t>(first + 8)));
@@ -289,7 +289,8 @@ class PointerWindowTest : public QObject {
         const Bytes patched = ReadBytes(imagePath());
         Bytes expected = image_;
         std::copy(record.begin(), record.end(),
-                  expected.begin() + static_cast<std::ptrdiff_t>(romimage::FilePosition(0x3895)));
+                  expected.begin() + static_cast<std::ptrdiff_t>(romimage::FilePosition(
+                                         0x3895, romimage::kCopierHeaderSize)));
         QVERIFY(patched == expected);
         QVERIFY(prompts.errors.empty());
     }

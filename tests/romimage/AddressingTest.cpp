@@ -41,10 +41,54 @@ TEST(Bank80ToOffset, SubtractsTheBankStartAndShowsBrokenPointers) {
     EXPECT_LT(romimage::Bank80ToOffset(0x7FFF), 0);
 }
 
-TEST(FilePosition, AddsTheCopierHeader) {
-    EXPECT_EQ(romimage::FilePosition(0), 512u);
-    EXPECT_EQ(romimage::FilePosition(0x1FFFFF), 0x1FFFFFu + 512);
-    EXPECT_EQ(romimage::FilePosition(0xFFFFFFFF), 0xFFFFFFFFull + 512);
+TEST(FilePosition, AddsTheCopierHeaderWhenThereIsOne) {
+    EXPECT_EQ(romimage::FilePosition(0, 512), 512u);
+    EXPECT_EQ(romimage::FilePosition(0x1FFFFF, 512), 0x1FFFFFu + 512);
+    EXPECT_EQ(romimage::FilePosition(0xFFFFFFFF, 512), 0xFFFFFFFFull + 512);
+    EXPECT_EQ(romimage::FilePosition(0x1FFFFF, 0), 0x1FFFFFu);
+}
+
+TEST(CopierHeaderFor, TellsTheHeaderByTheFileSize) {
+    struct Case {
+        std::uint64_t size;
+        std::optional<std::uint32_t> header;
+    };
+    const Case cases[] = {
+        {0x200000, 0},             // a 2 MiB ".sfc"
+        {0x200200, 512},           // the same with a copier header
+        {0x8000, 0},               // one bank
+        {512, 512},                // a header and no ROM at all
+        {0, 0},                    // an empty file is a ROM of no banks
+        {0x800000, 0},             // 8 MiB, the largest cartridge
+        {0x800200, 512},           // and with its header
+        {0x808000, std::nullopt},  // more than 8 MiB
+        {0x40000000, std::nullopt},
+        {0x200001, std::nullopt},  // one byte too many
+        {0x1FFFFF, std::nullopt},  // one byte short
+        {0x200100, std::nullopt},  // a 256-byte "header"
+        {1000, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(romimage::CopierHeaderFor(c.size), c.header) << c.size;
+        EXPECT_EQ(romimage::ImageSizeProblem("g.smc", c.size).empty(), c.header.has_value())
+            << c.size;
+    }
+}
+
+TEST(ImageSizeProblem, GivesTheSizeAndWhatAnImageMustBe) {
+    EXPECT_EQ(romimage::ImageSizeProblem("g.smc", 2097153),
+              "The file g.smc is not an image of the game: it holds 2,097,153 bytes. An image is "
+              "a whole number of 32,768-byte banks, with or without a 512-byte copier header "
+              "before them.");
+    EXPECT_NE(romimage::ImageSizeProblem("g.smc", 0x40000000).find("more than the 8 MiB"),
+              std::string::npos);
+}
+
+TEST(GroupedDecimal, PutsCommasBetweenThousands) {
+    EXPECT_EQ(romimage::GroupedDecimal(0), "0");
+    EXPECT_EQ(romimage::GroupedDecimal(999), "999");
+    EXPECT_EQ(romimage::GroupedDecimal(1000), "1,000");
+    EXPECT_EQ(romimage::GroupedDecimal(2097664), "2,097,664");
 }
 
 TEST(PadHex, PadsAndCutsToTheWidth) {

@@ -2,7 +2,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "romimage/HexText.h"
 #include "romimage/ImageFile.h"
+#include "romimage/ImagePaths.h"
 #include "romimage/RawFile.h"
 #include "support/TempDir.h"
 
@@ -23,6 +25,9 @@ std::vector<std::uint8_t> counting(std::size_t size) {
     return bytes;
 }
 
+// One bank, no copier header: the smallest image.
+constexpr std::size_t kSize = 0x8000;
+
 class ImageFileTest : public ::testing::Test {
   protected:
     void SetUp() override { WriteBytes(path_, original_); }
@@ -34,12 +39,14 @@ class ImageFileTest : public ::testing::Test {
 
     TempDir dir_;
     std::filesystem::path path_ = dir_ / "game.smc";
-    std::vector<std::uint8_t> original_ = counting(1024);
+    std::vector<std::uint8_t> original_ = counting(kSize);
 };
 
 TEST_F(ImageFileTest, ReadsAtExplicitPositions) {
     const ImageFile image = open();
-    EXPECT_EQ(image.size(), 1024u);
+    EXPECT_EQ(image.size(), kSize);
+    EXPECT_EQ(image.headerSize(), 0u);
+    EXPECT_EQ(image.filePosition(0x10), 0x10u);
     EXPECT_TRUE(image.writable());
     EXPECT_EQ(image.read(10, 3),
               (std::vector<std::uint8_t>{original_.begin() + 10, original_.begin() + 13}));
@@ -49,23 +56,24 @@ TEST_F(ImageFileTest, ReadsAtExplicitPositions) {
 
 TEST_F(ImageFileTest, ReadsPastTheEndGiveZeroBytes) {
     const ImageFile image = open();
-    const auto straddling = image.read(1022, 4);
-    EXPECT_EQ(straddling, (std::vector<std::uint8_t>{original_[1022], original_[1023], 0, 0}));
-    EXPECT_EQ(image.read(5000, 3), (std::vector<std::uint8_t>{0, 0, 0}));
-    EXPECT_EQ(image.readWord(1023), original_[1023]);
-    EXPECT_EQ(image.readAvailable(1020, 10).size(), 4u);
-    EXPECT_TRUE(image.readAvailable(1024, 10).empty());
+    const auto straddling = image.read(kSize - 2, 4);
+    EXPECT_EQ(straddling,
+              (std::vector<std::uint8_t>{original_[kSize - 2], original_[kSize - 1], 0, 0}));
+    EXPECT_EQ(image.read(kSize + 5000, 3), (std::vector<std::uint8_t>{0, 0, 0}));
+    EXPECT_EQ(image.readWord(kSize - 1), original_[kSize - 1]);
+    EXPECT_EQ(image.readAvailable(kSize - 4, 10).size(), 4u);
+    EXPECT_TRUE(image.readAvailable(kSize, 10).empty());
 }
 
 TEST_F(ImageFileTest, WritesABatchInOrder) {
     ImageFile image = open();
-    const std::vector<ImageWrite> batch = {{0, {1, 2, 3}}, {1022, {9, 9}}, {1, {7}}};
+    const std::vector<ImageWrite> batch = {{0, {1, 2, 3}}, {kSize - 2, {9, 9}}, {1, {7}}};
     EXPECT_FALSE(image.write(batch).has_value());
     auto expected = original_;
     expected[0] = 1;
     expected[1] = 7;
     expected[2] = 3;
-    expected[1022] = expected[1023] = 9;
+    expected[kSize - 2] = expected[kSize - 1] = 9;
     EXPECT_EQ(ReadBytes(path_), expected);
 }
 
@@ -74,7 +82,7 @@ TEST_F(ImageFileTest, ABatchThatPassesTheEndWritesNothing) {
     const struct {
         std::uint64_t position;
         std::size_t length;
-    } cases[] = {{1023, 2}, {1024, 1}, {4000, 1}, {0xFFFFFFFFFFFFFFF0ull, 0x20}};
+    } cases[] = {{kSize - 1, 2}, {kSize, 1}, {kSize + 4000, 1}, {0xFFFFFFFFFFFFFFF0ull, 0x20}};
     for (const auto& c : cases) {
         const std::vector<ImageWrite> batch = {{0, {0xAA}},
                                                {c.position, std::vector<std::uint8_t>(c.length)}};
@@ -108,6 +116,58 @@ TEST_F(ImageFileTest, OpeningSomethingThatIsNotAnImageFails) {
     const auto folder = ImageFile::open(dir_.path());
     ASSERT_FALSE(folder.ok());
     EXPECT_NE(folder.error().find(dir_.path().string()), std::string::npos);
+}
+
+TEST_F(ImageFileTest, TheSizeTellsTheCopierHeaderAndRefusesWhatIsNoImage) {
+    std::vector<std::uint8_t> withHeader(512, 0xEE);
+    withHeader.insert(withHeader.end(), original_.begin(), original_.end());
+    WriteBytes(path_, withHeader);
+    ImageFile image = open();
+    EXPECT_EQ(image.headerSize(), 512u);
+    EXPECT_EQ(image.romSize(), kSize);
+    EXPECT_EQ(image.filePosition(0x10), 0x210u);
+    EXPECT_EQ(image.read(image.filePosition(3), 1)[0], original_[3]);
+
+    for (const std::size_t size : {std::size_t{100}, kSize + 1, kSize + 256}) {
+        const std::vector<std::uint8_t> odd(size, 0x11);
+        WriteBytes(path_, odd);
+        const auto refused = ImageFile::open(path_);
+        ASSERT_FALSE(refused.ok()) << size;
+        EXPECT_NE(refused.error().find(romimage::GroupedDecimal(size) + " bytes"),
+                  std::string::npos)
+            << refused.error();
+        EXPECT_EQ(ReadBytes(path_), odd);
+    }
+}
+
+TEST_F(ImageFileTest, AFileLargerThanAnyCartridgeIsRefusedWithoutReadingIt) {
+    // Sparse: the file claims 1 GiB without taking the space.
+    ASSERT_EQ(::truncate(path_.c_str(), 0x40000000), 0);
+    const auto refused = ImageFile::open(path_);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_NE(refused.error().find("8 MiB"), std::string::npos) << refused.error();
+}
+
+TEST(ImagePaths, OutputsThatAreTheImageAreRefused) {
+    TempDir dir;
+    const auto image = dir / "g.smc";
+    WriteBytes(image, std::vector<std::uint8_t>(16, 1));
+    std::filesystem::create_symlink(image, dir / "link.smc");
+    EXPECT_FALSE(romimage::OutputIsImageProblem(image, image).empty());
+    EXPECT_FALSE(romimage::OutputIsImageProblem(dir / "link.smc", image).empty());
+    EXPECT_FALSE(romimage::OutputIsImageProblem(dir / "." / "g.smc", image).empty());
+    EXPECT_TRUE(romimage::OutputIsImageProblem(dir / "g.txt", image).empty());
+    EXPECT_TRUE(romimage::OutputIsImageProblem(dir / "G.SMC", image).empty() ||
+                romimage::SameFile(dir / "G.SMC", image));
+}
+
+TEST(ImagePaths, ImagesAreSmcOrSfcInAnyLetterCase) {
+    for (const char* name : {"a.smc", "a.SMC", "b/a.Sfc", "a.sfc"}) {
+        EXPECT_TRUE(romimage::HasImageExtension(name)) << name;
+    }
+    for (const char* name : {"a.bin", "smc", "", "a.smc.txt"}) {
+        EXPECT_FALSE(romimage::HasImageExtension(name)) << name;
+    }
 }
 
 TEST(RawFile, WritesWithoutTruncatingAndCreatesWhenMissing) {

@@ -43,8 +43,10 @@ std::string PageHelpText(int page) {
                    "sorry.";
         case kPalettePage: {
             // The table's file position, without leading zeros.
-            std::string position = romimage::PadHex(
-                static_cast<std::uint32_t>(romimage::FilePosition(snesgfx::kPaletteTable)), 8);
+            std::string position =
+                romimage::PadHex(static_cast<std::uint32_t>(romimage::FilePosition(
+                                     snesgfx::kPaletteTable, romimage::kCopierHeaderSize)),
+                                 8);
             position.erase(0, position.find_first_not_of('0'));
             return "Palettes of the game are all nicely pointed to in a table ($" + position +
                    ")." + kCrLf + kCrLf +

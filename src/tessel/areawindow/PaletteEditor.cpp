@@ -163,7 +163,7 @@ romimage::Result<PaletteCells> ReadPalette(const std::string& imagePath, int k) 
         return romimage::Failure{palette.error()};
     }
     const romimage::ImageFile& image = palette->image;
-    const auto position = romimage::FilePosition(palette->offset);
+    const auto position = palette->image.filePosition(palette->offset);
     if (position + snesgfx::kPaletteBytes > image.size()) {
         return romimage::Failure{"The palette table points past the end of the image for palette " +
                                  std::string(kNames[static_cast<std::size_t>(k)]) + "."};
@@ -189,7 +189,8 @@ romimage::Status WritePalette(const std::string& imagePath, int k, const Palette
         bytes.push_back(static_cast<std::uint8_t>(word & 0xFF));
         bytes.push_back(static_cast<std::uint8_t>(word >> 8));
     }
-    if (const auto error = palette->image.write(romimage::FilePosition(palette->offset), bytes)) {
+    if (const auto error =
+            palette->image.write(palette->image.filePosition(palette->offset), bytes)) {
         return romimage::Failure{"Palette not saved: " + error->message};
     }
     return {};

@@ -40,24 +40,28 @@ romimage::Result<StartingStatistics> ReadStartingStatistics(const std::string& i
     }
     StartingStatistics stats;
     for (std::size_t k = 0; k < kFields.size(); ++k) {
-        const auto position = romimage::FilePosition(kFields[k].romOffset);
+        const auto position = image->filePosition(kFields[k].romOffset);
         const std::uint32_t value =
             kFields[k].digits == 4 ? image->readWord(position) : image->readByte(position);
         stats.texts[k] = romimage::PadHex(value, kFields[k].digits);
     }
-    stats.season = image->readByte(romimage::FilePosition(kSeasonOffset)) & kSeasonMask;
-    stats.weekdayByte = image->readByte(romimage::FilePosition(kWeekdayOffset));
+    stats.season = image->readByte(image->filePosition(kSeasonOffset)) & kSeasonMask;
+    stats.weekdayByte = image->readByte(image->filePosition(kWeekdayOffset));
     const int weekday = stats.weekdayByte & kWeekdayMask;
     if (weekday < static_cast<int>(kWeekdays.size())) {
         stats.weekday = weekday;
     }
-    const int day = image->readByte(romimage::FilePosition(kDayOffset)) & kDayMask;
+    const int day = image->readByte(image->filePosition(kDayOffset)) & kDayMask;
     stats.day = day == kDayMask ? 1 : day;
     return stats;
 }
 
 romimage::Status WriteStartingStatistics(const std::string& imagePath,
                                          const StartingStatistics& stats) {
+    auto image = romimage::ImageFile::open(imagePath);
+    if (!image) {
+        return romimage::Failure{image.error()};
+    }
     std::vector<romimage::ImageWrite> batch;
     for (std::size_t k = 0; k < kFields.size(); ++k) {
         const bool word = kFields[k].digits == 4;
@@ -71,18 +75,14 @@ romimage::Status WriteStartingStatistics(const std::string& imagePath,
         if (word) {
             bytes.push_back(static_cast<std::uint8_t>(*value >> 8));
         }
-        batch.push_back({romimage::FilePosition(kFields[k].romOffset), std::move(bytes)});
+        batch.push_back({image->filePosition(kFields[k].romOffset), std::move(bytes)});
     }
     batch.push_back(
-        {romimage::FilePosition(kSeasonOffset), {static_cast<std::uint8_t>(stats.season)}});
+        {image->filePosition(kSeasonOffset), {static_cast<std::uint8_t>(stats.season)}});
     batch.push_back(
-        {romimage::FilePosition(kWeekdayOffset),
+        {image->filePosition(kWeekdayOffset),
          {stats.weekday ? static_cast<std::uint8_t>(*stats.weekday) : stats.weekdayByte}});
-    batch.push_back({romimage::FilePosition(kDayOffset), {static_cast<std::uint8_t>(stats.day)}});
-    auto image = romimage::ImageFile::open(imagePath);
-    if (!image) {
-        return romimage::Failure{image.error()};
-    }
+    batch.push_back({image->filePosition(kDayOffset), {static_cast<std::uint8_t>(stats.day)}});
     if (const auto error = image->write(batch)) {
         return romimage::Failure{"Starting statistics not saved: " + error->message};
     }

@@ -54,10 +54,10 @@ romimage::Status WritePassword(const std::string& imagePath, const PasswordPlan&
     }
     std::vector<romimage::ImageWrite> batch;
     if (!plan.special) {
-        batch.push_back({romimage::FilePosition(kPasswordOffset),
+        batch.push_back({image->filePosition(kPasswordOffset),
                          std::vector<std::uint8_t>(plan.stored.begin(), plan.stored.end())});
     }
-    batch.push_back({romimage::FilePosition(kPasswordFlagOffset), {plan.flag}});
+    batch.push_back({image->filePosition(kPasswordFlagOffset), {plan.flag}});
     if (const auto error = image->write(batch)) {
         return romimage::Failure{"Password not written: " + error->message};
     }

@@ -25,7 +25,7 @@ DecompressOutcome decompressWith(Packer& packer, const std::string& imagePath,
     std::vector<std::uint8_t> buffer(kPackerBufferSize);
     std::uint32_t lastRomPosition = 0;
     const std::size_t n =
-        packer.PackerDecompress(buffer, romimage::FilePosition(romOffset), kPackerBufferSize,
+        packer.PackerDecompress(buffer, packer.filePosition(romOffset), kPackerBufferSize,
                                 kPackerFormat, kNoSecondFormat, lastRomPosition);
     if (n == 0) {
         outcome.status = packer.lastError() == Packer::Error::PastEnd
@@ -120,7 +120,7 @@ RecompressOutcome RecompressIntoImage(const std::string& imagePath, std::uint32_
         outcome.detail = image.error();
         return outcome;
     }
-    if (const auto error = image->write(romimage::FilePosition(romOffset), prepared.stream)) {
+    if (const auto error = image->write(image->filePosition(romOffset), prepared.stream)) {
         outcome.status = error->kind == romimage::WriteError::Kind::PastEnd
                              ? RecompressStatus::PastEnd
                              : RecompressStatus::ImageUnavailable;

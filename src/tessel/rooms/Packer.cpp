@@ -45,7 +45,7 @@ std::size_t Packer::PackerDecompress(std::span<std::uint8_t> destination, std::u
     }
     std::copy(decoded.data.begin(), decoded.data.end(), destination.begin());
     lastRomPosition =
-        static_cast<std::uint32_t>(start + decoded.consumed - 1 - romimage::kHeaderSize);
+        static_cast<std::uint32_t>(start + decoded.consumed - 1 - image_->headerSize());
     lastError_ = Error::None;
     return decoded.data.size();
 }

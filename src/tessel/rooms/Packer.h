@@ -49,6 +49,12 @@ class Packer {
 
     void PackerCloseFile();
 
+    // The file position of a ROM offset in the open image (with or without
+    // its copier header).
+    std::uint64_t filePosition(std::uint32_t romOffset) const {
+        return image_ ? image_->filePosition(romOffset) : romOffset;
+    }
+
     Error lastError() const { return lastError_; }
     // The system's words when the image could not be opened.
     const std::string& openError() const { return openError_; }

@@ -14,7 +14,6 @@
 
 namespace rooms {
 
-using romimage::FilePosition;
 using romimage::HexField;
 using romimage::PadHex;
 using Bytes = std::vector<std::uint8_t>;
@@ -236,13 +235,14 @@ bool RoomSession::LoadRoom() {
             }
         }
         if (table.empty()) {
-            table = image->read(FilePosition(room.tileTableOffset), kPlainTileTableLength);
+            table = image->read(image->filePosition(room.tileTableOffset), kPlainTileTableLength);
         }
         lastDecompressedSize_ = failed || !room.compressed ? 0 : table.size();
-        const Bytes objectMap = image->read(FilePosition(room.objectMapOffset), objectLength);
+        const Bytes objectMap =
+            image->read(image->filePosition(room.objectMapOffset), objectLength);
         const auto slots = ExitSlotOffsets(room.kind);
         for (std::size_t k = 0; k < slots.size() && k < exitSlots_.size(); ++k) {
-            const Bytes record = image->read(FilePosition(slots[k]), kExitRecordSize);
+            const Bytes record = image->read(image->filePosition(slots[k]), kExitRecordSize);
             std::copy(record.begin(), record.end(), exitSlots_[k].begin());
         }
 
@@ -384,8 +384,7 @@ bool RoomSession::patch() {
     if (!image) {
         return refuse(refusal(image.error()));
     }
-    const std::uint64_t romSize =
-        image->size() > romimage::kHeaderSize ? image->size() - romimage::kHeaderSize : 0;
+    const std::uint64_t romSize = image->romSize();
 
     // Every write is prepared and checked, in order, before the first is made.
     std::vector<romimage::ImageWrite> batch;
@@ -398,11 +397,11 @@ bool RoomSession::patch() {
             problem = pastEnd(romOffset);
             return;
         }
-        batch.push_back({FilePosition(romOffset), std::move(bytes)});
+        batch.push_back({image->filePosition(romOffset), std::move(bytes)});
     };
 
     const std::uint16_t v =
-        image->readWord(FilePosition(kHeaderPointerTable + kShortPointerSize * room.area));
+        image->readWord(image->filePosition(kHeaderPointerTable + kShortPointerSize * room.area));
     const std::int32_t headerOffset = romimage::Bank80ToOffset(v);
     if (headerOffset < 0) {
         return refuse(
@@ -437,7 +436,8 @@ bool RoomSession::patch() {
 
     bool countSkipped = false;
     if (room.kind == AreaKind::Ranch) {
-        const Bytes there = image->read(FilePosition(kRanchCountOffset), kRanchCountCode.size());
+        const Bytes there =
+            image->read(image->filePosition(kRanchCountOffset), kRanchCountCode.size());
         if (std::equal(there.begin(), there.end(), kRanchCountCode.begin())) {
             countSkipped = true;
         } else {

@@ -261,11 +261,12 @@ TEST(StartingStatistics, AnEmptiedFieldWritesZeroAndAHighWordItsPattern) {
 TEST(StartingStatistics, AShortImageIsRefusedWhole) {
     TempDir dir;
     const auto image = dir / "short.smc";
-    WriteBytes(image, Bytes(0x1AA50, 0));
+    // Three banks without a copier header: the fields lie past its end.
+    WriteBytes(image, Bytes(0x18000, 0));
     auto stats = ReadStartingStatistics(image.string());
     ASSERT_TRUE(stats.ok());  // reads past the end give zeros
     EXPECT_FALSE(WriteStartingStatistics(image.string(), stats.value()).ok());
-    EXPECT_EQ(ReadBytes(image), Bytes(0x1AA50, 0));
+    EXPECT_EQ(ReadBytes(image), Bytes(0x18000, 0));
 }
 
 // ---- tile properties ---------------------------------------------------------------

@@ -268,7 +268,7 @@ class Form2Test : public QObject {
         {
             Bytes image = ReadBytes(w.image());
             for (std::size_t k = 15; k < 15 + 40; ++k) {
-                image[romimage::FilePosition(header) + k] = 0;
+                image[romimage::FilePosition(header, romimage::kCopierHeaderSize) + k] = 0;
             }
             WriteBytes(w.image(), image);
         }

@@ -212,7 +212,8 @@ class MapEditingTest : public QObject {
         QCOMPARE(Bytes(file.begin() + 37000 + 16, file.begin() + 37000 + 24), record);
         QTest::mouseClick(window->patchButton(), Qt::LeftButton);
         const Bytes image = ReadBytes(dir / "sample.smc");
-        const auto at = static_cast<std::ptrdiff_t>(romimage::FilePosition(0x3755));
+        const auto at = static_cast<std::ptrdiff_t>(
+            romimage::FilePosition(0x3755, romimage::kCopierHeaderSize));
         QCOMPARE(Bytes(image.begin() + at, image.begin() + at + 8), record);
         // The sample keeps program code where the ranch count would go.
         QCOMPARE(presenter.messages.size(), std::size_t{1});
