@@ -39,8 +39,8 @@ std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& path) {
 }
 
 std::filesystem::path WriteImage(const std::filesystem::path& path,
-                                 std::span<const std::uint8_t> rom) {
-    std::vector<std::uint8_t> image(512, 0);
+                                 std::span<const std::uint8_t> rom, CopierHeader header) {
+    std::vector<std::uint8_t> image(header == CopierHeader::With ? 512 : 0, 0);
     image.insert(image.end(), rom.begin(), rom.end());
     WriteBytes(path, image);
     return path;

@@ -26,8 +26,12 @@ class TempDir {
 void WriteBytes(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& path);
 
-// An image file: the 512-byte copier header (zeros) followed by `rom`.
+enum class CopierHeader { With, Without };
+
+// An image file: the 512-byte copier header (zeros) followed by `rom`, or
+// (Without) the ROM alone, as ".sfc" images are.
 std::filesystem::path WriteImage(const std::filesystem::path& path,
-                                 std::span<const std::uint8_t> rom);
+                                 std::span<const std::uint8_t> rom,
+                                 CopierHeader header = CopierHeader::With);
 
 }  // namespace testsupport

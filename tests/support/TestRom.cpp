@@ -47,13 +47,14 @@ void TestRom::setArea(int area, const AreaLayout& layout) {
     link(0x6000, layout.tileTable);
 }
 
-std::filesystem::path TestRom::write(const std::filesystem::path& path) const {
-    return WriteImage(path, bytes);
+std::filesystem::path TestRom::write(const std::filesystem::path& path, CopierHeader header) const {
+    return WriteImage(path, bytes, header);
 }
 
 std::vector<std::uint8_t> TestRom::romOf(const std::filesystem::path& image) {
     const auto file = ReadBytes(image);
-    return {file.begin() + 512, file.end()};
+    const std::size_t header = file.size() % 0x8000;
+    return {file.begin() + static_cast<std::ptrdiff_t>(header), file.end()};
 }
 
 }  // namespace testsupport

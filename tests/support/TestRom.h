@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <vector>
 
+#include "support/TempDir.h"
+
 namespace testsupport {
 
 // What one area of a test image holds: where its data lie and its header.
@@ -34,9 +36,10 @@ class TestRom {
     // The area's table entries, its header and its links (tile table link last).
     void setArea(int area, const AreaLayout& layout);
 
-    // Writes the image (copier header + ROM) and returns its path.
-    std::filesystem::path write(const std::filesystem::path& path) const;
-    // The ROM part of an image file.
+    // Writes the image (copier header + ROM, or the ROM alone) and returns its path.
+    std::filesystem::path write(const std::filesystem::path& path,
+                                CopierHeader header = CopierHeader::With) const;
+    // The ROM part of an image file, with or without a copier header.
     static std::vector<std::uint8_t> romOf(const std::filesystem::path& image);
 
     std::vector<std::uint8_t> bytes;
