@@ -75,4 +75,29 @@ std::vector<std::uint8_t> GraphicsLike(std::size_t size, std::uint32_t seed) {
     return data;
 }
 
+std::vector<std::uint8_t> BitmapBytes(int width, int height, std::uint32_t seed) {
+    const auto rowBytes = static_cast<std::uint32_t>((width * 3 + 3) / 4 * 4);
+    const std::uint32_t pixelBytes = rowBytes * static_cast<std::uint32_t>(height);
+    const std::uint32_t headers = 14 + 40;
+    std::vector<std::uint8_t> bmp(headers, 0);
+    const auto put = [&bmp](std::size_t at, std::uint32_t value, int bytes) {
+        for (int k = 0; k < bytes; ++k) {
+            bmp[at + static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(value >> (8 * k));
+        }
+    };
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    put(2, headers + pixelBytes, 4);
+    put(10, headers, 4);
+    put(14, 40, 4);
+    put(18, static_cast<std::uint32_t>(width), 4);
+    put(22, static_cast<std::uint32_t>(height), 4);
+    put(26, 1, 2);
+    put(28, 24, 2);
+    put(34, pixelBytes, 4);
+    const std::vector<std::uint8_t> pixels = RandomBytes(pixelBytes, seed);
+    bmp.insert(bmp.end(), pixels.begin(), pixels.end());
+    return bmp;
+}
+
 }  // namespace testsupport

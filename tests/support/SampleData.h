@@ -21,4 +21,8 @@ std::vector<std::uint8_t> TileTableLike(std::size_t size, std::uint32_t seed);
 // a compressed graphics block holds them.
 std::vector<std::uint8_t> GraphicsLike(std::size_t size, std::uint32_t seed);
 
+// A Windows bitmap file (BMP, 24 bits a pixel, rows bottom-up) of random
+// pixels, as a menu picture file holds one.
+std::vector<std::uint8_t> BitmapBytes(int width, int height, std::uint32_t seed);
+
 }  // namespace testsupport
