@@ -82,10 +82,32 @@ void BM_Decode_Graphics8K(benchmark::State& s) {
     decode(s, graphics());
 }
 
+// A block written back in place: the data made exactly as long as the
+// greedy stream it replaces.
+void encodeToGreedyLength(benchmark::State& state, const Bytes& data) {
+    const std::size_t length = testsupport::GreedyEncode(data).size();
+    std::size_t size = 0;
+    for (auto _ : state) {
+        const Bytes stream = lzss::encodeToLength(data, length);
+        size = stream.size();
+        benchmark::DoNotOptimize(stream.data());
+    }
+    reportSizes(state, data, size);
+}
+
+void BM_EncodeToLength_TileTable65535(benchmark::State& s) {
+    encodeToGreedyLength(s, tileTable());
+}
+void BM_EncodeToLength_Graphics8K(benchmark::State& s) {
+    encodeToGreedyLength(s, graphics());
+}
+
 BENCHMARK(BM_EncodeOptimal_TileTable65535)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EncodeGreedy_TileTable65535)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EncodeOptimal_Graphics8K)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EncodeGreedy_Graphics8K)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EncodeToLength_TileTable65535)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EncodeToLength_Graphics8K)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Decode_TileTable65535)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Decode_Graphics8K)->Unit(benchmark::kMicrosecond);
 

@@ -1,33 +1,23 @@
-#include <limits>
-
 #include "lzss/Lzss.h"
 #include "lzss/MatchFinder.h"
+#include "lzss/Parse.h"
 
 namespace lzss {
 
 namespace {
 constexpr std::size_t kRingMask = kRingSize - 1;
-// A token's cost in bits: its bytes plus its bit in a flag byte. The stream's
-// length is 4 + ceil(bits / 8), so the fewest bits give the shortest stream.
-constexpr std::uint32_t kLiteralBits = 9;
-constexpr std::uint32_t kReferenceBits = 17;
+constexpr unsigned kTokensPerFlag = 8;
 // A reference at the very end may name fewer bytes than its shortest length:
 // decoding stops at n. Covering the last two bytes this way beats two literals.
 constexpr std::size_t kShortTail = 2;
 }  // namespace
 
-std::vector<std::uint8_t> encode(std::span<const std::uint8_t> data) {
+OptimalParse FindOptimalParse(std::span<const std::uint8_t> data, std::span<const Match> matches) {
     const std::size_t n = data.size();
-    if (n == 0 || n > kMaxDataSize) {
-        return {};
-    }
-    const std::vector<Match> matches = FindLongestMatches(data);
-
-    // cost[i]: fewest bits that encode data[i..n); step[i]: bytes the first
-    // token covers (1 for a literal). Every length up to the longest match is
-    // available at the longest match's distance.
-    std::vector<std::uint32_t> cost(n + 1, 0);
-    std::vector<std::uint16_t> step(n, 1);
+    // Every length up to the longest match is available at the longest
+    // match's distance.
+    OptimalParse parse{std::vector<std::uint32_t>(n + 1, 0), std::vector<std::uint16_t>(n, 1)};
+    std::vector<std::uint32_t>& cost = parse.bits;
     for (std::size_t i = n; i-- > 0;) {
         std::uint32_t best = kLiteralBits + cost[i + 1];
         std::uint16_t take = 1;
@@ -48,37 +38,59 @@ std::vector<std::uint8_t> encode(std::span<const std::uint8_t> data) {
             }
         }
         cost[i] = best;
-        step[i] = take;
+        parse.step[i] = take;
     }
+    return parse;
+}
 
+std::vector<std::uint8_t> WriteStream(std::span<const std::uint8_t> data,
+                                      std::span<const Token> tokens) {
+    const std::size_t n = data.size();
     std::vector<std::uint8_t> stream;
-    stream.reserve(kHeadSize + n + n / 8 + 1);
+    stream.reserve(kHeadSize + n + n / kTokensPerFlag + 1);
     stream.push_back(static_cast<std::uint8_t>(n & 0xFF));
     stream.push_back(static_cast<std::uint8_t>(n >> 8));
     stream.push_back(0);
     stream.push_back(0);
 
     std::size_t flagAt = 0;
-    unsigned tokenInGroup = 8;
-    for (std::size_t i = 0; i < n; i += step[i]) {
-        if (tokenInGroup == 8) {
+    unsigned tokenInGroup = kTokensPerFlag;
+    std::size_t i = 0;
+    for (const Token& token : tokens) {
+        if (tokenInGroup == kTokensPerFlag) {
             flagAt = stream.size();
             stream.push_back(0);
             tokenInGroup = 0;
         }
-        if (step[i] == 1) {
+        if (token.distance == 0) {
             stream[flagAt] = static_cast<std::uint8_t>(stream[flagAt] | 1u << tokenInGroup);
             stream.push_back(data[i]);
         } else {
             const std::size_t write = (kRingStart + i) & kRingMask;
-            const std::size_t position = (write - matches[i].distance) & kRingMask;
-            const std::size_t lengthField = step[i] < kMinMatch ? 0 : step[i] - kMinMatch;
+            const std::size_t position = (write - token.distance) & kRingMask;
+            const std::size_t lengthField = token.length < kMinMatch ? 0 : token.length - kMinMatch;
             stream.push_back(static_cast<std::uint8_t>(position & 0xFF));
             stream.push_back(static_cast<std::uint8_t>((position >> 8) << 5 | lengthField));
         }
         ++tokenInGroup;
+        i += token.length;
     }
     return stream;
+}
+
+std::vector<std::uint8_t> encode(std::span<const std::uint8_t> data) {
+    const std::size_t n = data.size();
+    if (n == 0 || n > kMaxDataSize) {
+        return {};
+    }
+    const std::vector<Match> matches = FindLongestMatches(data);
+    const OptimalParse parse = FindOptimalParse(data, matches);
+    std::vector<Token> tokens;
+    for (std::size_t i = 0; i < n; i += parse.step[i]) {
+        const std::uint16_t step = parse.step[i];
+        tokens.push_back({step, step == 1 ? std::uint16_t{0} : matches[i].distance});
+    }
+    return WriteStream(data, tokens);
 }
 
 }  // namespace lzss

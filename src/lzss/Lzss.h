@@ -52,4 +52,12 @@ std::string_view describe(DecodeStatus status);
 // kMaxDataSize: such data cannot be stored.
 std::vector<std::uint8_t> encode(std::span<const std::uint8_t> data);
 
+// A stream that decodes to `data` and is exactly `length` bytes long: a
+// longer parse than encode's (references split or spelled as literals), so
+// that a block written over a stream of that length leaves its place the
+// same size. Empty when no parse of the data is that long: shorter than
+// encode's stream, longer than literals alone, or a length the data cannot
+// meet exactly (incompressible data has few parses).
+std::vector<std::uint8_t> encodeToLength(std::span<const std::uint8_t> data, std::size_t length);
+
 }  // namespace lzss

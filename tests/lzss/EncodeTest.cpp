@@ -88,4 +88,91 @@ TEST(Encode, NeverLongerThanGreedy) {
     }
 }
 
+// ---- a stream of a given length ----------------------------------------------------
+
+// The longest stream of data: every byte a literal.
+std::size_t literalsOnlySize(std::size_t n) {
+    return 4 + n + (n + 7) / 8;
+}
+
+void expectExactly(const Bytes& data, std::size_t length, const std::string& what) {
+    const Bytes stream = lzss::encodeToLength(data, length);
+    ASSERT_EQ(stream.size(), length) << what;
+    const auto decoded = lzss::decode(stream);
+    ASSERT_TRUE(decoded.ok()) << what << ", " << length << " bytes";
+    EXPECT_EQ(decoded.consumed, length) << what;
+    ASSERT_EQ(decoded.data, data) << what << ", " << length << " bytes";
+}
+
+TEST(EncodeToLength, MeetsEveryLengthFromTheShortestToLiteralsOnly) {
+    std::uint32_t seed = 900;
+    const struct {
+        const char* what;
+        Bytes data;
+    } cases[] = {
+        {"tile table", TileTableLike(1024, seed++)},
+        {"graphics", GraphicsLike(1024, seed++)},
+        {"four values", RandomAlphabet(300, 4, seed++)},
+        {"zeros", Bytes(700, 0)},
+        {"a run", Bytes(200, 0x5A)},
+        {"tail reference", {'a', 'b', 'c', 'd', 'e', 'f', 'g', 'a', 'b'}},
+        {"one byte", {0x42}},
+    };
+    for (const auto& c : cases) {
+        const std::size_t shortest = lzss::encode(c.data).size();
+        for (std::size_t length = shortest; length <= literalsOnlySize(c.data.size()); ++length) {
+            expectExactly(c.data, length, c.what);
+        }
+    }
+}
+
+TEST(EncodeToLength, KeepsTheLengthOfAnotherEncodersStream) {
+    // What rewriting a block in place needs: the new data, as long as the
+    // stream the game's own compressor left there.
+    std::uint32_t seed = 950;
+    for (std::size_t size : {2048, 8192, 32768, 65535}) {
+        const Bytes original = TileTableLike(size, seed++);
+        const std::size_t place = GreedyEncode(original).size();
+        Bytes edited = original;
+        std::fill(edited.begin() + 100, edited.begin() + 400, 0);  // simpler: shorter
+        ASSERT_LT(lzss::encode(edited).size(), place);
+        expectExactly(edited, place, "edited tile table of " + std::to_string(size));
+        expectExactly(original, place, "tile table of " + std::to_string(size));
+    }
+    const Bytes graphics = GraphicsLike(8192, seed++);
+    expectExactly(graphics, GreedyEncode(graphics).size() + 1, "graphics");
+}
+
+TEST(EncodeToLength, RefusesLengthsNoParseHas) {
+    const Bytes tiles = TileTableLike(2048, 77);
+    const std::size_t shortest = lzss::encode(tiles).size();
+    // Distinct bytes, none zero: no reference anywhere, so one length only.
+    Bytes distinct(200);
+    for (std::size_t i = 0; i < distinct.size(); ++i) {
+        distinct[i] = static_cast<std::uint8_t>(i + 1);
+    }
+    const std::size_t only = literalsOnlySize(distinct.size());
+    ASSERT_EQ(lzss::encode(distinct).size(), only);
+    expectExactly(distinct, only, "distinct bytes");
+
+    const struct {
+        const char* what;
+        Bytes data;
+        std::size_t length;
+    } cases[] = {
+        {"shorter than the shortest stream", tiles, shortest - 1},
+        {"far shorter", tiles, 5},
+        {"only the head", tiles, 4},
+        {"longer than literals only", tiles, literalsOnlySize(2048) + 2},
+        {"incompressible, one byte longer", distinct, only + 1},
+        {"incompressible, one byte shorter", distinct, only - 1},
+        {"no data", Bytes{}, 10},
+        {"data too large", Bytes(65536, 0), 20000},
+        {"length beyond any stream", Bytes(100, 0), lzss::kMaxStreamSize + 100},
+    };
+    for (const auto& c : cases) {
+        EXPECT_TRUE(lzss::encodeToLength(c.data, c.length).empty()) << c.what;
+    }
+}
+
 }  // namespace
