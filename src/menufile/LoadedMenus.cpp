@@ -4,10 +4,17 @@
 #include <system_error>
 
 #include "menufile/MenuFiles.h"
+#include "menufile/MenuPicture.h"
 #include "romimage/LetterCase.h"
 #include "romimage/RawFile.h"
 
 namespace menufile {
+
+namespace {
+// Far beyond any menu (about 70 KB); a larger file in the folder is no menu
+// and is not read into memory.
+constexpr std::uintmax_t kLargestMenuFile = 16u << 20;
+}  // namespace
 
 bool LoadsMenuFile(std::string_view name, std::string_view filter) {
     if (name.size() < filter.size() ||
@@ -42,20 +49,30 @@ LoadedMenus LoadCompiledMenus(const std::filesystem::path& folder, std::string_v
         menu.name = name;
         std::error_code error;
         const auto size = std::filesystem::file_size(folder / name, error);
+        if (!error && size > kLargestMenuFile) {
+            menu.problem = "The menu " + name + " is too large to be a menu (" +
+                           std::to_string(size) + " bytes).";
+            loaded.menus.push_back(std::move(menu));
+            continue;
+        }
         auto bytes = error ? romimage::Result<std::vector<std::uint8_t>>(
                                  romimage::Failure{"Cannot read the menu " + name + "."})
                            : romimage::ReadFileAt(folder / name, 0, static_cast<std::size_t>(size));
         if (!bytes) {
             menu.problem = bytes.error();
-        } else if (auto compiled = ReadCompiled(bytes.value())) {
+        } else if (auto compiled = ReadCompiled(bytes.value()); !compiled) {
+            menu.problem = "The menu " + name + " has no XXX marker.";
+        } else if (const auto bitmap = ReadBitmap(compiled->picture); !bitmap) {
+            // Nothing of it is used: its cells would claim tiles that a later
+            // menu draws, and its picture would show leftover memory.
+            menu.problem = "The picture of the menu " + name + " " + bitmap.error() + ".";
+        } else {
             const std::string& text = compiled->valueText;
             for (std::size_t at = 0; at < text.size() && menu.cellTexts.size() < kCellsPerMenu;
                  at += kCellTextLength) {
                 menu.cellTexts.push_back(text.substr(at, kCellTextLength));
             }
             menu.picture = std::move(compiled->picture);
-        } else {
-            menu.problem = "The menu " + name + " has no XXX marker.";
         }
         loaded.menus.push_back(std::move(menu));
     }

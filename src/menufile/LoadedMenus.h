@@ -38,8 +38,9 @@ struct LoadedMenus {
     std::vector<std::string> entries;
 };
 
-// Reads every menu the filter chooses. A file that cannot be read, or has no
-// "XXX" marker, still gives its menu (empty) and says why.
+// Reads every menu the filter chooses. A file that cannot be read, has no
+// "XXX" marker, or whose picture is not a complete bitmap still gives its
+// menu, empty (no cell texts, no picture), and says why.
 LoadedMenus LoadCompiledMenus(const std::filesystem::path& folder, std::string_view filter);
 
 }  // namespace menufile

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "menufile/MenuIndex.h"
+#include "menufile/MenuPicture.h"
 
 namespace menufile {
 
@@ -145,6 +146,20 @@ std::string WriteValueText(const MenuValues& values) {
     return text;
 }
 
+std::string ValueTextProblem(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() != kValueTextLength) {
+        return "holds " + std::to_string(bytes.size()) + " characters; a value file is " +
+               std::to_string(kValueTextLength) + " digits";
+    }
+    for (std::size_t at = 0; at < bytes.size(); ++at) {
+        if (bytes[at] < '0' || bytes[at] > '9') {
+            return "holds a character that is not a digit at position " + std::to_string(at + 1) +
+                   " (cell " + std::to_string(at / kCellTextLength) + ")";
+        }
+    }
+    return {};
+}
+
 std::optional<CompiledMenu> ReadCompiled(std::span<const std::uint8_t> bytes) {
     for (std::size_t at = 0; at + kMarker.size() <= bytes.size(); at += kMarker.size()) {
         if (std::equal(kMarker.begin(), kMarker.end(),
@@ -209,9 +224,15 @@ Status MenuFolder::compile(const std::string& name) const {
     if (!values) {
         return Failure{values.error()};
     }
+    if (const std::string problem = ValueTextProblem(values.value()); !problem.empty()) {
+        return Failure{valueFile(name).string() + " " + problem + "."};
+    }
     auto picture = readFile(pictureFile(name));
     if (!picture) {
         return Failure{picture.error()};
+    }
+    if (const auto bitmap = ReadBitmap(picture.value()); !bitmap) {
+        return Failure{pictureFile(name).string() + " " + bitmap.error() + "."};
     }
     Bytes compiled = std::move(values).value();
     compiled.insert(compiled.end(), kMarker.begin(), kMarker.end());
@@ -236,6 +257,9 @@ Status MenuFolder::decompile(const std::string& name) const {
     auto menu = readCompiled(name);
     if (!menu) {
         return Failure{menu.error()};
+    }
+    if (const auto bitmap = ReadBitmap(menu->picture); !bitmap) {
+        return Failure{compiledFile(name).string() + ": its picture " + bitmap.error() + "."};
     }
     const std::pair<std::filesystem::path, std::span<const std::uint8_t>> files[] = {
         {valueFile(name), asBytes(menu->valueText)}, {pictureFile(name), menu->picture}};

@@ -56,6 +56,10 @@ MenuValues ReadValueText(std::span<const std::uint8_t> bytes);
 // the file cut short is completed with zeros.
 std::string WriteValueText(const MenuValues& values);
 
+// Why a value file's bytes are not a menu's value text, 2376 digits, as words
+// that follow the file's name; empty when they are.
+std::string ValueTextProblem(std::span<const std::uint8_t> bytes);
+
 // The value text and picture bytes of a compiled menu file.
 struct CompiledMenu {
     std::string valueText;
@@ -92,9 +96,13 @@ class MenuFolder {
     romimage::Status writeValues(const std::string& name, const MenuValues& values) const;
     romimage::Status writePicture(const std::string& name, std::span<const std::uint8_t> bmp) const;
     // Value file + "XXX" + picture file into the compiled file, made afresh.
+    // Refused when the value file is not 2376 digits or the picture file is
+    // not a complete bitmap, so that no menu is compiled that the programs
+    // loading it would refuse.
     romimage::Status compile(const std::string& name) const;
     // A compiled file (named exactly as given) back into its value and
-    // picture files, which replace any earlier ones.
+    // picture files, which replace any earlier ones. Refused when its
+    // picture part is not a complete bitmap (a file cut short).
     romimage::Status decompile(const std::string& name) const;
     romimage::Result<CompiledMenu> readCompiled(const std::string& name) const;
 

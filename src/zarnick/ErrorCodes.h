@@ -20,6 +20,7 @@ enum class ErrorCode {
     PictureNotSaved,
     BadMenuFile,
     BadMenuName,
+    BadValueFile,
 };
 
 struct ErrorKind {
@@ -28,15 +29,16 @@ struct ErrorKind {
     std::string_view description;
 };
 
-inline constexpr std::array<ErrorKind, 8> kErrorKinds = {{
+inline constexpr std::array<ErrorKind, 9> kErrorKinds = {{
     {ErrorCode::FileMissing, 53, "File not found"},
     {ErrorCode::CannotRead, 57, "The file cannot be read"},
     {ErrorCode::CannotWrite, 75, "The file cannot be written"},
     {ErrorCode::FolderNotMade, 76, "The menus folder cannot be made"},
-    {ErrorCode::BadPicture, 481, "Not a picture that can be loaded"},
+    {ErrorCode::BadPicture, 481, "Not a picture that can be used"},
     {ErrorCode::PictureNotSaved, 482, "The picture cannot be turned into a bitmap"},
     {ErrorCode::BadMenuFile, 321, "Not a compiled menu: it holds no XXX marker"},
     {ErrorCode::BadMenuName, 52, "Not a menu name: a bare name without folders is needed"},
+    {ErrorCode::BadValueFile, 380, "Not a value file: 2376 digits are needed"},
 }};
 
 const ErrorKind& KindOf(ErrorCode code);

@@ -2,14 +2,15 @@
 
 #include <QAction>
 #include <QBuffer>
+#include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QImageReader>
-#include <QPainter>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QVBoxLayout>
 
 #include "zarnick/DesignerColours.h"
@@ -187,9 +188,27 @@ bool Form1::openMenu(const QString& chosen) {
         const std::filesystem::path pictureFile = design_.folder().pictureFile(*existing);
         QImage picture;
         if (QFileInfo::exists(fromPath(pictureFile))) {
-            QImageReader reader(fromPath(pictureFile));
+            QFile file(fromPath(pictureFile));
+            if (!file.open(QIODevice::ReadOnly)) {
+                showError({ErrorCode::CannotRead, pictureFile.string()});
+                return false;
+            }
+            QByteArray bytes = file.readAll();
+            const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.constData());
+            if (auto problem = PictureFileProblem(pictureFile,
+                                                  {data, static_cast<std::size_t>(bytes.size())})) {
+                showError(*problem);
+                return false;
+            }
+            QBuffer buffer(&bytes);
+            QImageReader reader(&buffer);
             if (!reader.read(&picture)) {
                 showError({ErrorCode::BadPicture, pictureFile.string()});
+                return false;
+            }
+            // Never cut down: the next save would keep only the top-left part.
+            if (auto problem = PictureSizeProblem(pictureFile, picture.width(), picture.height())) {
+                showError(*problem);
                 return false;
             }
         }

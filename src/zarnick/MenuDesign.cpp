@@ -1,7 +1,11 @@
 #include "zarnick/MenuDesign.h"
 
 #include <fstream>
+#include <iterator>
 #include <utility>
+#include <vector>
+
+#include "menufile/MenuPicture.h"
 
 namespace zarnick {
 
@@ -43,7 +47,33 @@ Outcome checkReadable(const std::filesystem::path& file) {
     return std::nullopt;
 }
 
+std::vector<std::uint8_t> readAll(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
 }  // namespace
+
+Outcome PictureFileProblem(const std::filesystem::path& file, std::span<const std::uint8_t> bytes) {
+    if (!menufile::LooksLikeBitmap(bytes)) {
+        return std::nullopt;
+    }
+    if (const auto bitmap = menufile::ReadBitmap(bytes); !bitmap) {
+        return Error{ErrorCode::BadPicture, file.string() + ": it " + bitmap.error()};
+    }
+    return std::nullopt;
+}
+
+Outcome PictureSizeProblem(const std::filesystem::path& file, int width, int height) {
+    if (width <= menufile::kPictureWidth && height <= menufile::kPictureHeight) {
+        return std::nullopt;
+    }
+    return Error{ErrorCode::BadPicture,
+                 file.string() + ": " + std::to_string(width) + " x " + std::to_string(height) +
+                     " pixels, larger than a menu's " + std::to_string(menufile::kPictureWidth) +
+                     " x " + std::to_string(menufile::kPictureHeight) +
+                     "; it would be cut down at the next save"};
+}
 
 std::string ReduceMenuName(std::string chosen) {
     if (!endsWithIgnoringCase(chosen, menufile::kValueExtension)) {
@@ -119,10 +149,19 @@ void MenuDesign::pasteSlot(int slot, int cell) {
 }
 
 Outcome MenuDesign::compile() const {
-    for (const auto& file : {folder_.valueFile(name_), folder_.pictureFile(name_)}) {
+    const std::filesystem::path valueFile = folder_.valueFile(name_);
+    const std::filesystem::path pictureFile = folder_.pictureFile(name_);
+    for (const auto& file : {valueFile, pictureFile}) {
         if (auto problem = checkReadable(file)) {
             return problem;
         }
+    }
+    if (const std::string problem = menufile::ValueTextProblem(readAll(valueFile));
+        !problem.empty()) {
+        return Error{ErrorCode::BadValueFile, valueFile.string() + ": it " + problem};
+    }
+    if (const auto bitmap = menufile::ReadBitmap(readAll(pictureFile)); !bitmap) {
+        return Error{ErrorCode::BadPicture, pictureFile.string() + ": it " + bitmap.error()};
     }
     if (!folder_.compile(name_)) {
         return Error{ErrorCode::CannotWrite, folder_.compiledFile(name_).string()};
@@ -140,8 +179,12 @@ Outcome MenuDesign::decompile(const std::string& typed) const {
     if (auto problem = checkReadable(file)) {
         return problem;
     }
-    if (!folder_.readCompiled(typed)) {
+    const auto compiled = folder_.readCompiled(typed);
+    if (!compiled) {
         return Error{ErrorCode::BadMenuFile, file.string()};
+    }
+    if (const auto bitmap = menufile::ReadBitmap(compiled->picture); !bitmap) {
+        return Error{ErrorCode::BadPicture, file.string() + ": its picture " + bitmap.error()};
     }
     if (!folder_.decompile(typed)) {
         return Error{ErrorCode::CannotWrite, folder_.valueFile(typed).string()};

@@ -24,6 +24,15 @@ inline constexpr std::string_view kEmptyCellText = "000000000000000000000000000"
 // every folder removed ("Barn.ZKM" and "menus/Barn.zkm" are both "Barn").
 std::string ReduceMenuName(std::string chosen);
 
+// Why the bytes of a menu's picture file cannot be opened: a bitmap cut
+// short (loaders fill what is missing with leftover memory, and the next save
+// would keep it). Pictures of other kinds are left to the picture loader.
+Outcome PictureFileProblem(const std::filesystem::path& file, std::span<const std::uint8_t> bytes);
+
+// A picture larger than the menu's 128 x 176 pixels: the next save would keep
+// only its top-left part.
+Outcome PictureSizeProblem(const std::filesystem::path& file, int width, int height);
+
 class MenuDesign {
   public:
     explicit MenuDesign(std::filesystem::path menusFolder);
@@ -58,10 +67,13 @@ class MenuDesign {
     void copyToSlot(int slot, int cell);
     void pasteSlot(int slot, int cell);
 
-    // The open menu into its compiled file.
+    // The open menu into its compiled file; refused, with nothing written,
+    // when its value file is not 2376 digits or its picture file is not a
+    // complete bitmap.
     Outcome compile() const;
     // The compiled file `typed` of the menus folder into its value and
-    // picture files. The open menu is not touched.
+    // picture files; refused, with nothing written, when it has no marker or
+    // its picture part is not a complete bitmap. The open menu is not touched.
     Outcome decompile(const std::string& typed) const;
 
   private:

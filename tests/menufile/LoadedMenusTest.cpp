@@ -5,6 +5,8 @@
 
 #include "menufile/LoadedMenus.h"
 #include "menufile/MenuFiles.h"
+#include "menufile/MenuIndex.h"
+#include "support/SampleData.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -24,12 +26,23 @@ std::string cellTextOf(int n) {
     return menufile::CellText({static_cast<std::uint8_t>(n), 0, 0, 0, 0, 0, 0, 0, 7});
 }
 
-void writeCompiled(const std::filesystem::path& path, int firstCell, int cells) {
+const Bytes& picture() {
+    static const Bytes bmp = testsupport::BitmapBytes(128, 176, 5);
+    return bmp;
+}
+
+// A compiled menu whose picture part holds the first `pictureBytes` bytes of
+// a complete bitmap (all of it by default).
+void writeCompiled(const std::filesystem::path& path, int firstCell, int cells,
+                   std::size_t pictureBytes = picture().size()) {
     std::string text;
     for (int k = 0; k < cells; ++k) {
         text += cellTextOf(firstCell + k);
     }
-    WriteBytes(path, bytesOf(text + "XXX" + "BMpicture"));
+    Bytes bytes = bytesOf(text + "XXX");
+    bytes.insert(bytes.end(), picture().begin(),
+                 picture().begin() + static_cast<std::ptrdiff_t>(pictureBytes));
+    WriteBytes(path, bytes);
 }
 
 TEST(LoadsMenuFile, PrefixInAnyCaseAndNoThreeLetterExtension) {
@@ -74,7 +87,7 @@ TEST(LoadCompiledMenus, MenusInNameOrderWithEightyEightPlacesEach) {
     EXPECT_EQ(menus.entries[88], cellTextOf(100));
     EXPECT_EQ(menus.entries[175], cellTextOf(187));
     EXPECT_EQ(menus.entries[176], "");
-    EXPECT_EQ(menus.menus[1].picture, bytesOf("BMpicture"));
+    EXPECT_EQ(menus.menus[1].picture, picture());
     // Without a filter every compiled menu loads, whatever its name.
     EXPECT_EQ(LoadCompiledMenus(dir.path(), "").menus.size(), 3u);
 }
@@ -90,6 +103,37 @@ TEST(LoadCompiledMenus, BrokenFilesGiveAnEmptyMenuAndSayWhy) {
     EXPECT_EQ(menus.menus[1].cellTexts.size(), 88u);
     EXPECT_EQ(menus.entries.size(), 177u);
     EXPECT_EQ(menus.entries[88], cellTextOf(300));
+}
+
+TEST(LoadCompiledMenus, AMenuWhosePictureIsCutShortIsEmptyAndHidesNoLaterMenu) {
+    // Cut at the marker, inside the bitmap's headers, and inside its pixels.
+    for (const std::size_t kept : {std::size_t{0}, std::size_t{1}, std::size_t{20},
+                                   std::size_t{621}, picture().size() - 1}) {
+        TempDir dir;
+        writeCompiled(dir / "Ranch_A", 1, 88, kept);
+        writeCompiled(dir / "Ranch_B", 1, 88);
+        const LoadedMenus menus = LoadCompiledMenus(dir.path(), "ranch_");
+        ASSERT_EQ(menus.menus.size(), 2u);
+        const auto& cut = menus.menus[0];
+        EXPECT_NE(cut.problem.find("Ranch_A"), std::string::npos) << kept;
+        EXPECT_TRUE(cut.cellTexts.empty()) << kept;
+        EXPECT_TRUE(cut.picture.empty()) << kept;
+        EXPECT_TRUE(menus.menus[1].problem.empty()) << kept;
+        EXPECT_EQ(menus.entries[0], "") << kept;
+        // The cells both menus name are drawn from the complete one.
+        const menufile::MenuIndex index(menus.entries);
+        EXPECT_EQ(index.find({1, 0, 0, 0, 0, 0, 0, 0}), std::optional<std::size_t>(88)) << kept;
+    }
+}
+
+TEST(LoadCompiledMenus, AFileFarTooLargeIsNotRead) {
+    TempDir dir;
+    writeCompiled(dir / "Ranch_A", 1, 88);
+    std::filesystem::resize_file(dir / "Ranch_A", (16u << 20) + 1);
+    const LoadedMenus menus = LoadCompiledMenus(dir.path(), "ranch_");
+    ASSERT_EQ(menus.menus.size(), 1u);
+    EXPECT_NE(menus.menus[0].problem.find("too large"), std::string::npos);
+    EXPECT_TRUE(menus.menus[0].cellTexts.empty());
 }
 
 TEST(LoadCompiledMenus, NoFolderOrNoMatchLeavesTheOneEmptyPlace) {

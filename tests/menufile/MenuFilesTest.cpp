@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "menufile/MenuFiles.h"
+#include "menufile/MenuPicture.h"
 #include "support/SampleData.h"
 #include "support/TempDir.h"
 
@@ -89,6 +90,115 @@ TEST(ReadCompiled, SplitsAtTheMarker) {
     EXPECT_FALSE(ReadCompiled(Bytes{}).has_value());
 }
 
+// Writes a little-endian value into a bitmap's headers.
+void put(Bytes& bytes, std::size_t at, std::uint32_t value, int width) {
+    for (int k = 0; k < width; ++k) {
+        bytes[at + static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(value >> (8 * k));
+    }
+}
+
+TEST(ReadBitmap, CompleteBitmapsOnly) {
+    const Bytes whole = testsupport::BitmapBytes(128, 176, 3);
+    ASSERT_EQ(whole.size(), 54u + 128 * 3 * 176);
+    const auto facts = ReadBitmap(whole);
+    ASSERT_TRUE(facts.ok()) << facts.error();
+    EXPECT_EQ(facts->width, 128);
+    EXPECT_EQ(facts->height, 176);
+    EXPECT_EQ(facts->neededBytes, whole.size());
+
+    // 8 bits a pixel: a colour table of 256 entries between headers and pixels.
+    Bytes paletted(54 + 1024 + 4 * 3, 0);
+    paletted[0] = 'B';
+    paletted[1] = 'M';
+    put(paletted, 10, 54 + 1024, 4);
+    put(paletted, 14, 40, 4);
+    put(paletted, 18, 3, 4);
+    put(paletted, 22, static_cast<std::uint32_t>(-3), 4);  // rows top-down
+    put(paletted, 26, 1, 2);
+    put(paletted, 28, 8, 2);
+    // The oldest header: 16-bit sizes, three-byte colour entries.
+    Bytes core(14 + 12 + 2 * 3 + 2 * 4, 0);
+    core[0] = 'B';
+    core[1] = 'M';
+    put(core, 10, 14 + 12 + 6, 4);
+    put(core, 14, 12, 4);
+    put(core, 18, 2, 2);
+    put(core, 20, 2, 2);
+    put(core, 22, 1, 2);
+    put(core, 24, 1, 2);
+
+    const auto with = [](Bytes bytes, std::size_t at, std::uint32_t value, int width) {
+        put(bytes, at, value, width);
+        return bytes;
+    };
+    const auto cut = [](const Bytes& bytes, std::size_t size) {
+        return Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(size));
+    };
+    const struct {
+        const char* what;
+        Bytes bytes;
+        bool complete;
+        const char* says;
+    } cases[] = {
+        {"paletted, top-down", paletted, true, ""},
+        {"oldest header", core, true, ""},
+        {"empty", Bytes{}, false, "holds no picture"},
+        {"one byte", cut(whole, 1), false, "cut short"},
+        {"file header only", cut(whole, 14), false, "cut short"},
+        {"inside the info header", cut(whole, 30), false, "cut short"},
+        {"headers only", cut(whole, 54), false,
+         "cut short: 54 bytes where its bitmap needs 67,638"},
+        {"a truncated file", cut(whole, 621), false, "621 bytes"},
+        {"one byte short", cut(whole, whole.size() - 1), false, "cut short"},
+        {"paletted, colour table cut", cut(paletted, 54 + 1000), false, "cut short"},
+        {"paletted, pixels cut", cut(paletted, paletted.size() - 1), false, "cut short"},
+        {"not a bitmap", bytesOf("GIF89a and more bytes than a header"), false, "not a bitmap"},
+        {"unknown header", with(whole, 14, 41, 4), false, "cannot be read"},
+        {"no width", with(whole, 18, 0, 4), false, "0 x 176"},
+        {"no height", with(whole, 22, 0, 4), false, "128 x 0"},
+        {"absurd width", with(whole, 18, 1u << 30, 4), false, "cannot be"},
+        {"two planes", with(whole, 26, 2, 2), false, "cannot be read"},
+        {"7 bits a pixel", with(whole, 28, 7, 2), false, "cannot be read"},
+        {"unknown compression", with(whole, 30, 4, 4), false, "cannot be read"},
+        {"run-length without its length", with(with(with(whole, 28, 8, 2), 30, 1, 4), 34, 0, 4),
+         false, "does not give its length"},
+        {"pixels inside the header", with(whole, 10, 20, 4), false, "inside its header"},
+        {"more colours than bits allow", with(paletted, 46, 257, 4), false, "colour table"},
+    };
+    for (const auto& c : cases) {
+        const auto read = ReadBitmap(c.bytes);
+        EXPECT_EQ(read.ok(), c.complete) << c.what;
+        if (!read.ok()) {
+            EXPECT_NE(read.error().find(c.says), std::string::npos)
+                << c.what << ": " << read.error();
+        }
+    }
+}
+
+TEST(ValueTextProblem, TwentyThreeSeventySixDigits) {
+    std::string letter(2376, '0');
+    letter[100] = 'a';
+    const struct {
+        const char* what;
+        std::string text;
+        const char* says;
+    } cases[] = {
+        {"a menu", std::string(2376, '7'), ""},
+        {"one short", std::string(2375, '0'), "holds 2375 characters"},
+        {"one over", std::string(2377, '0'), "holds 2377 characters"},
+        {"empty", "", "holds 0 characters"},
+        {"a letter", letter, "position 101 (cell 3)"},
+    };
+    for (const auto& c : cases) {
+        const std::string problem = ValueTextProblem(bytesOf(c.text));
+        if (std::string(c.says).empty()) {
+            EXPECT_EQ(problem, "") << c.what;
+        } else {
+            EXPECT_NE(problem.find(c.says), std::string::npos) << c.what << ": " << problem;
+        }
+    }
+}
+
 TEST(MenuEntries, TwentySevenCharactersEach) {
     const std::string a = CellText({1, 2, 3, 4, 5, 6, 7, 8, 9});
     const std::string b = CellText({9, 8, 7, 6, 5, 4, 3, 2, 1});
@@ -106,8 +216,17 @@ class MenuFolderTest : public ::testing::Test {
 
     TempDir dir_;
     MenuFolder folder_{dir_.path()};
-    Bytes picture_ = testsupport::RandomBytes(500, 1);
+    Bytes picture_ = testsupport::BitmapBytes(128, 176, 1);
 };
+
+std::vector<std::pair<std::string, Bytes>> listing(const std::filesystem::path& folder) {
+    std::vector<std::pair<std::string, Bytes>> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        files.emplace_back(entry.path().filename().string(), ReadBytes(entry.path()));
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
 
 TEST_F(MenuFolderTest, CompileJoinsValuesMarkerAndPicture) {
     ASSERT_TRUE(folder_.compile("Ranch_Fields").ok());
@@ -137,15 +256,7 @@ TEST_F(MenuFolderTest, DecompileThenCompileGivesTheSameFile) {
 TEST_F(MenuFolderTest, FailuresLeaveTheFolderAsItWas) {
     WriteBytes(dir_ / "NoMarker", bytesOf("000000111"));
     WriteBytes(dir_ / "Empty", Bytes{});
-    const auto listing = [&] {
-        std::vector<std::pair<std::string, Bytes>> files;
-        for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) {
-            files.emplace_back(entry.path().filename().string(), ReadBytes(entry.path()));
-        }
-        std::sort(files.begin(), files.end());
-        return files;
-    };
-    const auto before = listing();
+    const auto before = listing(dir_.path());
     for (const char* name : {"NoMarker", "Empty", "Missing"}) {
         const auto result = folder_.decompile(name);
         EXPECT_FALSE(result.ok()) << name;
@@ -155,13 +266,61 @@ TEST_F(MenuFolderTest, FailuresLeaveTheFolderAsItWas) {
     std::filesystem::remove(dir_ / "Ranch_Fields.bmp");
     EXPECT_FALSE(folder_.compile("Ranch_Fields").ok());
     EXPECT_FALSE(std::filesystem::exists(dir_ / "Ranch_Fields"));
-    auto after = listing();
+    auto after = listing(dir_.path());
     auto expected = before;
     expected.erase(
         std::remove_if(expected.begin(), expected.end(),
                        [](const auto& file) { return file.first == "Ranch_Fields.bmp"; }),
         expected.end());
     EXPECT_EQ(after, expected);
+}
+
+TEST_F(MenuFolderTest, ACompiledMenuCutShortIsNotDecompiled) {
+    ASSERT_TRUE(folder_.compile("Ranch_Fields").ok());
+    const Bytes compiled = ReadBytes(dir_ / "Ranch_Fields");
+    for (const std::size_t kept :
+         {std::size_t{2379}, std::size_t{2380}, std::size_t{2379 + 621}, compiled.size() - 1}) {
+        WriteBytes(dir_ / "Cut",
+                   Bytes(compiled.begin(), compiled.begin() + static_cast<std::ptrdiff_t>(kept)));
+        const auto before = listing(dir_.path());
+        const auto result = folder_.decompile("Cut");
+        ASSERT_FALSE(result.ok()) << kept;
+        EXPECT_NE(result.error().find("Cut: its picture "), std::string::npos) << result.error();
+        EXPECT_EQ(listing(dir_.path()), before) << kept;
+        std::filesystem::remove(dir_ / "Cut");
+    }
+}
+
+TEST_F(MenuFolderTest, CompileRefusesABadValueFileOrPictureAndWritesNothing) {
+    ASSERT_TRUE(folder_.compile("Ranch_Fields").ok());
+    const Bytes goodBytes = ReadBytes(dir_ / "Ranch_Fields.zkm");
+    const std::string good(goodBytes.begin(), goodBytes.end());
+    ASSERT_EQ(good.size(), 2376u);
+    std::string letter = good;
+    letter[2000] = 'x';
+    const struct {
+        const char* what;
+        std::string values;
+        Bytes picture;
+        const char* names;
+    } cases[] = {
+        {"values one short", good.substr(1), picture_, "Ranch_Fields.zkm holds 2375"},
+        {"values one over", good + "0", picture_, "Ranch_Fields.zkm holds 2377"},
+        {"a letter", letter, picture_, "Ranch_Fields.zkm holds a character"},
+        {"picture cut short", good, Bytes(picture_.begin(), picture_.begin() + 621),
+         "Ranch_Fields.bmp is cut short"},
+        {"picture of another kind", good, bytesOf("GIF89a"), "Ranch_Fields.bmp is not a bitmap"},
+    };
+    for (const auto& c : cases) {
+        WriteBytes(dir_ / "Ranch_Fields.zkm", bytesOf(c.values));
+        WriteBytes(dir_ / "Ranch_Fields.bmp", c.picture);
+        const auto before = listing(dir_.path());
+        const auto result = folder_.compile("Ranch_Fields");
+        ASSERT_FALSE(result.ok()) << c.what;
+        EXPECT_NE(result.error().find(c.names), std::string::npos)
+            << c.what << ": " << result.error();
+        EXPECT_EQ(listing(dir_.path()), before) << c.what;
+    }
 }
 
 }  // namespace

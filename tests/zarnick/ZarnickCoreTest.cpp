@@ -3,6 +3,7 @@
 #include <set>
 
 #include "menufile/MenuFiles.h"
+#include "support/SampleData.h"
 #include "support/TempDir.h"
 #include "zarnick/ErrorCodes.h"
 #include "zarnick/MenuDesign.h"
@@ -179,8 +180,18 @@ class MenuDesignTest : public ::testing::Test {
   protected:
     TempDir dir_;
     MenuDesign design_{dir_.path() / "menus"};
-    const Bytes picture_ = bytesOf("BM-not-really-a-picture");
+    const Bytes picture_ = testsupport::BitmapBytes(128, 176, 9);
 };
+
+// Every file of the folder with its bytes.
+std::vector<std::pair<std::string, Bytes>> folderBytes(const std::filesystem::path& folder) {
+    std::vector<std::pair<std::string, Bytes>> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        files.emplace_back(entry.path().filename().string(), ReadBytes(entry.path()));
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
 
 TEST_F(MenuDesignTest, ANewMenuIsSavedAsZerosAndItsPicture) {
     ASSERT_EQ(design_.makeFolder(), std::nullopt);
@@ -255,6 +266,88 @@ TEST_F(MenuDesignTest, CompileAndDecompileReportTheirFailuresByKind) {
     ASSERT_TRUE(noPicture.has_value());
     EXPECT_EQ(noPicture->code, ErrorCode::FileMissing);
     EXPECT_EQ(noPicture->subject, (menus / "Barn.bmp").string());
+}
+
+TEST_F(MenuDesignTest, RefusalsOfCompileAndDecompileWriteNothing) {
+    ASSERT_EQ(design_.makeFolder(), std::nullopt);
+    const auto menus = dir_.path() / "menus";
+    design_.startNew("Barn");
+    ASSERT_EQ(design_.save(picture_), std::nullopt);
+    ASSERT_EQ(design_.compile(), std::nullopt);
+    const Bytes compiled = ReadBytes(menus / "Barn");
+    const Bytes values = ReadBytes(menus / "Barn.zkm");
+    const Bytes cutPicture(picture_.begin(), picture_.begin() + 621);
+
+    // A compiled file cut short inside its picture: the 621-byte picture of
+    // a truncated file, or its headers only.
+    for (const std::size_t kept : {std::size_t{2379 + 621}, std::size_t{2379 + 54}}) {
+        WriteBytes(menus / "Cut",
+                   Bytes(compiled.begin(), compiled.begin() + static_cast<std::ptrdiff_t>(kept)));
+        const auto before = folderBytes(menus);
+        const Outcome outcome = design_.decompile("Cut");
+        ASSERT_TRUE(outcome.has_value()) << kept;
+        EXPECT_EQ(outcome->code, ErrorCode::BadPicture);
+        EXPECT_NE(outcome->subject.find("Cut: its picture is cut short"), std::string::npos)
+            << outcome->subject;
+        EXPECT_EQ(folderBytes(menus), before) << kept;
+    }
+
+    std::string letter(values.begin(), values.end());
+    letter[30] = '-';
+    const struct {
+        const char* what;
+        Bytes values;
+        Bytes picture;
+        ErrorCode code;
+        const char* says;
+    } cases[] = {
+        {"values one short", Bytes(values.begin() + 1, values.end()), picture_,
+         ErrorCode::BadValueFile, "Barn.zkm: it holds 2375 characters"},
+        {"a value file of a menu of Tessel's own making, with more after it",
+         bytesOf(std::string(2376 + 27, '0')), picture_, ErrorCode::BadValueFile, "holds 2403"},
+        {"a sign among the digits", bytesOf(letter), picture_, ErrorCode::BadValueFile,
+         "position 31 (cell 1)"},
+        {"the picture cut short", values, cutPicture, ErrorCode::BadPicture,
+         "Barn.bmp: it is cut short: 621 bytes"},
+    };
+    for (const auto& c : cases) {
+        WriteBytes(menus / "Barn.zkm", c.values);
+        WriteBytes(menus / "Barn.bmp", c.picture);
+        const auto before = folderBytes(menus);
+        const Outcome outcome = design_.compile();
+        ASSERT_TRUE(outcome.has_value()) << c.what;
+        EXPECT_EQ(outcome->code, c.code) << c.what;
+        EXPECT_NE(outcome->subject.find(c.says), std::string::npos) << outcome->subject;
+        EXPECT_EQ(folderBytes(menus), before) << c.what;
+        EXPECT_EQ(ReadBytes(menus / "Barn"), compiled) << c.what;
+    }
+}
+
+TEST(MenuPictureChecks, CutShortOrLargerThanAMenu) {
+    const Bytes whole = testsupport::BitmapBytes(16, 16, 2);
+    const std::filesystem::path file = "menus/Barn.bmp";
+    EXPECT_EQ(PictureFileProblem(file, whole), std::nullopt);
+    // Other kinds are the picture loader's to judge.
+    EXPECT_EQ(PictureFileProblem(file, bytesOf("GIF89a")), std::nullopt);
+    const Outcome cut = PictureFileProblem(file, Bytes(whole.begin(), whole.end() - 1));
+    ASSERT_TRUE(cut.has_value());
+    EXPECT_EQ(cut->code, ErrorCode::BadPicture);
+    EXPECT_EQ(cut->subject,
+              "menus/Barn.bmp: it is cut short: 821 bytes where its bitmap needs 822");
+
+    const struct {
+        int width, height;
+        bool refused;
+    } sizes[] = {{128, 176, false}, {64, 64, false},  {129, 176, true},
+                 {128, 177, true},  {256, 352, true}, {1, 1000, true}};
+    for (const auto& size : sizes) {
+        const Outcome outcome = PictureSizeProblem(file, size.width, size.height);
+        EXPECT_EQ(outcome.has_value(), size.refused) << size.width << " x " << size.height;
+    }
+    EXPECT_EQ(ErrorBoxText(*PictureSizeProblem(file, 256, 352), 0),
+              "This ERROR is brought to you by Turnip Futures Weekly:\r\n\r\n481 = Not a "
+              "picture that can be used (menus/Barn.bmp: 256 x 352 pixels, larger than a menu's "
+              "128 x 176; it would be cut down at the next save)");
 }
 
 TEST(ErrorCodes, OneNumberPerKindAndTheBoxText) {

@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -260,19 +261,65 @@ class ZarnickWindowTest : public QObject {
         QVERIFY(dialogs_->shown.empty());
     }
 
-    void aDamagedPictureIsReportedAndNotOverwritten() {
+    void aPictureThatCannotBeUsedWholeIsRefusedAndNotOverwritten() {
         auto window = started(QStringLiteral("Barn"));
         QVERIFY(window);
-        WriteBytes(menus_ / "Hay.zkm", bytesOf(std::string(2376, '2')));
-        WriteBytes(menus_ / "Hay.bmp", bytesOf("BM damaged"));
-        QVERIFY(!window->openMenu(QStringLiteral("Hay")));
-        QCOMPARE(window->design().name(), std::string("Barn"));
-        QCOMPARE(dialogs_->shown.size(), std::size_t{1});
-        QCOMPARE(dialogs_->shown[0].title, QStringLiteral("Errors with Ads"));
-        QVERIFY(
-            dialogs_->shown[0].text.startsWith(QStringLiteral("This ERROR is brought to you by ")));
-        QVERIFY(dialogs_->shown[0].text.contains(QStringLiteral(":\r\n\r\n481 = ")));
-        QVERIFY(ReadBytes(menus_ / "Hay.bmp") == bytesOf("BM damaged"));
+        const auto bitmapOf = [](int width, int height) {
+            QByteArray bmp;
+            QBuffer buffer(&bmp);
+            buffer.open(QIODevice::WriteOnly);
+            gradient(width, height).save(&buffer, "BMP");
+            return Bytes(bmp.begin(), bmp.end());
+        };
+        const Bytes menuSized = bitmapOf(128, 176);
+        const struct {
+            const char* what;
+            Bytes picture;
+            const char* says;
+        } cases[] = {
+            {"damaged", bytesOf("BM damaged"), "cut short"},
+            {"cut short", Bytes(menuSized.begin(), menuSized.begin() + 621),
+             "cut short: 621 bytes"},
+            {"twice the size", bitmapOf(256, 352), "256 x 352 pixels, larger than a menu's"},
+            {"one column too wide", bitmapOf(129, 176), "129 x 176 pixels"},
+            {"one row too high", bitmapOf(128, 177), "128 x 177 pixels"},
+        };
+        for (const auto& c : cases) {
+            dialogs_->shown.clear();
+            WriteBytes(menus_ / "Hay.zkm", bytesOf(std::string(2376, '2')));
+            WriteBytes(menus_ / "Hay.bmp", c.picture);
+            const Bytes values = ReadBytes(menus_ / "Barn.zkm");
+            const Bytes picture = ReadBytes(menus_ / "Barn.bmp");
+            QVERIFY2(!window->openMenu(QStringLiteral("Hay")), c.what);
+            QCOMPARE(window->design().name(), std::string("Barn"));
+            QCOMPARE(dialogs_->shown.size(), std::size_t{1});
+            QCOMPARE(dialogs_->shown[0].title, QStringLiteral("Errors with Ads"));
+            QVERIFY(dialogs_->shown[0].text.startsWith(
+                QStringLiteral("This ERROR is brought to you by ")));
+            QVERIFY2(dialogs_->shown[0].text.contains(QStringLiteral(":\r\n\r\n481 = ")), c.what);
+            QVERIFY2(dialogs_->shown[0].text.contains(QString::fromLatin1(c.says)),
+                     qPrintable(dialogs_->shown[0].text));
+            QVERIFY2(dialogs_->shown[0].text.contains(qpath(menus_ / "Hay.bmp")), c.what);
+            // Nothing written, now or by the next change of the open menu.
+            window->deleteCell();
+            QVERIFY(ReadBytes(menus_ / "Hay.bmp") == c.picture);
+            QVERIFY(ReadBytes(menus_ / "Hay.zkm") == bytesOf(std::string(2376, '2')));
+            QVERIFY(ReadBytes(menus_ / "Barn.zkm") == values);
+            QCOMPARE(listing(menus_),
+                     (std::vector<std::string>{"Barn.bmp", "Barn.zkm", "Hay.bmp", "Hay.zkm"}));
+            QVERIFY(ReadBytes(menus_ / "Barn.bmp") == picture);
+        }
+    }
+
+    void aPictureOfMenuSizeOpensWhole() {
+        std::filesystem::create_directories(menus_);
+        WriteBytes(menus_ / "Full.zkm", bytesOf(std::string(2376, '0')));
+        const QImage full = gradient(128, 176);
+        QVERIFY(full.save(qpath(menus_ / "Full.bmp"), "BMP"));
+        auto window = started(QStringLiteral("Full.zkm"));
+        QVERIFY(window);
+        QCOMPARE(window->area(Form1::Menu)->picture(), full);
+        QVERIFY(dialogs_->shown.empty());
     }
 
     void copyingFromTheSourcePlacesItsSquareAtTheMenuCursor() {
