@@ -1,20 +1,23 @@
 // Tessel, the map editor. Started without arguments it asks for the image.
 // Two optional arguments serve scripts: an image path, opened as if chosen
 // in the chooser, and --screenshot FILE, which saves the main window once
-// the first area is drawn and ends the program.
+// the first area is drawn and ends the program. Such a run never waits for
+// a person: its messages go to standard error, and a run that gave any
+// saves no picture and ends with status 1.
 
-#include <cstdio>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QTimer>
 
 #include "romimage/ImageArguments.h"
+#include "tessel/app/ScreenshotRun.h"
 #include "tessel/app/TesselStartup.h"
 #include "tessel/mapwindow/MessageWindow.h"
+#include "tessel/mapwindow/StreamPresenter.h"
 
 int main(int argc, char* argv[]) {
     // Read before the window system is reached, so that --help and mistakes
@@ -25,13 +28,22 @@ int main(int argc, char* argv[]) {
             romimage::ReportImageArguments(parsed, "Tessel", std::cout, std::cerr)) {
         return *status;
     }
+    if (!parsed.screenshotPath.empty() && parsed.imagePath.empty()) {
+        // The chooser would wait for a person.
+        std::cerr << "Tessel: --screenshot needs an image to open.\n";
+        return 2;
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tessel"));
 
     const QString imagePath = QString::fromStdString(parsed.imagePath);
     const QString screenshotPath = QString::fromStdString(parsed.screenshotPath);
 
-    mapwindow::MessageWindowPresenter presenter;
+    mapwindow::MessageWindowPresenter windowPresenter;
+    mapwindow::StreamPresenter streamPresenter(std::cerr, "Tessel");
+    rooms::MessagePresenter& presenter =
+        screenshotPath.isEmpty() ? static_cast<rooms::MessagePresenter&>(windowPresenter)
+                                 : streamPresenter;
     mapwindow::TesselStartup::Chooser chooser = mapwindow::ChooseImageFile;
     if (!imagePath.isEmpty()) {
         chooser = [imagePath](QWidget*, const QString&) {
@@ -42,22 +54,11 @@ int main(int argc, char* argv[]) {
     mapwindow::TesselStartup startup(mapwindow::ProgramPlaces::ofThisProgram(), presenter, chooser);
     QObject::connect(&startup, &mapwindow::TesselStartup::cancelled, &app, &QApplication::quit,
                      Qt::QueuedConnection);
-    int status = 0;
+    mapwindow::ScreenshotRun* screenshot = nullptr;
     if (!screenshotPath.isEmpty()) {
-        QObject::connect(&startup, &mapwindow::TesselStartup::opened, &app,
-                         [&](mapwindow::MapWindow* window) {
-                             // Let the window paint once before it is saved.
-                             QTimer::singleShot(100, window, [&, window] {
-                                 if (!window->grab().save(screenshotPath)) {
-                                     std::fprintf(stderr, "Tessel: cannot write %s\n",
-                                                  qPrintable(screenshotPath));
-                                     status = 1;
-                                 }
-                                 window->close();
-                             });
-                         });
+        screenshot = new mapwindow::ScreenshotRun(startup, streamPresenter, screenshotPath);
     }
     startup.start();
     const int result = app.exec();
-    return status != 0 ? status : result;
+    return screenshot ? screenshot->status() : result;
 }

@@ -5,11 +5,13 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 
 #include "romimage/HexText.h"
 #include "tessel/areawindow/AreaPanelTexts.h"
 #include "tessel/areawindow/GraphicsBlocks.h"
+#include "tessel/areawindow/GraphicsTransfer.h"
 #include "tessel/areawindow/HexField.h"
 #include "tessel/rooms/AreaFields.h"
 #include "tessel/rooms/RoomSession.h"
@@ -24,6 +26,13 @@ QString text(std::string_view view) {
 
 QLabel* label(const QString& caption, QWidget* parent) {
     return new QLabel(caption, parent);
+}
+
+bool AskYesOrNo(QWidget* parent, const std::string& question) {
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Recompress into ROM"),
+                    QString::fromStdString(question), QMessageBox::Yes | QMessageBox::No, parent);
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
 }
 
 }  // namespace
@@ -169,6 +178,7 @@ GraphicsPage::GraphicsPage(rooms::RoomSession& session, rooms::MessagePresenter&
     layout->addWidget(decompress);
     layout->addWidget(recompress);
     layout->addStretch();
+    question_ = AskYesOrNo;
     connect(decompress, &QPushButton::clicked, this, &GraphicsPage::decompress);
     connect(recompress, &QPushButton::clicked, this, &GraphicsPage::recompress);
 }
@@ -182,11 +192,20 @@ void GraphicsPage::decompress() {
         return;
     }
     presenter_.ShowMessage(
-        DecompressGraphics(session_.imagePath(), session_.basePath(), chosenOffset()));
+        ExportGraphics(session_.imagePath(), session_.basePath(), chosenOffset()));
 }
 
 void GraphicsPage::recompress() {
     if (!session_.HasImage()) {
+        return;
+    }
+    const ImportPlan plan =
+        PlanGraphicsImport(session_.imagePath(), session_.basePath(), chosenOffset());
+    if (plan.step == ImportPlan::Step::Refuse) {
+        presenter_.ShowMessage(plan.text);
+        return;
+    }
+    if (plan.step == ImportPlan::Step::Ask && !question_(this, plan.text)) {
         return;
     }
     if (const auto message =

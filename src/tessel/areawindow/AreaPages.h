@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <functional>
+#include <string>
 
 #include <QGroupBox>
 
@@ -85,12 +87,17 @@ class GraphicsPage : public QGroupBox {
     void decompress();
     void recompress();
 
+    // Asks a Yes/No question; true for Yes.
+    using Question = std::function<bool(QWidget* parent, const std::string& text)>;
+    void setQuestion(Question question) { question_ = std::move(question); }
+
   private:
     std::uint32_t chosenOffset() const;
 
     rooms::RoomSession& session_;
     rooms::MessagePresenter& presenter_;
     QComboBox* list_;
+    Question question_;
 };
 
 // "Starting Statistics": read once, saved all at once.

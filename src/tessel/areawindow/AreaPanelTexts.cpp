@@ -19,7 +19,7 @@ std::string WarningText() {
            "Data may be soon be moved automatically for you, but not yet. You have been warned.";
 }
 
-std::string PageHelpText(int page) {
+std::string PageHelpText(int page, std::uint32_t headerSize) {
     switch (page) {
         case kPropertiesPage:
             return "All values are hex values and fairly self explanatory. Scroll X/Y not only "
@@ -44,8 +44,8 @@ std::string PageHelpText(int page) {
         case kPalettePage: {
             // The table's file position, without leading zeros.
             std::string position =
-                romimage::PadHex(static_cast<std::uint32_t>(romimage::FilePosition(
-                                     snesgfx::kPaletteTable, romimage::kCopierHeaderSize)),
+                romimage::PadHex(static_cast<std::uint32_t>(
+                                     romimage::FilePosition(snesgfx::kPaletteTable, headerSize)),
                                  8);
             position.erase(0, position.find_first_not_of('0'));
             return "Palettes of the game are all nicely pointed to in a table ($" + position +

@@ -4,8 +4,11 @@
 // tooltips and the lists it offers.
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "romimage/Addressing.h"
 
 namespace areawindow {
 
@@ -30,7 +33,9 @@ inline constexpr const char* kPropertyPointerTooltip =
 // Shown when the window opens, bold on light red.
 std::string WarningText();
 
-// The help text of page `page` (0-4), shown on light yellow.
-std::string PageHelpText(int page);
+// The help text of page `page` (0-4), shown on light yellow. The palette
+// page names the palette table's file position in an image whose copier
+// header is `headerSize` bytes (512 or 0).
+std::string PageHelpText(int page, std::uint32_t headerSize = romimage::kCopierHeaderSize);
 
 }  // namespace areawindow

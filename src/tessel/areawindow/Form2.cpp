@@ -1,5 +1,8 @@
 #include "tessel/areawindow/Form2.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -14,6 +17,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "romimage/Addressing.h"
 #include "tessel/areawindow/AreaPages.h"
 #include "tessel/areawindow/AreaPanelTexts.h"
 #include "tessel/areawindow/PalettePage.h"
@@ -186,11 +190,31 @@ void Form2::showPage(int page) {
     }
     pages_->setCurrentIndex(page);
     // The first page change reads the first palette and the statistics, once.
-    if (palette_->paletteList()->currentIndex() < 0) {
+    if (palette_->paletteList()->currentIndex() < 0 && !firstReadRunning_) {
+        firstReadRunning_ = true;
+        // A message of the reading waits for the user: meanwhile a held
+        // arrow of the disabled bar stops stepping.
+        const bool hadFocus = pageScroll_->hasFocus();
+        pageScroll_->setEnabled(false);
         palette_->loadPalette(0);
         statistics_->read();
+        pageScroll_->setEnabled(true);
+        if (hadFocus) {
+            pageScroll_->setFocus();
+        }
+        firstReadRunning_ = false;
+        // The bar may have moved all the same: show its page.
+        page = pageScroll_->value();
+        pages_->setCurrentIndex(page);
     }
-    showHelp(QString::fromStdString(PageHelpText(page)), false);
+    showHelp(QString::fromStdString(PageHelpText(page, imageHeaderSize())), false);
+}
+
+std::uint32_t Form2::imageHeaderSize() const {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(map_.session().imagePath(), error);
+    const auto header = error ? std::nullopt : romimage::CopierHeaderFor(size);
+    return header.value_or(romimage::kCopierHeaderSize);
 }
 
 void Form2::showHelp(const QString& text, bool warning) {

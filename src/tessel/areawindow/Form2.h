@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 #include <QTimer>
 #include <QWidget>
@@ -62,6 +63,7 @@ class Form2 : public QWidget {
     void areaShown();
     void storeAreaProperties();
     void showHelp(const QString& text, bool warning);
+    std::uint32_t imageHeaderSize() const;
 
     mapwindow::MapWindow& map_;
     rooms::MessagePresenter& presenter_;
@@ -80,6 +82,7 @@ class Form2 : public QWidget {
     QTimer dockTimer_;
     int openArea_ = -1;
     bool mapClosing_ = false;
+    bool firstReadRunning_ = false;
 };
 
 }  // namespace areawindow

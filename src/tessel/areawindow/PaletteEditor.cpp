@@ -4,6 +4,7 @@
 
 #include "romimage/Addressing.h"
 #include "romimage/ImageFile.h"
+#include "romimage/ImagePaths.h"
 #include "romimage/RawFile.h"
 #include "snesgfx/RoomRenderer.h"
 #include "snesgfx/SnesGraphics.h"
@@ -205,7 +206,11 @@ std::vector<std::uint8_t> TplBytes(const PaletteCells& cells) {
     return bytes;
 }
 
-romimage::Status WriteTplFile(const std::filesystem::path& path, const PaletteCells& cells) {
+romimage::Status WriteTplFile(const std::filesystem::path& path, const std::filesystem::path& image,
+                              const PaletteCells& cells) {
+    if (std::string problem = romimage::OutputIsImageProblem(path, image); !problem.empty()) {
+        return romimage::Failure{std::move(problem)};
+    }
     return romimage::ReplaceFile(path, TplBytes(cells));
 }
 

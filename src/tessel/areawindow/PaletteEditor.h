@@ -39,8 +39,10 @@ romimage::Status WritePalette(const std::string& imagePath, int k, const Palette
 // cell: 388 bytes.
 std::vector<std::uint8_t> TplBytes(const PaletteCells& cells);
 
-// Writes the TPL file, leaving it exactly 388 bytes long.
-romimage::Status WriteTplFile(const std::filesystem::path& path, const PaletteCells& cells);
+// Writes the TPL file, leaving it exactly 388 bytes long; refused, with
+// nothing written, when the file is the image `image`.
+romimage::Status WriteTplFile(const std::filesystem::path& path, const std::filesystem::path& image,
+                              const PaletteCells& cells);
 
 // Where a press or drag on the gradient lands: the green and blue it picks
 // and the marker's top-left corner. A drag is clamped to the gradient first.

@@ -139,8 +139,11 @@ void PalettePage::saveToImage() {
 }
 
 void PalettePage::saveToTplFile() {
+    if (!session_.HasImage()) {
+        return;
+    }
     const std::string path = romimage::PaletteFilePath(session_.basePath());
-    if (auto status = WriteTplFile(path, cells_); !status) {
+    if (auto status = WriteTplFile(path, session_.imagePath(), cells_); !status) {
         presenter_.ShowMessage(status.error());
         return;
     }

@@ -77,7 +77,7 @@ std::optional<ExitTemplate> ExitTemplateFor(AreaKind kind, std::uint8_t value) {
 }
 
 std::optional<PlacedExit> PlaceExit(AreaKind kind, std::uint8_t value, std::uint32_t cellNumber,
-                                    int roomWidth) {
+                                    int roomWidth, const rooms::ExitRecord& current) {
     const auto found = ExitTemplateFor(kind, value);
     if (!found || roomWidth <= 0 || cellNumber == 0) {
         return std::nullopt;
@@ -85,9 +85,16 @@ std::optional<PlacedExit> PlaceExit(AreaKind kind, std::uint8_t value, std::uint
     const GamePixel origin = CellOrigin(cellNumber, roomWidth);
     PlacedExit placed;
     placed.slot = found->slot;
-    for (int k = 0; k < 4; ++k) {
-        placed.record[static_cast<std::size_t>(k)] =
-            static_cast<std::uint8_t>(found->head >> (24 - 8 * k));
+    placed.record = current;
+    // Real records carry more in their first bytes than the templates know
+    // (a town door's 04 03 00 01): those are kept. The one slot of the other
+    // areas lies in no image, so its head is always the template's.
+    const bool unused = current[0] == 0 && current[1] == 0 && current[2] == 0 && current[3] == 0;
+    if (unused || rooms::ExitSlotOffsets(kind).empty()) {
+        for (int k = 0; k < 4; ++k) {
+            placed.record[static_cast<std::size_t>(k)] =
+                static_cast<std::uint8_t>(found->head >> (24 - 8 * k));
+        }
     }
     putWord(placed.record, 4, origin.x + kExitOffsetX + found->dx);
     putWord(placed.record, 6, origin.y + kExitOffsetY + found->dy);

@@ -42,10 +42,15 @@ struct PlacedExit {
     rooms::ExitRecord record{};
 };
 
-// The exit that value `value` placed on area cell n writes; nothing when the
-// value has no template (or the room has no width).
+// The exit that value `value` placed on area cell n writes over `current`,
+// the slot's record as it stands; nothing when the value has no template (or
+// the room has no width). Only the position (bytes 4-7) is new: the first
+// four bytes stay as the image holds them, and the template fills them only
+// when all four are zero (a slot never used) or the slot lies in no image
+// (the other areas' one slot).
 std::optional<PlacedExit> PlaceExit(rooms::AreaKind kind, std::uint8_t value,
-                                    std::uint32_t cellNumber, int roomWidth);
+                                    std::uint32_t cellNumber, int roomWidth,
+                                    const rooms::ExitRecord& current);
 
 // "HOR = " + X + CR LF + "VER = " + Y: the cell's centre in the byte order of
 // the game's pointers.

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QStringList>
 
 #include "romimage/ImagePaths.h"
 
@@ -21,6 +22,21 @@ ImageChoice ChoiceFor(const QString& folder, const QString& fileName) {
     return choice;
 }
 
+QStringList ImageNamePatterns() {
+    // Letter case is spelt out ("*.[sS][mM][cC]"): the dialog's filters
+    // tell it apart.
+    QStringList patterns;
+    for (const char* extension : romimage::kImageExtensions) {
+        QString pattern = QStringLiteral("*");
+        for (const QChar c : QString::fromLatin1(extension)) {
+            pattern +=
+                c.isLetter() ? QStringLiteral("[%1%2]").arg(c.toLower(), c.toUpper()) : QString(c);
+        }
+        patterns << pattern;
+    }
+    return patterns;
+}
+
 ImageChoice ChooseImageFile(QWidget* parent, const QString& folder) {
     QFileDialog dialog(parent, QStringLiteral("Open what SMC file?"));
     dialog.setFileMode(QFileDialog::ExistingFile);
@@ -29,7 +45,7 @@ ImageChoice ChooseImageFile(QWidget* parent, const QString& folder) {
     // in any letter case.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setOption(QFileDialog::HideNameFilterDetails);
-    dialog.setNameFilter(QStringLiteral("SMC images (*.[sS][mM][cC])"));
+    dialog.setNameFilter(QStringLiteral("SNES images (%1)").arg(ImageNamePatterns().join(' ')));
     dialog.setDirectory(folder.isEmpty() ? QDir::currentPath() : folder);
     if (parent) {
         dialog.move(parent->pos());

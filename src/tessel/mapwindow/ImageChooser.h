@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -19,8 +20,13 @@ struct ImageChoice {
 // and is not doubled when the folder already ends with one.
 ImageChoice ChoiceFor(const QString& folder, const QString& fileName);
 
-// Asks for an ".SMC" file (any letter case), starting in `folder` or, when
-// that is empty, in the current folder. Cancelling gives an empty choice.
+// The file name patterns the chooser lists: ".SMC" and ".SFC" images, in
+// any letter case.
+QStringList ImageNamePatterns();
+
+// Asks for an ".SMC" or ".SFC" file (any letter case), starting in `folder`
+// or, when that is empty, in the current folder. Cancelling gives an empty
+// choice.
 ImageChoice ChooseImageFile(QWidget* parent, const QString& folder);
 
 }  // namespace mapwindow

@@ -5,6 +5,7 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 
+#include "romimage/ImagePaths.h"
 #include "tessel/mapwindow/Captures.h"
 #include "tessel/mapwindow/CellGrid.h"
 #include "tessel/mapwindow/MapWindow.h"
@@ -22,6 +23,11 @@ bool MapWindow::saveCapture(const QImage& picture) {
         return false;
     }
     const auto path = CapturePath(places_.programFolder, *number);
+    if (const std::string problem = romimage::OutputIsImageProblem(path, session_.imagePath());
+        !problem.empty()) {
+        presenter_.ShowMessage(problem);
+        return false;
+    }
     if (!picture.save(QString::fromStdString(path.string()), "BMP")) {
         presenter_.ShowMessage("Cannot write " + path.string() + ".");
         return false;
@@ -80,6 +86,7 @@ void MapWindow::Mapshot() {
     session_.SetOrigin(0, 0);
     session_.ReadWindow();
     DrawCells(kAllCells);
+    forgetHoveredCell();
     mapshotRunning_ = false;
     if (saved) {
         presenter_.ShowMessage(kMapshotCompleted);

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 
 #include "menufile/MenuFiles.h"
+#include "romimage/ImagePaths.h"
 #include "tessel/mapwindow/CellCaption.h"
 #include "tessel/mapwindow/CellGrid.h"
 #include "tessel/mapwindow/ExitPlacement.h"
@@ -90,12 +91,17 @@ void MapWindow::placeExit(int cell) {
     if (!room) {
         return;
     }
+    const auto found = ExitTemplateFor(room->kind, selectedValue_);
+    auto& exitSlots = session_.exitSlots();
+    if (!found || static_cast<std::size_t>(found->slot) >= exitSlots.size()) {
+        return;
+    }
+    auto& slot = exitSlots[static_cast<std::size_t>(found->slot)];
     const auto placed =
         PlaceExit(room->kind, selectedValue_,
-                  session_.view().cellNumbers[static_cast<std::size_t>(cell)], roomWidth());
-    auto& exitSlots = session_.exitSlots();
-    if (placed && static_cast<std::size_t>(placed->slot) < exitSlots.size()) {
-        exitSlots[static_cast<std::size_t>(placed->slot)] = placed->record;
+                  session_.view().cellNumbers[static_cast<std::size_t>(cell)], roomWidth(), slot);
+    if (placed) {
+        slot = placed->record;
     }
 }
 
@@ -129,12 +135,9 @@ void MapWindow::pickCell(int cell) {
             presenter_.ShowMessage("Cannot write " + nullMenuPath().string() + ".");
         }
     }
-    // The tile comes from the caption, which names the cell the pointer is in.
-    const auto shown = ParseCaptionBytes(windowTitle().toStdString());
-    if (!shown) {
-        return;
-    }
-    selectedTile_ = *shown;
+    // Tile and value both come from the pressed cell: the caption may still
+    // name a cell the view showed before it moved.
+    selectedTile_ = bytes;
     selectedValue_ = value;
     setPreview(view_->cellPicture(view_->cellRect(cell).topLeft()));
 }
@@ -153,6 +156,13 @@ std::filesystem::path MapWindow::nullMenuPath() const {
 }
 
 void MapWindow::MakeNullMenu() {
+    // The old file is removed first: never when it is the image.
+    if (const std::string problem =
+            romimage::OutputIsImageProblem(nullMenuPath(), session_.imagePath());
+        !problem.empty()) {
+        presenter_.ShowMessage(problem);
+        return;
+    }
     nullMenuRecording_ = true;
     std::error_code error;
     std::filesystem::remove(nullMenuPath(), error);  // nothing of an earlier one survives

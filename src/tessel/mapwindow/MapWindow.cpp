@@ -357,6 +357,7 @@ void MapWindow::showAreaSteps() {
         vScroll_->setRange(0, session_.verticalScrollMaximum());
     }
     areaOpen_ = true;
+    forgetHoveredCell();
     LoadMenus();
     DrawCells(kAllCells);
     pages_.front()->moveCursor({0, 0});
@@ -384,9 +385,16 @@ void MapWindow::scrolled() {
     }
     session_.ReadWindow();
     DrawCells(kAllCells);
+    forgetHoveredCell();
     if (bar) {
         bar->setEnabled(true);
     }
+}
+
+void MapWindow::forgetHoveredCell() {
+    // Other cells stand where the pointer was: the next move over the view
+    // names the cell under it, even the same view cell.
+    lastHoveredCell_ = kNoCell;
 }
 
 void MapWindow::LoadMenus() {
@@ -543,7 +551,8 @@ bool MapWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MapWindow::closeEvent(QCloseEvent* event) {
-    if (auto status = WriteSettingsFile(places_.settingsFile, settings_); !status) {
+    if (auto status = WriteSettingsFile(places_.settingsFile, settings_, session_.imagePath());
+        !status) {
         presenter_.ShowMessage(status.error());
     }
     emit closing();

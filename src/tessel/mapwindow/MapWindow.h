@@ -135,6 +135,7 @@ class MapWindow : public QWidget {
     void applyLayout();
     void showAreaSteps();
     void scrolled();
+    void forgetHoveredCell();
     CellGrid* addPickerPage();
     void showPage(int page);
     QImage menuCell(std::size_t entry) const;

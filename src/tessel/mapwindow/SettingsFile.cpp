@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "romimage/ImagePaths.h"
 #include "romimage/RawFile.h"
 
 namespace mapwindow {
@@ -83,7 +84,11 @@ romimage::Result<SettingsDigits> ReadSettingsFile(const std::filesystem::path& p
     return ParseSettingsRecords(bytes.value());
 }
 
-romimage::Status WriteSettingsFile(const std::filesystem::path& path, const Settings& settings) {
+romimage::Status WriteSettingsFile(const std::filesystem::path& path, const Settings& settings,
+                                   const std::filesystem::path& openImage) {
+    if (std::string problem = romimage::OutputIsImageProblem(path, openImage); !problem.empty()) {
+        return romimage::Failure{std::move(problem)};
+    }
     return romimage::ReplaceFile(path, CanonicalSettingsBytes(settings));
 }
 

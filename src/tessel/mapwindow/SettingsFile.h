@@ -50,7 +50,9 @@ std::vector<std::uint8_t> CanonicalSettingsBytes(const Settings& settings);
 // records are read. A file that cannot be read or written yields a failure.
 romimage::Result<SettingsDigits> ReadSettingsFile(const std::filesystem::path& path);
 
-// Replaces the file with the three records.
-romimage::Status WriteSettingsFile(const std::filesystem::path& path, const Settings& settings);
+// Replaces the file with the three records; refused, with nothing written,
+// when the file is `openImage`, the image the editor has open (if any).
+romimage::Status WriteSettingsFile(const std::filesystem::path& path, const Settings& settings,
+                                   const std::filesystem::path& openImage = {});
 
 }  // namespace mapwindow

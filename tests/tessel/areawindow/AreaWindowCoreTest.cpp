@@ -2,11 +2,14 @@
 
 #include "lzss/Lzss.h"
 #include "romimage/Addressing.h"
+#include "romimage/ColourWord.h"
+#include "romimage/ImagePaths.h"
 #include "support/SampleData.h"
 #include "support/TempDir.h"
 #include "support/TestRom.h"
 #include "tessel/areawindow/AreaPanelTexts.h"
 #include "tessel/areawindow/GraphicsBlocks.h"
+#include "tessel/areawindow/GraphicsTransfer.h"
 #include "tessel/areawindow/PaletteEditor.h"
 #include "tessel/areawindow/StartingStatistics.h"
 #include "tessel/areawindow/TileProperties.h"
@@ -88,7 +91,7 @@ TEST(Palette, TheTplFileIs388BytesAndCutsALongerOne) {
     cells[127] = {31, 0, 16};
     const auto path = dir / "game.tpl";
     WriteBytes(path, Bytes(1000, 0xEE));
-    ASSERT_TRUE(WriteTplFile(path, cells).ok());
+    ASSERT_TRUE(WriteTplFile(path, dir / "game.smc", cells).ok());
     const Bytes file = ReadBytes(path);
     ASSERT_EQ(file.size(), 388u);
     EXPECT_EQ(Bytes(file.begin(), file.begin() + 7), (Bytes{0x54, 0x50, 0x4C, 0x00, 8, 16, 24}));
@@ -283,6 +286,140 @@ TEST(TileProperties, EntryTextsAndRemembering) {
     EXPECT_FALSE(RememberTileProperties(block, 0x1A, {"XY", "0", "0", "0"}));
     EXPECT_EQ(block[0x68], 0x68);
     EXPECT_FALSE(RememberTileProperties(block, 256, {"1", "1", "1", "1"}));
+}
+
+// ---- the area window on images without a header, and its files beside them -------
+
+TEST(PageHelpText, ThePaletteTablesPositionInAnImageWithoutAHeader) {
+    EXPECT_NE(PageHelpText(kPalettePage, 0).find("($39FD)."), std::string::npos);
+    EXPECT_NE(PageHelpText(kPalettePage, 512).find("($3BFD)."), std::string::npos);
+}
+
+// Palette k = 2 and the statistics read and written at their ROM offsets,
+// whatever the copier header.
+TEST(AreaWindowWrites, PaletteAndStatisticsGoWhereTheRomOffsetsSayWithOrWithoutAHeader) {
+    for (const auto header :
+         {testsupport::CopierHeader::With, testsupport::CopierHeader::Without}) {
+        const bool with = header == testsupport::CopierHeader::With;
+        TempDir dir;
+        TestRom rom;
+        rom.putLongPointer(0x39FD + 3 * 2, kPaletteAt);
+        rom.putWord(kPaletteAt, 0x1234);
+        rom.putWord(0x1AB0E, 300);
+        const auto image = rom.write(dir / (with ? "game.smc" : "game.sfc"), header);
+        const Bytes before = ReadBytes(image);
+        ASSERT_EQ(before.size(), TestRom::kSize + (with ? 512u : 0u));
+
+        auto cells = ReadPalette(image.string(), 2);
+        ASSERT_TRUE(cells.ok());
+        EXPECT_EQ(cells.value()[0], romimage::SnesToChannels(0x1234));
+        cells.value()[1] = {31, 0, 1};  // 0x041F
+        ASSERT_TRUE(WritePalette(image.string(), 2, cells.value()).ok());
+
+        auto stats = ReadStartingStatistics(image.string());
+        ASSERT_TRUE(stats.ok());
+        EXPECT_EQ(stats.value().texts[0], "012C");
+        stats.value().texts[0] = "01F4";
+        ASSERT_TRUE(WriteStartingStatistics(image.string(), stats.value()).ok());
+
+        Bytes expected = rom.bytes;
+        expected[kPaletteAt + 2] = 0x1F;
+        expected[kPaletteAt + 3] = 0x04;
+        expected[0x1AB0E] = 0xF4;
+        expected[0x1AB0F] = 0x01;
+        Bytes file = with ? Bytes(512, 0) : Bytes{};
+        file.insert(file.end(), expected.begin(), expected.end());
+        EXPECT_EQ(ReadBytes(image), file) << (with ? "with" : "without");
+    }
+}
+
+TEST(AreaWindowWrites, FilesThatAreTheImageAreRefusedAndNothingWritten) {
+    TempDir dir;
+    TestRom rom;
+    const Bytes data = testsupport::GraphicsLike(4096, 7);
+    rom.put(kBlock, lzss::encode(data));
+    const auto image = rom.write(dir / "farm.smc");
+    const Bytes before = ReadBytes(image);
+    const std::string base = (dir / "farm").string();
+    const std::string problemStart = "Refused: ";
+
+    // The TPL file and the graphics file as links to the image.
+    std::filesystem::create_symlink(image, dir / "farm.tpl");
+    const auto tpl = WriteTplFile(dir / "farm.tpl", image, PaletteCells{});
+    ASSERT_FALSE(tpl.ok());
+    EXPECT_EQ(tpl.error(), romimage::OutputIsImageProblem(dir / "farm.tpl", image));
+    EXPECT_EQ(ReadBytes(image), before);
+
+    std::filesystem::create_symlink(image, dir / "farm_0B2D11.GFX");
+    EXPECT_EQ(ExportGraphics(image.string(), base, kBlock),
+              romimage::OutputIsImageProblem(dir / "farm_0B2D11.GFX", image));
+    EXPECT_EQ(ReadBytes(image), before);
+
+    // Another block's file is written as ever.
+    std::filesystem::remove(dir / "farm_0B2D11.GFX");
+    EXPECT_EQ(ExportGraphics(image.string(), base, kBlock),
+              "Decompressed graphics saved to:\r\n" + (dir / "farm_0B2D11.GFX").string());
+    EXPECT_EQ(ReadBytes(dir / "farm_0B2D11.GFX"), data);
+    EXPECT_EQ(ReadBytes(image), before);
+}
+
+// ---- putting a graphics file back -----------------------------------------------------
+
+TEST(PlanImport, AsksWhenTheSizesDifferAndRefusesWhatNoBlockHolds) {
+    using Step = ImportPlan::Step;
+    const struct {
+        const char* what;
+        std::uint64_t fileSize;
+        std::optional<std::uint64_t> unpacked;
+        Step step;
+        std::string text;
+    } cases[] = {
+        {"same size", 4096, 4096, Step::Store, ""},
+        {"larger", 5000, 4096, Step::Ask,
+         "g_0B2D11.GFX holds 5,000 bytes; the block unpacks to 4,096. Store 5,000 bytes?"},
+        {"smaller", 100, 8192, Step::Ask,
+         "g_0B2D11.GFX holds 100 bytes; the block unpacks to 8,192. Store 100 bytes?"},
+        {"the largest a block holds", 65535, 4096, Step::Ask,
+         "g_0B2D11.GFX holds 65,535 bytes; the block unpacks to 4,096. Store 65,535 bytes?"},
+        {"one byte more", 65536, 4096, Step::Refuse,
+         "g_0B2D11.GFX holds 65,536 bytes; a compressed block unpacks to at most 65,535. "
+         "Nothing was stored: make the file smaller and try again."},
+        {"too large, block unreadable", 70000, std::nullopt, Step::Refuse,
+         "g_0B2D11.GFX holds 70,000 bytes; a compressed block unpacks to at most 65,535. "
+         "Nothing was stored: make the file smaller and try again."},
+        // The store says what is wrong with these.
+        {"empty or missing", 0, 4096, Step::Store, ""},
+        {"the block cannot be read", 5000, std::nullopt, Step::Store, ""},
+    };
+    for (const auto& c : cases) {
+        const ImportPlan plan = PlanImport("g_0B2D11.GFX", c.fileSize, c.unpacked);
+        EXPECT_EQ(plan.step, c.step) << c.what;
+        EXPECT_EQ(plan.text, c.text) << c.what;
+    }
+}
+
+TEST(PlanGraphicsImport, TheSizesOfTheFileAndOfTheBlockInTheImage) {
+    for (const auto header :
+         {testsupport::CopierHeader::With, testsupport::CopierHeader::Without}) {
+        TempDir dir;
+        TestRom rom;
+        rom.put(kBlock, lzss::encode(testsupport::GraphicsLike(4096, 7)));
+        const auto image = rom.write(dir / "farm.smc", header);
+        const std::string base = (dir / "farm").string();
+        const auto gfx = dir / "farm_0B2D11.GFX";
+
+        EXPECT_EQ(PlanGraphicsImport(image.string(), base, kBlock).step, ImportPlan::Step::Store);
+        WriteBytes(gfx, Bytes(4096, 1));
+        EXPECT_EQ(PlanGraphicsImport(image.string(), base, kBlock).step, ImportPlan::Step::Store);
+        WriteBytes(gfx, Bytes(4097, 1));
+        const ImportPlan larger = PlanGraphicsImport(image.string(), base, kBlock);
+        EXPECT_EQ(larger.step, ImportPlan::Step::Ask);
+        EXPECT_EQ(larger.text,
+                  "farm_0B2D11.GFX holds 4,097 bytes; the block unpacks to 4,096. Store 4,097 "
+                  "bytes?");
+        WriteBytes(gfx, Bytes(65536, 1));
+        EXPECT_EQ(PlanGraphicsImport(image.string(), base, kBlock).step, ImportPlan::Step::Refuse);
+    }
 }
 
 }  // namespace

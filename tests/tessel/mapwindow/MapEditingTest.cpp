@@ -13,6 +13,7 @@
 #include "tessel/mapwindow/CellCaption.h"
 #include "tessel/mapwindow/CellGrid.h"
 #include "tessel/mapwindow/MapWindow.h"
+#include "tessel/rooms/AreaCatalogue.h"
 #include "tessel/rooms/WorkingFile.h"
 
 using namespace mapwindow;
@@ -26,6 +27,7 @@ using Bytes = std::vector<std::uint8_t>;
 namespace {
 
 constexpr int kRanch = 0;  // 4 x 4 screens, stored plain
+constexpr int kTown = 4;   // 4 x 4 screens, stored plain
 constexpr int kRoad = 12;  // 2 x 2 screens, stored compressed
 
 // The working-file positions of a view cell's value and eight tile bytes in a
@@ -196,27 +198,63 @@ class MapEditingTest : public QObject {
         QCOMPARE(view.cellBytes(200), before);
     }
 
-    void aDoorIsPlacedPatchedAndReadBackFromTheImage() {
+    // A door tile moves its exit: only the record's position changes, and
+    // its first four bytes stay as the image holds them unless all are zero.
+    void aDoorMovesOnlyItsExitsPosition_data() {
+        QTest::addColumn<int>("area");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<int>("slot");
+        QTest::addColumn<Bytes>("head");  // put into the image first; empty: as the sample has it
+        QTest::addColumn<Bytes>("expected");  // the head after placing
+        QTest::newRow("ranch door, the sample's head")
+            << kRanch << 196 << 2 << Bytes{} << Bytes{29, 2, 0, 1};
+        QTest::newRow("a real town door")
+            << kTown << 193 << 1 << Bytes{4, 3, 0, 1} << Bytes{4, 3, 0, 1};
+        QTest::newRow("an unused town slot takes the template")
+            << kTown << 199 << 7 << Bytes{0, 0, 0, 0} << Bytes{4, 0, 0, 1};
+    }
+
+    void aDoorMovesOnlyItsExitsPosition() {
+        QFETCH(int, area);
+        QFETCH(int, value);
+        QFETCH(int, slot);
+        QFETCH(Bytes, head);
+        QFETCH(Bytes, expected);
         TempDir dir;
         RecordingPresenter presenter;
-        auto window = open(presenter, dir);
-        QVERIFY(window);
-        window->horizontalScroll()->setValue(0);
-        window->verticalScroll()->setValue(0);
-        window->customText()->setText(QStringLiteral("196"));
-        window->applyCustomValue();
-        // Cell 17: area row 1, column 1 of a room 1024 pixels wide: (16, 16).
-        window->viewPressed(17, Qt::LeftButton, Qt::ShiftModifier);
-        const Bytes record{0, 0, 0, 1, 24, 0, 40, 0};
-        const Bytes file = ReadBytes(workingFile(*window));
-        QCOMPARE(Bytes(file.begin() + 37000 + 16, file.begin() + 37000 + 24), record);
-        QTest::mouseClick(window->patchButton(), Qt::LeftButton);
-        const Bytes image = ReadBytes(dir / "sample.smc");
-        const auto at = static_cast<std::ptrdiff_t>(
-            romimage::FilePosition(0x3755, romimage::kCopierHeaderSize));
-        QCOMPARE(Bytes(image.begin() + at, image.begin() + at + 8), record);
-        // The sample keeps program code where the ranch count would go.
-        QCOMPARE(presenter.messages.size(), std::size_t{1});
+        MapWindow window(sample_->placesIn(dir.path()), presenter);
+        const QString imagePath = sample_->copyImageTo(dir.path());
+        const auto kind = area == kTown ? rooms::AreaKind::Town : rooms::AreaKind::Ranch;
+        const auto recordAt = static_cast<std::ptrdiff_t>(
+            romimage::FilePosition(rooms::ExitSlotOffsets(kind)[static_cast<std::size_t>(slot)],
+                                   romimage::kCopierHeaderSize));
+        Bytes image = ReadBytes(dir / "sample.smc");
+        std::copy(head.begin(), head.end(), image.begin() + recordAt);
+        // Where the record stood before: the place moves, so it must differ.
+        image[static_cast<std::size_t>(recordAt) + 4] = 0x77;
+        WriteBytes(dir / "sample.smc", image);
+        window.setImage(imagePath, QString());
+        QVERIFY(window.SelectArea(area));
+        window.show();
+        window.horizontalScroll()->setValue(0);
+        window.verticalScroll()->setValue(0);
+        window.customText()->setText(QString::number(value));
+        window.applyCustomValue();
+        // Cell 17: area row 1, column 1 of a room 1024 pixels wide: (16, 16),
+        // the exit at (24, 40).
+        window.viewPressed(17, Qt::LeftButton, Qt::ShiftModifier);
+        QTest::mouseClick(window.patchButton(), Qt::LeftButton);
+
+        Bytes record = expected;
+        record.insert(record.end(), {24, 0, 40, 0});
+        Bytes after = image;
+        std::copy(record.begin(), record.end(), after.begin() + recordAt);
+        // The press also gave the cell its value.
+        const auto& room = window.session().descriptor();
+        after[romimage::FilePosition(room->objectMapOffset + 64 + 1, romimage::kCopierHeaderSize)] =
+            static_cast<std::uint8_t>(value);
+        const Bytes written = ReadBytes(dir / "sample.smc");
+        QVERIFY2(written == after, windowtest::Differences(written, after).c_str());
     }
 
     void thePointerPopUpShowsTheCellsCentre() {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 
 #include "menufile/MenuFiles.h"
@@ -13,6 +14,7 @@
 #include "tessel/mapwindow/PickerMenus.h"
 #include "tessel/mapwindow/RomPassword.h"
 #include "tessel/mapwindow/SettingsFile.h"
+#include "tessel/mapwindow/StreamPresenter.h"
 
 namespace {
 
@@ -94,6 +96,23 @@ TEST(SettingsFile, WritingLeavesTheCanonicalFortyTwoBytes) {
     WriteBytes(path, bytesOf(kDefaults + "PAINTBRUSH=1\r\nJUNKJUNKJUN=5\r\n"));
     ASSERT_TRUE(WriteSettingsFile(path, {32, true, false}).ok());
     EXPECT_EQ(ReadBytes(path), bytesOf("SPRITESIZE=1\r\nPAINTBRUSH=1\r\nPOINTERPOP=0\r\n"));
+}
+
+TEST(SettingsFile, TheOpenImageIsNeverWrittenOver) {
+    TempDir dir;
+    const auto image = dir / "game.smc";
+    const Bytes imageBytes(0x8000 + 512, 0x5A);
+    WriteBytes(image, imageBytes);
+    std::filesystem::create_symlink(image, dir / "Tessel.ini");
+    for (const auto& path : {image, dir / "Tessel.ini"}) {
+        const auto status = WriteSettingsFile(path, {32, true, true}, image);
+        ASSERT_FALSE(status.ok()) << path;
+        EXPECT_NE(status.error().find("is the image itself"), std::string::npos) << status.error();
+        EXPECT_EQ(ReadBytes(image), imageBytes) << path;
+    }
+    // Another file is written as ever.
+    ASSERT_TRUE(WriteSettingsFile(dir / "other.ini", {}, image).ok());
+    EXPECT_EQ(ReadBytes(dir / "other.ini"), bytesOf(kDefaults));
 }
 
 TEST(SettingsFile, AnUnwritableFolderIsAFailure) {
@@ -324,12 +343,65 @@ TEST(PlaceExit, TemplatesByKindAndValue) {
         {"a room without width", AreaKind::Town, 193, 1, 0, std::nullopt, {}},
     };
     for (const auto& c : cases) {
-        const auto placed = PlaceExit(c.kind, static_cast<std::uint8_t>(c.value), c.cell, c.width);
+        const auto placed = PlaceExit(c.kind, static_cast<std::uint8_t>(c.value), c.cell, c.width,
+                                      rooms::ExitRecord{});
         ASSERT_EQ(placed.has_value(), c.slot.has_value()) << c.what;
         if (placed) {
             EXPECT_EQ(placed->slot, *c.slot) << c.what;
             EXPECT_EQ(placed->record, c.record) << c.what;
         }
+    }
+}
+
+TEST(PlaceExit, OnlyThePositionChangesInARecordTheImageHolds) {
+    using rooms::AreaKind;
+    using R = rooms::ExitRecord;
+    const struct {
+        const char* what;
+        AreaKind kind;
+        int value;
+        R current;
+        R placed;
+    } cases[] = {
+        // Cell 1 of a room one screen wide: (8, 24) before the shifts.
+        {"a real town door",
+         AreaKind::Town,
+         193,
+         {4, 3, 0, 1, 0x50, 0, 0x60, 0},
+         {4, 3, 0, 1, 8, 0, 24, 0}},
+        {"town 200 keeps its own head",
+         AreaKind::Town,
+         200,
+         {4, 9, 0x20, 2, 1, 2, 3, 4},
+         {4, 9, 0x20, 2, 8, 0, 0xF8, 0xFF}},
+        {"a ranch entrance",
+         AreaKind::Ranch,
+         192,
+         {0, 0x12, 0, 1, 0, 0, 0, 0},
+         {0, 0x12, 0, 1, 0x18, 0, 8, 0}},
+        {"one non-zero byte is enough",
+         AreaKind::Mountain,
+         194,
+         {0, 0, 0, 7, 0, 0, 0, 0},
+         {0, 0, 0, 7, 8, 0, 24, 0}},
+        {"an unused slot takes the template",
+         AreaKind::Town,
+         193,
+         {0, 0, 0, 0, 9, 9, 9, 9},
+         {4, 0, 0, 1, 8, 0, 24, 0}},
+        // The other areas' one slot lies in no image: what the editor put
+        // there before does not stay.
+        {"other areas: always the template",
+         AreaKind::Other,
+         196,
+         {0, 2, 0, 1, 8, 0, 24, 0},
+         {0, 0, 0, 1, 8, 0, 24, 0}},
+    };
+    for (const auto& c : cases) {
+        const auto placed =
+            PlaceExit(c.kind, static_cast<std::uint8_t>(c.value), 1, 256, c.current);
+        ASSERT_TRUE(placed.has_value()) << c.what;
+        EXPECT_EQ(placed->record, c.placed) << c.what;
     }
 }
 
@@ -390,6 +462,34 @@ TEST(WritePassword, WritesBothFieldsOrNothing) {
     WriteBytes(shortImage, Bytes(0x1F0000, 0));
     EXPECT_FALSE(WritePassword(shortImage.string(), PlanPassword("abc")).ok());
     EXPECT_EQ(ReadBytes(shortImage), Bytes(0x1F0000, 0));
+}
+
+TEST(WritePassword, AnImageWithoutACopierHeader) {
+    TempDir dir;
+    const Bytes rom(0x200000, 0x33);
+    const auto image =
+        testsupport::WriteImage(dir / "game.sfc", rom, testsupport::CopierHeader::Without);
+    ASSERT_TRUE(WritePassword(image.string(), PlanPassword("abc")).ok());
+    Bytes expected = rom;
+    const Bytes stored = bytesOf("c0ab000000");
+    std::copy(stored.begin(), stored.end(), expected.begin() + kPasswordOffset);
+    expected[kPasswordFlagOffset] = '0';
+    EXPECT_EQ(ReadBytes(image), expected);
+}
+
+// ---- messages with nobody to read them ------------------------------------------
+
+TEST(StreamPresenter, EveryLineLedByTheProgramAndEveryMessageCounted) {
+    std::ostringstream out;
+    StreamPresenter presenter(out, "Tessel");
+    EXPECT_EQ(presenter.messageCount(), 0);
+    presenter.ShowMessage("Faulty room data.\r\nRoom will not be opened.");
+    presenter.ShowMessage("One line");
+    presenter.ShowMessage("NO FILE\r\n\r\nend\nlast");
+    EXPECT_EQ(out.str(),
+              "Tessel: Faulty room data.\nTessel: Room will not be opened.\nTessel: One line\n"
+              "Tessel: NO FILE\nTessel: \nTessel: end\nTessel: last\n");
+    EXPECT_EQ(presenter.messageCount(), 3);
 }
 
 // ---- captures ---------------------------------------------------------------

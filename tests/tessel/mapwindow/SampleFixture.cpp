@@ -1,5 +1,6 @@
 #include "SampleFixture.h"
 
+#include <algorithm>
 #include <sstream>
 #include <stdexcept>
 
@@ -10,6 +11,23 @@ namespace windowtest {
 
 std::vector<std::uint8_t> BytesOf(const std::string& text) {
     return {text.begin(), text.end()};
+}
+
+std::string Differences(const std::vector<std::uint8_t>& actual,
+                        const std::vector<std::uint8_t>& expected) {
+    if (actual == expected) {
+        return {};
+    }
+    std::ostringstream out;
+    out << std::hex << std::uppercase << "sizes " << actual.size() << " and " << expected.size();
+    int shown = 0;
+    for (std::size_t k = 0; k < std::min(actual.size(), expected.size()) && shown < 8; ++k) {
+        if (actual[k] != expected[k]) {
+            out << "; at " << k << ": " << int(actual[k]) << " not " << int(expected[k]);
+            ++shown;
+        }
+    }
+    return out.str();
 }
 
 SampleFolder::SampleFolder() : image_(cli::BuildSampleImage()) {

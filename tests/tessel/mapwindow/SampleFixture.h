@@ -22,6 +22,11 @@ class RecordingPresenter : public rooms::MessagePresenter {
 
 std::vector<std::uint8_t> BytesOf(const std::string& text);
 
+// Where two files' bytes differ, for a failed comparison: the sizes and the
+// first few positions in hex with both bytes. Empty when they are equal.
+std::string Differences(const std::vector<std::uint8_t>& actual,
+                        const std::vector<std::uint8_t>& expected);
+
 // The sample image and its menus, made once per test program.
 class SampleFolder {
   public:
