@@ -21,7 +21,7 @@ const std::array<std::uint32_t, 55> kGraphicsBlockOffsets = {
     0x0B8000, 0x0B9A88, 0x0BB11A, 0x0BB45F, 0x0BCD20, 0x0BE7A2, 0x0C0000, 0x0C1A52,
     0x0C2EDB, 0x0C4C6B, 0x0C641D, 0x0C8000, 0x0C9A74, 0x0CAEC3, 0x0CC3F2, 0x0CDCBD,
     0x0D0000, 0x0D1921, 0x0D2EAB, 0x0D3F97, 0x0D4489, 0x0D4B41, 0x0D5357, 0x0D602D,
-    0x0D8000, 0x0D8441, 0x0D86AD, 0x0D9E53, 0x0DB76D, 0x0DCF8F, 0x0E0000, 0x0E165F,
+    0x0D8000, 0x0D8441, 0x0D86AD, 0x0D9F53, 0x0DB76D, 0x0DCF8F, 0x0E0000, 0x0E165F,
     0x0E240C, 0x100000, 0x1008E9, 0x101232, 0x102B1E, 0x104AAF, 0x106682,
 };
 
@@ -118,9 +118,9 @@ const std::array<AreaPlan, rooms::kAreaCount>& areaPlans() {
         {Design::Mountain, 4, 4, 0x110000, 2, kMountainSet, true},
         {Design::Mountain, 4, 4, 0x110000, 3, kMountainSet, true},
         {Design::Spa, 2, 2, 0x129E0B, 0, kMountainSet, true},
-        {Design::House, 1, 1, 0x12145C, 0, inside(0x0D9E53), false},
-        {Design::House, 1, 1, 0x121745, 1, inside(0x0D9E53), false},
-        {Design::House, 1, 1, 0x121B84, 2, inside(0x0D9E53), false},
+        {Design::House, 1, 1, 0x12145C, 0, inside(0x0D9F53), false},
+        {Design::House, 1, 1, 0x121745, 1, inside(0x0D9F53), false},
+        {Design::House, 1, 1, 0x121B84, 2, inside(0x0D9F53), false},
         {Design::House, 2, 1, 0x121E2E, 0, inside(0x0B0000), false},
         {Design::House, 2, 1, 0x121E2E, 1, inside(0x0B0000), false},
         {Design::House, 2, 1, 0x121E2E, 2, inside(0x0B0000), false},
@@ -140,7 +140,7 @@ const std::array<AreaPlan, rooms::kAreaCount>& areaPlans() {
         {Design::Barn, 1, 1, 0x12C4CD, 1, inside(0x0E240C), false},
         {Design::Cave, 2, 2, 0x1201AE, 0, inside(0x0A0000), false},
         {Design::Cave, 2, 1, 0x120A2D, 1, inside(0x0A0000), false},
-        {Design::House, 1, 1, 0x12B63B, 0, inside(0x0D9E53), false},
+        {Design::House, 1, 1, 0x12B63B, 0, inside(0x0D9F53), false},
         {Design::Shop, 1, 1, 0x12A6A0, 0, inside(0x0D86AD), false},
         {Design::Flat, 1, 1, 0x12A6A0, 0, inside(0x0D86AD), false},
     }};
@@ -158,6 +158,12 @@ std::uint32_t placeEnd(std::uint32_t start, const std::vector<std::uint32_t>& st
     return end;
 }
 
+// Blocks that, as in the real image, unpack to a whole 8 KiB slot of video
+// memory and fill their place exactly: each stream ends where the next block
+// begins.
+constexpr std::array<std::uint32_t, 2> kBackToBackBlocks = {0x0D86AD, 0x0D9F53};
+constexpr std::size_t kSlotBytes = 0x2000;
+
 // Graphics blocks: the full tile set where it fits, fewer tiles where the
 // gap before the next block is small, as in the real image.
 std::map<std::uint32_t, unsigned> placeGraphics(Rom& rom) {
@@ -166,6 +172,17 @@ std::map<std::uint32_t, unsigned> placeGraphics(Rom& rom) {
     std::map<std::uint32_t, unsigned> tiles;
     for (std::size_t k = 0; k < starts.size(); ++k) {
         const std::uint32_t room = placeEnd(starts[k], starts, kAfterLastBlock) - starts[k];
+        if (std::find(kBackToBackBlocks.begin(), kBackToBackBlocks.end(), starts[k]) !=
+            kBackToBackBlocks.end()) {
+            Bytes slot = sample::MakeTiles(sample::kTileCount, static_cast<unsigned>(k));
+            slot.resize(kSlotBytes, 0);  // blank tiles after the set
+            const Bytes stream = lzss::encodeToLength(slot, room);
+            if (stream.empty())
+                throw std::logic_error("a sample block cannot fill its place");
+            rom.put(starts[k], stream);
+            tiles[starts[k]] = sample::kTileCount;
+            continue;
+        }
         for (unsigned count = sample::kTileCount; count > 0; count /= 2) {
             const Bytes stream = lzss::encode(sample::MakeTiles(count, static_cast<unsigned>(k)));
             if (stream.size() <= room) {

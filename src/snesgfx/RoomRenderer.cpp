@@ -52,7 +52,9 @@ romimage::Result<RoomGraphics> LoadRoomGraphics(const std::string& imagePath, in
     try {
         const rooms::AreaReading reading = rooms::ReadArea(image.value(), area);
         if (reading.faulty) {
-            return Failure{"Faulty room data."};
+            return Failure{reading.sizeProblem.empty()
+                               ? "Faulty room data."
+                               : "Faulty room data. " + reading.sizeProblem};
         }
         // A damaged header can claim 255 x 255 screens: far more pixels than
         // any room has, and more memory than a picture should take.

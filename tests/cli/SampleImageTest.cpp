@@ -91,6 +91,28 @@ TEST_F(SampleImageTest, CompressedBlocksFitBeforeTheNextOne) {
     EXPECT_TRUE(sawLongTable);
 }
 
+TEST_F(SampleImageTest, WorkmansCabinLiesBetweenGoldenHenAndSummit) {
+    // As in the real image: "Golden Hen" ends where "Workman's Cabin" begins,
+    // which unpacks to 8 KiB and ends where "Summit 1" begins.
+    const Bytes r = rom();
+    EXPECT_EQ(cli::kGraphicsBlockOffsets[42], 0x0D86ADu);
+    EXPECT_EQ(cli::kGraphicsBlockOffsets[43], 0x0D9F53u);
+    EXPECT_EQ(cli::kGraphicsBlockOffsets[44], 0x0DB76Du);
+    const auto hen = lzss::decode(std::span(r).subspan(0x0D86AD));
+    ASSERT_TRUE(hen.ok());
+    EXPECT_EQ(0x0D86AD + hen.consumed, 0x0D9F53u);
+    const auto cabin = lzss::decode(std::span(r).subspan(0x0D9F53));
+    ASSERT_TRUE(cabin.ok());
+    EXPECT_EQ(cabin.data.size(), 8192u);
+    EXPECT_EQ(0x0D9F53 + cabin.consumed, 0x0DB76Du);
+
+    // "Workman's House" (area 43) and the houses link it.
+    for (int area : {21, 22, 23, 43}) {
+        const std::uint32_t header = (r[0x2A7C + 2 * area] | r[0x2A7D + 2 * area] << 8) - 0x8000u;
+        EXPECT_EQ(longPointer(r, header + 15 + 2), 0x0D9F53u) << area;
+    }
+}
+
 TEST_F(SampleImageTest, DialoguePointerTableCoversTheBlock) {
     const Bytes r = rom();
     EXPECT_EQ(longPointer(r, 0x19399), 0x19BF6u);
@@ -114,13 +136,19 @@ TEST_F(SampleImageTest, EveryAreaOpensAndPatchesBackUnchanged) {
     bool sawDoor = false;
     for (int area = 0; area < rooms::kAreaCount; ++area) {
         ASSERT_TRUE(session.SelectArea(area)) << area;
-        EXPECT_TRUE(presenter.messages.empty()) << area << ": " << presenter.messages.front();
         for (std::uint8_t value : session.view().cellValues) {
             sawDoor = sawDoor || (value >= 192 && value <= 201);
         }
         if (area == rooms::kAreaCount - 1) {
-            continue;  // "2D": its object and property pointers lie past the end, as in the game
+            // "2D": its object and property pointers lie past the end, as in the game.
+            EXPECT_EQ(presenter.messages,
+                      std::vector<std::string>{
+                          "Area 45 (2D) lies past the end of the image: it can be viewed but "
+                          "not patched. Past the end: object map at 3FFFFF, tile properties at "
+                          "3FFFFF."});
+            continue;
         }
+        EXPECT_TRUE(presenter.messages.empty()) << area << ": " << presenter.messages.front();
         ASSERT_TRUE(session.PatchToGame()) << area << ": " << presenter.messages.front();
         presenter.messages.clear();
     }

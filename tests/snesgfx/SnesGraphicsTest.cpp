@@ -189,9 +189,31 @@ TEST_F(RoomRendererTest, AHeaderClaimingTooManyScreensIsRefused) {
     image[512 + header + 3] = 0xFF;
     image[512 + header + 4] = 0xFF;
     testsupport::WriteBytes(image_, image);
-    const auto loaded = LoadRoomGraphics(image_.string(), 21, 75);
+    // The compressed map's size word now disagrees with the header.
+    auto loaded = LoadRoomGraphics(image_.string(), 21, 75);
+    ASSERT_FALSE(loaded.ok());
+    EXPECT_EQ(loaded.error(),
+              "Faulty room data. The compressed map at 12145C holds 2048 bytes, but 255 x 255 "
+              "screens need 133171200.");
+    // A plain map has no size word to disagree.
+    image[512 + 0x12145C + 2] = 0x01;
+    testsupport::WriteBytes(image_, image);
+    loaded = LoadRoomGraphics(image_.string(), 21, 75);
     ASSERT_FALSE(loaded.ok());
     EXPECT_EQ(loaded.error(), "Room too large to draw: 255 x 255 screens, at most 64.");
+}
+
+TEST_F(RoomRendererTest, AnImageWithoutAHeaderIsDrawnTheSame) {
+    const auto withHeader = LoadRoomGraphics(image_.string(), 21, 75);
+    const auto headerless = rom_.write(dir_ / "game.sfc", testsupport::CopierHeader::Without);
+    const auto without = LoadRoomGraphics(headerless.string(), 21, 75);
+    ASSERT_TRUE(withHeader.ok() && without.ok());
+    EXPECT_TRUE(without->problems.empty());
+    EXPECT_EQ(without->tileTable, withHeader->tileTable);
+    const RenderedRoom a = RenderRoom(withHeader.value());
+    const RenderedRoom b = RenderRoom(without.value());
+    EXPECT_EQ(a.pixels, b.pixels);
+    EXPECT_EQ(b.pixels[3], without->palette.colours[3]);
 }
 
 }  // namespace

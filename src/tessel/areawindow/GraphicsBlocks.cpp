@@ -56,7 +56,7 @@ constexpr std::array<std::string_view, kGraphicsBlockCount> kList = {
     "0D8000 = Tool Shed Book",
     "0D8441 = ? (falling leaves?)",
     "0D86AD = Golden Hen",
-    "0D9E53 = Workman's Cabin",
+    "0D9F53 = Workman's Cabin",
     "0DB76D = Summit 1",
     "0DCF8F = Summit 2",
     "0E0000 = bottom of beanstalk",
@@ -129,6 +129,7 @@ std::optional<std::string> RecompressGraphics(const std::string& imagePath,
         rooms::RecompressIntoImage(imagePath, offset, data.value());
     switch (outcome.status) {
         case rooms::RecompressStatus::Written:
+        case rooms::RecompressStatus::Unchanged:  // the block there already holds the file
             return std::nullopt;
         case rooms::RecompressStatus::DoesNotFit:
             return "Recompress refused: the graphics need " + std::to_string(outcome.newLength) +

@@ -1,5 +1,9 @@
 #include "tessel/rooms/CompressionBinding.h"
 
+#include <algorithm>
+
+#include "lzss/Lzss.h"
+
 #include "romimage/Addressing.h"
 #include "romimage/ImageFile.h"
 #include "romimage/RawFile.h"
@@ -38,6 +42,28 @@ DecompressOutcome decompressWith(Packer& packer, const std::string& imagePath,
     outcome.data = std::move(buffer);
     outcome.streamLength = lastRomPosition - romOffset + 1;
     return outcome;
+}
+
+// How many shorter lengths are tried when the data cannot fill their place
+// exactly; more than the few lengths at the ends of the range that no parse
+// meets.
+constexpr std::size_t kFillTries = 16;
+
+// A stream of the data as long as its place, so that the place keeps its
+// size for the next change. Data too short or too random to fill it get the
+// longest stream they have below it; empty when no try succeeds.
+std::vector<std::uint8_t> fillPlace(std::span<const std::uint8_t> data, std::size_t place) {
+    const std::size_t n = data.size();
+    // Literals only, and the last byte copied from an earlier one.
+    const std::size_t longest = lzss::kHeadSize + n + (n + 7) / 8 + 1;
+    std::size_t length = std::min(place, longest);
+    for (std::size_t k = 0; k < kFillTries && length > lzss::kHeadSize; ++k, --length) {
+        auto stream = lzss::encodeToLength(data, length);
+        if (!stream.empty()) {
+            return stream;
+        }
+    }
+    return {};
 }
 
 }  // namespace
@@ -86,7 +112,15 @@ PreparedStream PrepareRecompression(const std::string& imagePath, std::uint32_t 
             outcome.status = RecompressStatus::OldStreamUnreadable;
             return prepared;
     }
-    outcome.oldLength = old.streamLength;
+    outcome.oldLength = StreamPlace(romOffset, old.streamLength);
+    if (std::equal(data.begin(), data.end(), old.data.begin(), old.data.end())) {
+        // Another encoder's stream of the same data may differ byte for
+        // byte: rewriting it would change the image for nothing.
+        packer.PackerCloseFile();
+        outcome.status = RecompressStatus::Unchanged;
+        outcome.newLength = old.streamLength;
+        return prepared;
+    }
 
     std::vector<std::uint8_t> buffer(kPackerBufferSize);
     const std::size_t m = packer.PackerRecompress(data, buffer, data.size(), kPackerBufferSize,
@@ -102,9 +136,18 @@ PreparedStream PrepareRecompression(const std::string& imagePath, std::uint32_t 
         return prepared;
     }
     buffer.resize(m);
-    prepared.stream = std::move(buffer);
+    prepared.stream = fillPlace(data, outcome.oldLength);
+    if (prepared.stream.empty()) {
+        prepared.stream = std::move(buffer);
+    }
+    outcome.newLength = prepared.stream.size();
     outcome.status = RecompressStatus::Written;
     return prepared;
+}
+
+std::size_t StreamPlace(std::uint32_t romOffset, std::size_t streamLength) {
+    const std::size_t toBankEnd = romimage::kRomBankSize - romOffset % romimage::kRomBankSize;
+    return std::min(streamLength, toBankEnd);
 }
 
 RecompressOutcome RecompressIntoImage(const std::string& imagePath, std::uint32_t romOffset,

@@ -37,7 +37,8 @@ DecompressOutcome DecompressToFile(const std::string& imagePath, std::uint32_t r
 
 enum class RecompressStatus {
     Written,
-    DoesNotFit,           // the new stream is longer than the one it would replace
+    Unchanged,            // the stream there already decodes to the data: nothing is written
+    DoesNotFit,           // the new stream is longer than the place of the old one
     OldStreamUnreadable,  // the bytes at the offset are not a stream that decodes
     PastEnd,              // the ROM offset lies past the end of the image
     CodecFailure,         // the data cannot be compressed (empty, or 65536 bytes or more)
@@ -46,8 +47,12 @@ enum class RecompressStatus {
 
 struct RecompressOutcome {
     RecompressStatus status = RecompressStatus::CodecFailure;
-    std::size_t newLength = 0;  // bytes of the new stream, when it was made
-    std::size_t oldLength = 0;  // bytes of the stream it replaces, when that decoded
+    // Bytes of the new stream: the stream written, or (DoesNotFit) the
+    // shortest the data allow.
+    std::size_t newLength = 0;
+    // Bytes the new stream may take: those of the stream found there, within
+    // its 32 KiB bank.
+    std::size_t oldLength = 0;
     std::string detail;
     bool written() const { return status == RecompressStatus::Written; }
 };
@@ -62,10 +67,17 @@ struct PreparedStream {
 PreparedStream PrepareRecompression(const std::string& imagePath, std::uint32_t romOffset,
                                     std::span<const std::uint8_t> data);
 
+// The bytes a stream at `romOffset` that is `streamLength` bytes long may be
+// replaced with: all of them, but never past the end of the 32 KiB bank it
+// starts in, since the game reads a stream within one bank.
+std::size_t StreamPlace(std::uint32_t romOffset, std::size_t streamLength);
+
 // Compresses `data` and writes the stream over the one at a ROM offset of the
 // image. Compressed blocks lie back to back in the image, so the new stream
-// must fit in the bytes of the old one: every outcome but Written leaves the
-// image untouched.
+// must fit in the place of the old one; it is made exactly as long as that
+// place wherever the data allow, so that the place never shrinks. Data the
+// stream there already decodes to are not written at all (Unchanged). Every
+// outcome but Written leaves the image untouched.
 RecompressOutcome RecompressIntoImage(const std::string& imagePath, std::uint32_t romOffset,
                                       std::span<const std::uint8_t> data);
 

@@ -1,6 +1,8 @@
 #include "tessel/rooms/RoomDescriptor.h"
 
 #include "romimage/Addressing.h"
+#include "romimage/HexText.h"
+#include "tessel/rooms/WorkingFile.h"
 
 namespace rooms {
 
@@ -9,6 +11,13 @@ void RoomHeader::setAllowTime(bool on) {
 }
 
 namespace {
+
+constexpr std::size_t kStreamHeadSize = 4;  // size word and the zero word
+constexpr std::size_t kTableBytesPerScreen = 2048;
+
+std::string hex6(std::uint32_t offset) {
+    return romimage::PadHex(offset, 6);
+}
 
 std::uint32_t readLongPointer(const romimage::ImageFile& image, std::uint32_t romOffset) {
     const auto p = image.read(image.filePosition(romOffset), kLongPointerSize);
@@ -19,6 +28,7 @@ std::uint32_t readLongPointer(const romimage::ImageFile& image, std::uint32_t ro
 
 AreaReading ReadArea(const romimage::ImageFile& image, int area) {
     AreaReading reading;
+    const std::uint64_t romSize = image.romSize();
     RoomDescriptor& room = reading.descriptor;
     const auto i = static_cast<std::uint32_t>(area);
     room.area = area;
@@ -51,16 +61,72 @@ AreaReading ReadArea(const romimage::ImageFile& image, int area) {
         }
         room.tileTableOffset = romimage::LoRomToOffset(link[2], link[3], link[4]);
         const auto head = image.read(image.filePosition(room.tileTableOffset), kTileTableHeadSize);
-        room.compressed = (head[2] | head[3] << 8) == 0;
+        // Zeros read past the end would pass for a compressed head.
+        const bool headInside = room.tileTableOffset + kStreamHeadSize <= romSize;
+        room.compressed = headInside && (head[2] | head[3] << 8) == 0;
+        room.sizeWord = room.compressed ? static_cast<std::uint16_t>(head[0] | head[1] << 8) : 0;
         if (const auto row = LookUpKind(room.tileTableOffset)) {
             room.kind = row->kind;
             room.kindListed = true;
             room.menuSetPrefix = row->menuSetPrefix;
         }
+        if (room.compressed && room.sizeWord != HeaderTableSize(room.header)) {
+            reading.sizeProblem = "The compressed map at " + hex6(room.tileTableOffset) +
+                                  " holds " + std::to_string(room.sizeWord) + " bytes, but " +
+                                  std::to_string(room.header.screensWide()) + " x " +
+                                  std::to_string(room.header.screensHigh()) + " screens need " +
+                                  std::to_string(HeaderTableSize(room.header)) + ".";
+            return reading;
+        }
         reading.faulty = false;
+
+        const std::size_t objectLength =
+            room.compressed ? ObjectMapLength(room.sizeWord) : kPlainObjectMapLength;
+        const struct {
+            const char* what;
+            std::uint32_t offset;
+            std::size_t length;
+        } parts[] = {
+            {"object map", room.objectMapOffset, objectLength},
+            {"tile properties", room.propertyBlockOffset, kTilePropertyBlockSize},
+            {"tile table", room.tileTableOffset,
+             room.compressed ? kStreamHeadSize : kPlainTileTableLength},
+        };
+        for (const auto& part : parts) {
+            if (part.offset + static_cast<std::uint64_t>(part.length) > romSize) {
+                reading.pastEnd.push_back(std::string(part.what) + " at " + hex6(part.offset));
+            }
+        }
         return reading;
     }
     return reading;
+}
+
+std::size_t HeaderTableSize(const RoomHeader& header) {
+    return static_cast<std::size_t>(header.screensWide()) * header.screensHigh() *
+           kTableBytesPerScreen;
+}
+
+std::string FaultyRoomMessage(const AreaReading& reading) {
+    std::string message = messages::kFaultyRoom;
+    if (!reading.sizeProblem.empty()) {
+        message += "\r\n" + reading.sizeProblem;
+    }
+    return message;
+}
+
+std::string PastEndMessage(const AreaReading& reading) {
+    if (reading.pastEnd.empty()) {
+        return {};
+    }
+    const int area = reading.descriptor.area;
+    std::string message = "Area " + std::to_string(area) + " (" + std::string(AreaName(area)) +
+                          ") lies past the end of the image: it can be viewed but not patched. " +
+                          "Past the end: ";
+    for (std::size_t k = 0; k < reading.pastEnd.size(); ++k) {
+        message += (k == 0 ? "" : ", ") + reading.pastEnd[k];
+    }
+    return message + ".";
 }
 
 }  // namespace rooms

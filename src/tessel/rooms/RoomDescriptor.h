@@ -10,6 +10,10 @@
 
 namespace rooms {
 
+namespace messages {
+inline constexpr const char* kFaultyRoom = "Faulty room data.\r\nRoom will not be opened.";
+}  // namespace messages
+
 // The 16-byte room header. Bytes without a field are kept as read.
 struct RoomHeader {
     std::array<std::uint8_t, kRoomHeaderSize> bytes{};
@@ -57,6 +61,7 @@ struct RoomDescriptor {
     std::uint32_t headerOffset = 0;
     RoomHeader header;
     bool compressed = false;
+    std::uint16_t sizeWord = 0;  // a compressed room's decompressed size, as its stream says
     AreaKind kind = AreaKind::Other;
     bool kindListed = false;            // the tile table offset is in the kind table
     std::string_view menuSetPrefix;     // the kind table's prefix, when listed
@@ -64,12 +69,28 @@ struct RoomDescriptor {
 };
 
 struct AreaReading {
-    bool faulty = true;  // no tile table link among the first seven: the room is not opened
+    // No tile table link among the first seven, or a compressed map whose
+    // size disagrees with the header: the room is not opened.
+    bool faulty = true;
+    std::string sizeProblem;  // why the sizes disagree, when they do
+    // The parts of the area's data that lie past the end of the image
+    // ("object map at 3FFFFF"): the area can be viewed but not patched.
+    std::vector<std::string> pastEnd;
     RoomDescriptor descriptor;
     std::vector<std::uint8_t> propertyBlock;  // the 1024-byte tile property block
 };
 
+// The tile table bytes a room's header asks for: screens wide x screens high x 2048.
+std::size_t HeaderTableSize(const RoomHeader& header);
+
 // Reads area `area`'s tables, header, links and tile table head.
 AreaReading ReadArea(const romimage::ImageFile& image, int area);
+
+// The faulty-room message, with the sizes when they are the fault.
+std::string FaultyRoomMessage(const AreaReading& reading);
+
+// What opening the area says when parts of its data lie past the end of the
+// image; empty when none do.
+std::string PastEndMessage(const AreaReading& reading);
 
 }  // namespace rooms

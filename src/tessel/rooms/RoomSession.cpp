@@ -127,18 +127,27 @@ std::optional<RoomSession::Candidate> RoomSession::readCandidate(int area) {
     }
     AreaReading reading = ReadArea(image.value(), area);
     if (reading.faulty) {
-        refuse(messages::kFaultyRoom);
+        refuse(FaultyRoomMessage(reading));
         return std::nullopt;
     }
     const RoomDescriptor& room = reading.descriptor;
-    if (room.compressed) {
-        // The object map must fit before the tile table: check before
-        // anything of the open area is replaced.
-        const auto table = DecompressFromImage(imagePath_, room.tileTableOffset);
-        if (table.ok() && ObjectMapLength(table.size()) > kObjectMapCapacity) {
-            refuse(tooLargeMessage(ObjectMapLength(table.size())));
-            return std::nullopt;
-        }
+    // Loading writes the working file: it must not be the image under another name.
+    const std::string workingFile = WorkingFilePath(basePath_, room.kind);
+    if (romimage::SameFile(workingFile, imagePath_)) {
+        refuse("Area " + std::to_string(area) + " (" + std::string(AreaName(area)) +
+               ") cannot be opened: its working file " + workingFile +
+               " is the image itself. Give the image a name ending in .smc or .sfc; the image "
+               "is unchanged.");
+        return std::nullopt;
+    }
+    // The object map must fit before the tile table: check before anything
+    // of the open area is replaced.
+    if (room.compressed && ObjectMapLength(room.sizeWord) > kObjectMapCapacity) {
+        refuse(tooLargeMessage(ObjectMapLength(room.sizeWord)));
+        return std::nullopt;
+    }
+    if (const std::string pastEnd = PastEndMessage(reading); !pastEnd.empty()) {
+        presenter_.ShowMessage(pastEnd);
     }
     if (room.kindListed) {
         menuSetPrefix_ = std::string(room.menuSetPrefix);
@@ -219,8 +228,11 @@ bool RoomSession::LoadRoom() {
         std::size_t objectLength = kPlainObjectMapLength;
         bool failed = false;
         if (room.compressed) {
-            auto result = DecompressToFile(imagePath_, room.tileTableOffset,
-                                           programFolder_ / kScratchFileName);
+            // The scratch file is a copy for nobody: never written over the image.
+            const std::filesystem::path scratch = programFolder_ / kScratchFileName;
+            auto result = romimage::SameFile(scratch, imagePath_)
+                              ? DecompressFromImage(imagePath_, room.tileTableOffset)
+                              : DecompressToFile(imagePath_, room.tileTableOffset, scratch);
             // A scratch file that cannot be written does not spoil the data.
             if (result.ok() || result.status == DecompressStatus::OutputUnwritable) {
                 if (ObjectMapLength(result.size()) > kObjectMapCapacity) {
@@ -450,6 +462,15 @@ bool RoomSession::patch() {
     }
 
     const Bytes table = tileTableFrom(file, tileTableLength_);
+    if (room.compressed && !decompressionFailed_ && HeaderTableSize(header) != table.size()) {
+        // The map keeps its size: a header claiming other screens would
+        // make the room faulty.
+        return refuse(refusal("the compressed map holds " + std::to_string(table.size()) +
+                              " bytes, but \"Screens Wide\" and \"Screens High\" give " +
+                              std::to_string(header.screensWide()) + " x " +
+                              std::to_string(header.screensHigh()) + " screens, which need " +
+                              std::to_string(HeaderTableSize(header)) + "."));
+    }
     if (!room.compressed) {
         plan(room.tileTableOffset, table);
     } else if (!problem) {
@@ -465,6 +486,8 @@ bool RoomSession::patch() {
                 case RecompressStatus::Written:
                     plan(room.tileTableOffset, std::move(prepared.stream));
                     break;
+                case RecompressStatus::Unchanged:
+                    break;  // the stream there already holds this map
                 case RecompressStatus::DoesNotFit:
                     problem = refusal(
                         "the compressed map needs " + std::to_string(outcome.newLength) +

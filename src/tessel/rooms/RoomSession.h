@@ -16,7 +16,6 @@ namespace rooms {
 
 // The messages of the room data core, word for word.
 namespace messages {
-inline constexpr const char* kFaultyRoom = "Faulty room data.\r\nRoom will not be opened.";
 inline constexpr const char* kDecompressFailed =
     "Failed to decompress.\r\nAttempting to open as a non-compressed room.";
 inline constexpr const char* kRanchCountNotWritten =

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "lzss/Lzss.h"
+#include "support/LzssReference.h"
 #include "support/SampleData.h"
 #include "support/TempDir.h"
 #include "tessel/rooms/CompressionBinding.h"
@@ -116,7 +117,10 @@ TEST_F(BindingTest, RecompressWritesAStreamThatFitsAndKeepsTheNextBlock) {
     const auto result = rooms::RecompressIntoImage(image_, kFirstBlock, edited);
     ASSERT_TRUE(result.written()) << static_cast<int>(result.status);
     EXPECT_EQ(result.oldLength, firstLength_);
-    EXPECT_LE(result.newLength, result.oldLength);
+    // Made as long as its place, which so keeps its size for the next change.
+    EXPECT_LT(lzss::encode(edited).size(), firstLength_);
+    EXPECT_EQ(result.newLength, firstLength_);
+    EXPECT_EQ(rooms::DecompressFromImage(image_, kFirstBlock).streamLength, firstLength_);
 
     const Bytes rom = romNow();
     ASSERT_EQ(rom.size(), kRomSize);
@@ -130,10 +134,72 @@ TEST_F(BindingTest, RecompressWritesAStreamThatFitsAndKeepsTheNextBlock) {
     }
 }
 
-TEST_F(BindingTest, RecompressingUnchangedDataGivesTheSameDecodedBytes) {
-    const auto result = rooms::RecompressIntoImage(image_, kFirstBlock, firstData_);
+TEST_F(BindingTest, DataTheStreamAlreadyHoldsAreNotWritten) {
+    // Streams of other encoders: the same data, other bytes than ours.
+    const struct {
+        const char* what;
+        Bytes stream;
+    } cases[] = {
+        {"ours", lzss::encode(firstData_)},
+        {"greedy", GreedyEncode(firstData_)},
+        {"literals only", lzss::encodeToLength(firstData_, 4 + 8192 + 1024)},
+    };
+    for (const auto& c : cases) {
+        std::copy(c.stream.begin(), c.stream.end(), rom_.begin() + kFirstBlock);
+        WriteImage(image_, rom_);
+        const Bytes before = ReadBytes(image_);
+        const auto result = rooms::RecompressIntoImage(image_, kFirstBlock, firstData_);
+        EXPECT_EQ(result.status, RecompressStatus::Unchanged) << c.what;
+        EXPECT_FALSE(result.written()) << c.what;
+        EXPECT_EQ(ReadBytes(image_), before) << c.what;
+    }
+}
+
+TEST_F(BindingTest, AStreamStaysInsideItsBank) {
+    // A stream whose bytes run over the end of its 32 KiB bank: the game
+    // would read its tail from the bank's start, so the new one stops there.
+    const Bytes data = TileTableLike(8192, 21);
+    const Bytes stream = GreedyEncode(data);
+    const std::uint32_t at = 0x8000 - static_cast<std::uint32_t>(stream.size()) + 100;
+    std::copy(stream.begin(), stream.end(), rom_.begin() + at);
+    WriteImage(image_, rom_);
+    const Bytes before = ReadBytes(image_);
+    EXPECT_EQ(rooms::StreamPlace(at, stream.size()), stream.size() - 100);
+
+    Bytes simpler = data;
+    std::fill(simpler.begin(), simpler.begin() + 1000, 0);
+    ASSERT_LT(lzss::encode(simpler).size(), stream.size() - 100);
+    const auto result = rooms::RecompressIntoImage(image_, at, simpler);
     ASSERT_TRUE(result.written());
-    EXPECT_EQ(rooms::DecompressFromImage(image_, kFirstBlock).data, firstData_);
+    EXPECT_EQ(result.oldLength, stream.size() - 100);
+    EXPECT_EQ(result.newLength, stream.size() - 100);
+    const auto read = rooms::DecompressFromImage(image_, at);
+    EXPECT_EQ(read.data, simpler);
+    EXPECT_EQ(at + read.streamLength, 0x8000u);
+    const Bytes after = ReadBytes(image_);
+    EXPECT_TRUE(
+        std::equal(after.begin() + 512 + 0x8000, after.end(), before.begin() + 512 + 0x8000));
+
+    // Data whose shortest stream would cross the bank's end are refused.
+    WriteImage(image_, rom_);
+    const auto refused = rooms::RecompressIntoImage(image_, at, TileTableLike(8192, 22));
+    EXPECT_EQ(refused.status, RecompressStatus::DoesNotFit);
+    EXPECT_EQ(refused.oldLength, stream.size() - 100);
+    EXPECT_EQ(ReadBytes(image_), before);
+}
+
+TEST_F(BindingTest, ShortDataFillTheirPlaceAsFarAsTheyCan) {
+    // 100 bytes cannot make a stream of the first block's length: the
+    // longest stream they have is written.
+    const Bytes data = RandomAlphabet(100, 3, 8);
+    const auto result = rooms::RecompressIntoImage(image_, kFirstBlock, data);
+    ASSERT_TRUE(result.written());
+    EXPECT_GE(result.newLength, 4u + 100 + 13);
+    EXPECT_LE(result.newLength, 4u + 100 + 13 + 1);
+    const auto read = rooms::DecompressFromImage(image_, kFirstBlock);
+    EXPECT_EQ(read.data, data);
+    EXPECT_EQ(read.streamLength, result.newLength);
+    EXPECT_EQ(rooms::DecompressFromImage(image_, secondBlock_).data, secondData_);
 }
 
 TEST_F(BindingTest, EveryRefusalLeavesTheImageUntouched) {

@@ -4,6 +4,7 @@
 
 #include "lzss/Lzss.h"
 #include "romimage/RawFile.h"
+#include "support/LzssReference.h"
 #include "support/SampleData.h"
 #include "support/TempDir.h"
 #include "support/TestRom.h"
@@ -85,10 +86,11 @@ class RoomSessionTest : public ::testing::Test {
         rom_.put(0x12F000, lzss::encode(TileTableLike(2048, 10)));
 
         rom_.setArea(kTooLarge, {0x13D000, 0x130400, 0x160000, 0xA600, 5, 4});
-        rom_.put(0x160000, lzss::encode(Bytes(40016, 0)));
+        rom_.put(0x160000, lzss::encode(Bytes(40960, 0)));
 
-        rom_.setArea(kBroken, {0x13D000, 0x130400, 0x1201AE, 0xA700, 1, 1});
-        rom_.put(0x1201AE, {0x00, 0x00, 0x00, 0x00, 0xFF, 1});  // size word 0: does not decode
+        // A stream head in the last four bytes of the image: the stream is cut short.
+        rom_.setArea(kBroken, {0x13D000, 0x130400, 0x1FFFFC, 0xA700, 1, 1});
+        rom_.put(0x1FFFFC, {0x00, 0x08, 0x00, 0x00});
 
         rom_.setArea(kPastEnd, {0x3FFFFF, 0x3FFFFF, 0x122597, 0xA800, 1, 1});
         rom_.put(0x122597, lzss::encode(TileTableLike(2048, 11)));
@@ -253,16 +255,17 @@ TEST_F(RoomSessionTest, AnObjectMapTooLargeForTheWorkingFileIsNotOpened) {
     EXPECT_FALSE(session_.SelectArea(kTooLarge));
     EXPECT_EQ(presenter_.messages,
               std::vector<std::string>{
-                  "Room too large to open: its object map needs 5002 bytes, at most 5000 fit."});
+                  "Room too large to open: its object map needs 5120 bytes, at most 5000 fit."});
     EXPECT_EQ(session_.descriptor()->area, kHouse);
     EXPECT_EQ(workingFile(".CMP"), before);
 }
 
 TEST_F(RoomSessionTest, AFailedDecompressionOpensPlainButIsNeverWrittenBack) {
     ASSERT_TRUE(session_.SelectArea(kBroken));
-    EXPECT_EQ(presenter_.messages,
-              std::vector<std::string>{
-                  "Failed to decompress.\r\nAttempting to open as a non-compressed room."});
+    EXPECT_EQ(
+        presenter_.messages,
+        (std::vector<std::string>{
+            "1FFFFC", "Failed to decompress.\r\nAttempting to open as a non-compressed room."}));
     EXPECT_EQ(session_.tileTableLength(), 32000u);
     EXPECT_EQ(session_.objectMapLength(), 3969u);
     EXPECT_TRUE(session_.descriptor()->compressed);
@@ -271,7 +274,7 @@ TEST_F(RoomSessionTest, AFailedDecompressionOpensPlainButIsNeverWrittenBack) {
     const Bytes before = ReadBytes(image_);
     EXPECT_FALSE(session_.PatchToGame());
     EXPECT_EQ(presenter_.messages,
-              std::vector<std::string>{"Patch refused: the compressed map at 1201AE cannot be "
+              std::vector<std::string>{"Patch refused: the compressed map at 1FFFFC cannot be "
                                        "read, so it is not overwritten."});
     EXPECT_EQ(ReadBytes(image_), before);
 }
@@ -306,6 +309,11 @@ TEST_F(RoomSessionTest, EveryPatchRefusalWritesNothing) {
         {"scroll Y high byte", kHouse,
          [](RoomSessionTest& t) { t.session_.fields().scrollY = "0100"; },
          "Scroll Y high byte must stay 00: it is shared with the room's links."},
+        // The map keeps its 2048 bytes: two screens would make the room faulty.
+        {"screens of a compressed room", kHouse,
+         [](RoomSessionTest& t) { t.session_.fields().screensWide = "02"; },
+         "Patch refused: the compressed map holds 2048 bytes, but \"Screens Wide\" and "
+         "\"Screens High\" give 2 x 1 screens, which need 4096."},
         {"field that is not hex", kHouse,
          [](RoomSessionTest& t) { t.session_.fields().screensWide = "1G"; },
          "Patch refused: \"Screens Wide\" holds \"1G\", which is not a hexadecimal number."},
@@ -479,6 +487,232 @@ TEST_F(RoomSessionTest, MatchesCellsAgainstTheFirstMenuEntry) {
     const std::string key = menufile::CellKey(session_.view().cellBytes(0));
     session_.SetMenuEntries({"000000000000000000000000000", key + "007", key + "009"});
     EXPECT_EQ(session_.MatchCell(0), 1u);
+}
+
+// ---- a room stored by another encoder ---------------------------------------------
+
+// The small house as the game's own compressor stores it, with the next
+// block right behind its stream.
+class GreedyHouseTest : public RoomSessionTest {
+  public:
+    void SetUp() override {
+        RoomSessionTest::SetUp();
+        greedy_ = GreedyEncode(houseTable_);
+        ASSERT_NE(greedy_, houseStream_);
+        rom_.put(0x12145C, greedy_);
+        rom_.put(0x12145C + static_cast<std::uint32_t>(greedy_.size()), {0xAB, 0xCD, 0xEF});
+        rom_.write(image_);
+    }
+
+    lzss::DecodeResult houseInImage() const {
+        const Bytes rom = TestRom::romOf(image_);
+        return lzss::decode(std::span(rom).subspan(0x12145C));
+    }
+
+    // The image outside the house's place is as `before` holds it.
+    void expectOnlyThePlaceChanged(const Bytes& before) const {
+        const Bytes after = ReadBytes(image_);
+        ASSERT_EQ(after.size(), before.size());
+        const std::size_t place = 512 + 0x12145C;
+        for (std::size_t i = 0; i < after.size(); ++i) {
+            if (i < place || i >= place + greedy_.size()) {
+                ASSERT_EQ(after[i], before[i]) << "file position " << i;
+            }
+        }
+    }
+
+    Bytes greedy_;
+};
+
+TEST_F(GreedyHouseTest, AnUneditedPatchWritesNothingOfTheMap) {
+    for (int area : {kHouse, kBigCompressed}) {
+        ASSERT_TRUE(session_.SelectArea(area));
+        const Bytes before = ReadBytes(image_);
+        ASSERT_TRUE(session_.PatchToGame()) << presenter_.messages.front();
+        EXPECT_EQ(ReadBytes(image_), before) << area;
+    }
+}
+
+TEST_F(GreedyHouseTest, TheMapKeepsThePlaceItWasFoundIn) {
+    ASSERT_TRUE(session_.SelectArea(kHouse));
+    const Bytes before = ReadBytes(image_);
+
+    // A simpler room: its shortest stream is far shorter than its place.
+    Bytes simpler = houseTable_;
+    std::fill(simpler.begin(), simpler.begin() + 700, 0);
+    ASSERT_LT(lzss::encode(simpler).size() + 50, greedy_.size());
+    romimage::WriteFileAt(dir_ / "game.CMP", 5000, simpler);
+    ASSERT_TRUE(session_.PatchToGame()) << presenter_.messages.front();
+    auto house = houseInImage();
+    EXPECT_EQ(house.data, simpler);
+    EXPECT_EQ(house.consumed, greedy_.size());
+    expectOnlyThePlaceChanged(before);
+
+    // The original map goes back where a shrunken place would refuse it.
+    romimage::WriteFileAt(dir_ / "game.CMP", 5000, houseTable_);
+    ASSERT_TRUE(session_.PatchToGame()) << presenter_.messages.front();
+    house = houseInImage();
+    EXPECT_EQ(house.data, houseTable_);
+    EXPECT_EQ(house.consumed, greedy_.size());
+    expectOnlyThePlaceChanged(before);
+
+    // So does a map needing one byte more than the original's shortest stream.
+    Bytes busier = houseTable_;
+    for (std::size_t k = 0; lzss::encode(busier).size() <= houseStream_.size(); ++k) {
+        busier[(k * 37) % busier.size()] ^= 0x5A;
+    }
+    ASSERT_LE(lzss::encode(busier).size(), greedy_.size());
+    romimage::WriteFileAt(dir_ / "game.CMP", 5000, busier);
+    ASSERT_TRUE(session_.PatchToGame()) << presenter_.messages.front();
+    EXPECT_EQ(houseInImage().data, busier);
+    EXPECT_EQ(houseInImage().consumed, greedy_.size());
+    expectOnlyThePlaceChanged(before);
+}
+
+// ---- what the image says at opening ----------------------------------------------
+
+TEST_F(RoomSessionTest, ASizeWordThatDisagreesWithTheHeaderIsAFaultyRoom) {
+    ASSERT_TRUE(session_.SelectArea(kHouse));
+    // The 1 x 1-screen house's size word damaged to 0x1000: its map would
+    // run into the next room's place.
+    rom_.putWord(0x12145C, 0x1000);
+    rom_.write(image_);
+    ASSERT_TRUE(session_.SelectArea(kTown));
+    const Bytes workingBefore = workingFile(".CMP");
+    const Bytes before = ReadBytes(image_);
+    presenter_.messages.clear();
+
+    const std::string faulty =
+        "Faulty room data.\r\nRoom will not be opened.\r\nThe compressed map at 12145C holds "
+        "4096 bytes, but 1 x 1 screens need 2048.";
+    EXPECT_FALSE(session_.SelectArea(kHouse));
+    EXPECT_EQ(presenter_.messages, std::vector<std::string>{faulty});
+    EXPECT_EQ(session_.descriptor()->area, kTown);
+
+    RecordingPresenter later;
+    RoomSession patching(later, dir_.path());
+    patching.SetImage(image_.string());
+    EXPECT_FALSE(patching.SelectAreaKeepingWorkingFile(kHouse));
+    EXPECT_FALSE(patching.PatchToGame());
+    EXPECT_EQ(later.messages, std::vector<std::string>{faulty});
+    EXPECT_EQ(ReadBytes(image_), before);
+    EXPECT_EQ(workingFile(".CMP"), workingBefore);
+}
+
+TEST_F(RoomSessionTest, DataPastTheEndCanBeViewedButNotPatched) {
+    ASSERT_TRUE(session_.SelectArea(kPastEnd));
+    EXPECT_EQ(presenter_.messages,
+              std::vector<std::string>{
+                  "Area 45 (2D) lies past the end of the image: it can be viewed but not "
+                  "patched. Past the end: object map at 3FFFFF, tile properties at 3FFFFF."});
+
+    // A plain ranch whose data lie beyond a short image is not mistaken for
+    // a compressed room that fails to decompress.
+    TempDir other;
+    const Bytes half(rom_.bytes.begin(), rom_.bytes.begin() + 0x100000);
+    const auto shortImage = WriteImage(other / "half.smc", half);
+    RecordingPresenter presenter;
+    RoomSession session(presenter, other.path());
+    session.SetImage(shortImage.string());
+    ASSERT_TRUE(session.SelectArea(kRanch));
+    EXPECT_EQ(presenter.messages,
+              std::vector<std::string>{
+                  "Area 0 (Ranch) lies past the end of the image: it can be viewed but not "
+                  "patched. Past the end: object map at 138000, tile properties at 130000, tile "
+                  "table at 108000."});
+    EXPECT_FALSE(session.descriptor()->compressed);
+    const Bytes before = ReadBytes(shortImage);
+    presenter.messages.clear();
+    EXPECT_FALSE(session.PatchToGame());
+    EXPECT_EQ(presenter.messages, std::vector<std::string>{"Patch refused: ROM offset 130000 "
+                                                           "lies past the end of the image."});
+    EXPECT_EQ(ReadBytes(shortImage), before);
+}
+
+TEST_F(RoomSessionTest, AnImageNamedLikeItsWorkingFileIsNotOpened) {
+    const struct {
+        const char* name;
+        int area;
+    } cases[] = {{"g.CMP", kHouse}, {"g.QVR", kRanch}, {"g.QVM", kMountain}, {"g.QVT", kTown}};
+    for (const auto& c : cases) {
+        TempDir dir;
+        const auto image = rom_.write(dir / c.name);
+        const Bytes before = ReadBytes(image);
+        RecordingPresenter presenter;
+        RoomSession session(presenter, dir.path());
+        session.SetImage(image.string());
+        EXPECT_FALSE(session.SelectArea(c.area)) << c.name;
+        EXPECT_FALSE(session.SelectAreaKeepingWorkingFile(c.area)) << c.name;
+        EXPECT_FALSE(session.PatchToGame()) << c.name;
+        ASSERT_EQ(presenter.messages.size(), 2u) << c.name;
+        EXPECT_EQ(presenter.messages[0],
+                  "Area " + std::to_string(c.area) + " (" + std::string(AreaName(c.area)) +
+                      ") cannot be opened: its working file " + image.string() +
+                      " is the image itself. Give the image a name ending in .smc or .sfc; the "
+                      "image is unchanged.")
+            << c.name;
+        EXPECT_EQ(ReadBytes(image), before) << c.name;
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1)
+            << c.name << ": nothing is written beside the image";
+    }
+}
+
+TEST_F(RoomSessionTest, AnImageNamedLikeTheScratchFileIsOnlyRead) {
+    TempDir dir;
+    const auto image = rom_.write(dir / "tempfile.bin");
+    const Bytes before = ReadBytes(image);
+    RecordingPresenter presenter;
+    RoomSession session(presenter, dir.path());
+    session.SetImage(image.string());
+    ASSERT_TRUE(session.SelectArea(kHouse));
+    EXPECT_EQ(session.tileTableLength(), 2048u);
+    EXPECT_EQ(ReadBytes(image), before);
+    const Bytes file = ReadBytes(dir / "tempfile.CMP");
+    EXPECT_TRUE(std::equal(houseTable_.begin(), houseTable_.end(), file.begin() + 5000));
+}
+
+// ---- images without a copier header ----------------------------------------------
+
+TEST_F(RoomSessionTest, AnImageWithoutAHeaderIsEditedAtTheSameRomOffsets) {
+    // The same edits on both kinds of image give the same ROM.
+    std::vector<Bytes> roms;
+    for (const CopierHeader header : {CopierHeader::With, CopierHeader::Without}) {
+        TempDir dir;
+        const auto image =
+            rom_.write(dir / (header == CopierHeader::With ? "g.smc" : "g.sfc"), header);
+        const auto size = std::filesystem::file_size(image);
+        RecordingPresenter presenter;
+        RoomSession session(presenter, dir.path());
+        session.SetImage(image.string());
+
+        ASSERT_TRUE(session.SelectArea(kHouse));
+        const Bytes file = ReadBytes(dir / "g.CMP");
+        EXPECT_TRUE(std::equal(houseTable_.begin(), houseTable_.end(), file.begin() + 5000));
+        romimage::WriteFileAt(dir / "g.CMP", 5000, Bytes(64, 0));
+        session.propertyBlock().assign(1024, 0x21);
+        ASSERT_TRUE(session.PatchToGame()) << presenter.messages.back();
+
+        ASSERT_TRUE(session.SelectArea(kRanch));
+        EXPECT_EQ(session.view().cellValues[17], rom_.bytes[0x138000 + 65]);
+        session.view().cellValues[17] = 0x42;
+        session.view().setCellBytes(17, {1, 2, 3, 4, 5, 6, 7, 8});
+        session.StoreCell(17);
+        session.exitSlots()[1] = {8, 7, 6, 5, 4, 3, 2, 1};
+        ASSERT_TRUE(session.PatchToGame());
+        EXPECT_EQ(presenter.messages, std::vector<std::string>{messages::kRanchCountNotWritten});
+        EXPECT_EQ(std::filesystem::file_size(image), size);
+        roms.push_back(TestRom::romOf(image));
+    }
+    ASSERT_EQ(roms[0].size(), TestRom::kSize);
+    EXPECT_EQ(roms[0], roms[1]);
+    // And they are the edits asked for.
+    EXPECT_EQ(roms[0][0x138000 + 65], 0x42);
+    EXPECT_EQ(Bytes(roms[0].begin() + 0x373D, roms[0].begin() + 0x3745),
+              (Bytes{8, 7, 6, 5, 4, 3, 2, 1}));
+    Bytes house = houseTable_;
+    std::fill(house.begin(), house.begin() + 64, 0);
+    EXPECT_EQ(lzss::decode(std::span(roms[1]).subspan(0x12145C)).data, house);
+    EXPECT_EQ(Bytes(roms[1].begin() + 0x130400, roms[1].begin() + 0x130800), Bytes(1024, 0x21));
 }
 
 TEST(ObjectMapLength, RoundsHalvesToEven) {
