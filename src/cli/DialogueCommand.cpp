@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <optional>
 
 #include "cli/AreaCommands.h"
 #include "cli/CliApp.h"
 #include "dialogue/DialogueScript.h"
 #include "dialogue/DialogueStore.h"
+#include "romimage/ImagePaths.h"
 
 namespace cli {
 
@@ -33,6 +33,9 @@ std::optional<std::string> loadDialogue(dialogue::DialogueStore& store, const st
 
 int exportScript(const std::string& image, const std::string& file, std::ostream& out,
                  std::ostream& err) {
+    if (const std::string problem = romimage::OutputIsImageProblem(file, image); !problem.empty()) {
+        return fail(err, problem);
+    }
     dialogue::DialogueStore store;
     if (const auto problem = loadDialogue(store, image)) {
         return fail(err, *problem);
@@ -46,31 +49,33 @@ int exportScript(const std::string& image, const std::string& file, std::ostream
         return fail(err, "cannot write " + file + ".");
     }
     out << "Wrote the texts of the " << count << " entries of " << image << " to " << file << ".\n";
+    // What could be read is written, but a cut table is no success.
+    if (!store.TableDamage().empty()) {
+        return fail(err, store.TableDamage());
+    }
     return kExitOk;
 }
 
 int importScript(const std::string& file, const std::string& image, std::ostream& out,
                  std::ostream& err) {
-    std::ifstream stream(file, std::ios::binary);
-    if (!stream) {
-        return fail(err, "cannot read " + file + ".");
+    const auto bytes = dialogue::ReadScriptFile(file);
+    if (!bytes) {
+        return fail(err, bytes.error());
     }
-    const std::string bytes{std::istreambuf_iterator<char>(stream), {}};
     dialogue::DialogueStore store;
     if (const auto problem = loadDialogue(store, image)) {
         return fail(err, *problem);
     }
-    const auto script = dialogue::ReadScript(bytes, store.EntryOffsets().size());
+    if (!store.TableDamage().empty()) {
+        return fail(err, store.TableDamage() + " Nothing was saved.");
+    }
+    const auto script = dialogue::ReadScript(bytes.value(), store.EntryOffsets().size());
     if (!script.problems.empty()) {
         const auto& first = script.problems.front();
         return fail(err, file + ", line " + std::to_string(first.line) + ": " + first.message +
                              " Nothing was saved.");
     }
-    std::size_t changed = 0;
     for (const auto& section : script.sections) {
-        if (section.text != store.Pieces()[section.entry].Text) {
-            ++changed;
-        }
         store.SetPieceText(section.entry, section.text);
     }
     if (const auto refusal = store.SaveDialogue()) {
@@ -86,7 +91,7 @@ int importScript(const std::string& file, const std::string& image, std::ostream
         return fail(err, file + ", line " + std::to_string(line) + ": " + refusal->message);
     }
     out << "Saved the texts of " << script.sections.size() << " entries into " << image << " ("
-        << changed << " changed).\n";
+        << store.LastSave().changedEntries << " changed).\n";
     return kExitOk;
 }
 

@@ -76,6 +76,7 @@ TableEntries ScanTable(std::span<const std::uint8_t> file, std::uint64_t tableOf
             reference = entry[2];
         }
         if (!table.offsets.empty() && entry[2] != reference && entry[2] != reference + 1) {
+            table.stop = entry;
             break;
         }
         table.offsets.push_back(
@@ -84,6 +85,34 @@ TableEntries ScanTable(std::span<const std::uint8_t> file, std::uint64_t tableOf
         reference = entry[2];
     }
     return table;
+}
+
+std::string TableDamage(const TableEntries& table, std::uint64_t tableOffset,
+                        std::int16_t headerSize) {
+    constexpr LongPointer kZero{};
+    const std::size_t read = table.offsets.size();
+    if (read == 0 || read >= kOriginalEntries || (table.stop && *table.stop == kZero)) {
+        return {};
+    }
+    const std::uint64_t at = tableOffset + kEntrySize * read;
+    const std::int32_t text = *std::min_element(table.offsets.begin(), table.offsets.end());
+    if (at == static_cast<std::uint64_t>(text) + static_cast<std::uint64_t>(headerSize)) {
+        return {};
+    }
+    const std::string entry = "entry " + std::to_string(read);
+    std::string why;
+    if (!table.stop) {
+        why = "the image ends at file position " + romText(static_cast<std::uint32_t>(at));
+    } else {
+        const LongPointer& bytes = *table.stop;
+        why = "bytes " + romimage::PadHex(bytes[0], 2) + " " + romimage::PadHex(bytes[1], 2) + " " +
+              romimage::PadHex(bytes[2], 2) + " at file position " +
+              romText(static_cast<std::uint32_t>(at)) + ": bank " + romimage::PadHex(bytes[2], 2) +
+              " does not follow bank " + romimage::PadHex(table.stored.back()[2], 2) +
+              " of entry " + std::to_string(read - 1);
+    }
+    return "The pointer table seems damaged at " + entry + " (" + why + "); " +
+           std::to_string(read) + (read == 1 ? " entry was read." : " entries were read.");
 }
 
 std::size_t BlockLength(std::uint64_t blockStart, std::uint64_t fileLength) {

@@ -58,8 +58,17 @@ LongPointer InFormOf(LongPointer pointer, const LongPointer& form);
 struct TableEntries {
     std::vector<std::int32_t> offsets;  // ROM offsets of the targets
     std::vector<LongPointer> stored;    // the entries' bytes as found
+    // The bytes where the scan stopped; nothing when the file ended there.
+    std::optional<LongPointer> stop;
 };
 TableEntries ScanTable(std::span<const std::uint8_t> file, std::uint64_t tableOffset);
+
+// Why a scanned table looks cut short, fit to show the user: it ended before
+// the game's 1176 entries, neither at zero bytes nor where the text begins
+// (a damaged entry, not the end of the table). Empty for a table that looks
+// whole. `tableOffset` is the table's file position.
+std::string TableDamage(const TableEntries& table, std::uint64_t tableOffset,
+                        std::int16_t headerSize);
 
 // How many bytes of the block starting at file position `blockStart` are
 // read: whole 1024-byte chunks, each while its start plus 1024 is less than

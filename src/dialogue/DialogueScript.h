@@ -8,6 +8,8 @@
 // comes back exactly as it was written.
 
 #include <cstddef>
+#include <cstdint>
+#include <filesystem>
 #include <span>
 #include <string>
 #include <string_view>
@@ -35,12 +37,22 @@ struct ScriptProblem {
     std::string message;
 };
 
+// The largest script read: a whole game's script is well under 1 MiB.
+inline constexpr std::uint64_t kLargestScript = 16 * 1024 * 1024;
+
+// The bytes of the script file at `path`; a file larger than kLargestScript
+// is refused before it is read.
+romimage::Result<std::string> ReadScriptFile(const std::filesystem::path& path);
+
 // The sections of a script for a table of `entryCount` entries. Line ends may
-// be CR LF or LF alone. Refused: bytes that are not UTF-8, a number that
-// names no entry, an entry given twice, a script with no section.
+// be CR LF or LF alone. Refused: a script that is not UTF-8 (the first line
+// that is not), a number that names no entry, an entry given twice, a text
+// with a single line end (or any odd number in a row: the game's line break
+// is an empty line, and one line end alone would not come back as written),
+// a script with no section.
 struct ReadScriptResult {
     std::vector<ScriptSection> sections;
-    std::vector<ScriptProblem> problems;  // empty when the script can be used
+    std::vector<ScriptProblem> problems;  // in line order; empty when the script can be used
 };
 ReadScriptResult ReadScript(std::string_view bytes, std::size_t entryCount);
 

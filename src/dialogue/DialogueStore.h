@@ -28,24 +28,42 @@ struct SaveRefusal {
     std::optional<std::size_t> position;  // where in that text
 };
 
+// What the last save did.
+struct SaveOutcome {
+    // Entries whose stored bytes differ from what the image held (added
+    // entries count): the texts that really changed.
+    std::size_t changedEntries = 0;
+    bool wrote = false;  // false: the image already held all of it
+};
+
 class DialogueStore {
   public:
-    // Decides the header size (a non-zero first word means a 512-byte copier
-    // header) and reads the table's address. Nothing else is read.
+    // Takes the header size from the image's size (see romimage::ImageFile)
+    // and reads the table's address. Nothing else is read.
     romimage::Status OpenImage(const std::string& path);
-    // Reads the pointer table's entries.
+    // Reads the pointer table's entries; a table that looks cut short by a
+    // damaged entry is read up to it and noted (TableDamage).
     romimage::Status ScanPointerTable();
     // Reads the text block into pieces. On failure nothing is loaded.
     romimage::Status LoadPieces();
     bool IsTableAtOriginalPlace() const;
 
     // Writes the listed pieces, the rebuilt table and the table's address.
+    // Only what changed is written: pieces before the first changed one (in
+    // the image's order) keep their places, and when no entry changed
+    // nothing is written at all. Refused while the table looks damaged.
     std::optional<SaveRefusal> SaveDialogue();
-    // Appends an entry whose piece reads "New"; nothing is written.
-    void AddEntry();
+    // Appends an entry whose piece reads "New"; nothing is written. Refused
+    // while the table looks damaged.
+    std::optional<SaveRefusal> AddEntry();
     // Clears the table at its original place and saves with the table at
     // its new place; all of it, or (refused) none of it.
     std::optional<SaveRefusal> MoveTable();
+
+    // Why the table looks cut short by a damaged entry (said at opening;
+    // saving, moving and adding are refused with it); empty when it does not.
+    const std::string& TableDamage() const { return tableDamage_; }
+    const SaveOutcome& LastSave() const { return lastSave_; }
 
     const std::string& RomPath() const { return romPath_; }
     std::int16_t HeaderSize() const { return headerSize_; }
@@ -65,14 +83,20 @@ class DialogueStore {
   private:
     struct Plan;
     std::optional<SaveRefusal> plan(std::int32_t tableOffset, Plan& out);
-    std::optional<SaveRefusal> write(const Plan& plan, std::optional<std::uint64_t> clearTableAt);
+    std::optional<SaveRefusal> write(Plan& plan, std::optional<std::uint64_t> clearTableAt);
+    std::optional<SaveRefusal> refuseWhileDamaged(const char* consequence) const;
 
     std::string romPath_;
     std::int16_t headerSize_ = 0;
     LongPointer tableAddress_{};
     std::int32_t tableOffset_ = 0;
     std::vector<std::int32_t> entryOffsets_;
-    std::vector<LongPointer> storedEntries_;  // the table's bytes as read
+    // Where each entry's piece now lies in the image (kNewEntry until an
+    // added one is saved) and the table's bytes as the image now holds them.
+    std::vector<std::int32_t> placed_;
+    std::vector<LongPointer> storedEntries_;
+    std::string tableDamage_;
+    SaveOutcome lastSave_;
     std::vector<TextPiece> pieces_;
     std::vector<std::uint32_t> savedOffsets_;
     bool loaded_ = false;

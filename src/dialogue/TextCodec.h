@@ -29,10 +29,10 @@ struct TextPiece {
     std::u16string Text;
     std::int16_t ByteLength = 0;
 
-    // What the piece was when it was read from the image: the text shown then,
-    // the exact stored bytes it came from (its end word included) and the
-    // code-text groups of that text. No bytes for a piece that was not read
-    // (an added entry): such a piece is always written from its text.
+    // What the image holds for the piece, as read or as last saved: the text
+    // shown then, the exact stored bytes (its end word included) and the
+    // code-text groups of that text. No bytes for a piece that is not in the
+    // image yet (an added entry): such a piece is always written from its text.
     struct Source {
         std::u16string text;
         std::vector<std::uint8_t> bytes;

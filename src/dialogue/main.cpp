@@ -1,7 +1,9 @@
 // Tessel_Dialogue, the dialogue editor. Started without arguments it asks
 // for the image. Two optional arguments serve scripts: an image path, opened
 // as if chosen in the dialog, and --screenshot FILE, which shows the first
-// entry, saves the window and ends the program.
+// entry, saves the window and ends the program. With --screenshot nobody is
+// there to read a message box: every message goes to standard error, and a
+// run that had anything to say ends with status 1 and no picture.
 
 #include <cstdio>
 #include <iostream>
@@ -18,6 +20,7 @@
 #include "dialogue/window/OpenSave.h"
 #include "dialogue/window/TextForm1.h"
 #include "romimage/ImageArguments.h"
+#include "romimage/ImagePaths.h"
 
 int main(int argc, char* argv[]) {
     // Read before the window system is reached, so that --help and mistakes
@@ -35,16 +38,31 @@ int main(int argc, char* argv[]) {
     const QString imagePath = QString::fromStdString(parsed.imagePath);
     const QString screenshotPath = QString::fromStdString(parsed.screenshotPath);
 
-    dialoguewindow::MessageBoxes messages;
+    const bool screenshot = !screenshotPath.isEmpty();
+    if (screenshot) {
+        if (const std::string problem =
+                romimage::OutputIsImageProblem(parsed.screenshotPath, parsed.imagePath);
+            !problem.empty()) {
+            std::fprintf(stderr, "Tessel_Dialogue: %s\n", problem.c_str());
+            return 1;
+        }
+    }
+    dialoguewindow::MessageBoxes boxes;
+    dialoguewindow::StandardErrorMessages printed;
+    dialoguewindow::DialogueMessages& messages =
+        screenshot ? static_cast<dialoguewindow::DialogueMessages&>(printed) : boxes;
     dialoguewindow::OpenSave chooser;
     dialoguewindow::DialogueStartup startup(messages, chooser);
-    dialoguewindow::TextForm1* window = startup.start(imagePath);
+    dialoguewindow::TextForm1* window = startup.start(imagePath, !screenshot);
     if (window == nullptr) {
-        return 0;
+        return screenshot ? 1 : 0;
     }
     int status = 0;
-    if (!screenshotPath.isEmpty()) {
+    if (screenshot) {
         window->selectEntry(0);
+        if (printed.count() > 0) {
+            return 1;
+        }
         // Let the window paint once before it is saved.
         QTimer::singleShot(200, window, [&] {
             if (!window->grab().save(screenshotPath)) {

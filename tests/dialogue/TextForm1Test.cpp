@@ -2,13 +2,18 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <deque>
 #include <memory>
@@ -33,12 +38,20 @@ namespace {
 
 class RecordingMessages : public DialogueMessages {
   public:
-    void inform(QWidget*, const QString& text) override { told.push_back(text); }
+    void inform(QWidget*, const QString& text) override {
+        told.push_back(text);
+        warnings.push_back(false);
+    }
+    void warn(QWidget*, const QString& text) override {
+        told.push_back(text);
+        warnings.push_back(true);
+    }
     bool askYesNo(QWidget*, const QString& title, const QString& text) override {
         asked.push_back(title + QStringLiteral("|") + text);
         return answer;
     }
     QStringList told;
+    QList<bool> warnings;  // for each message told: shown as a warning
     QStringList asked;
     bool answer = false;
 };
@@ -49,10 +62,12 @@ class ScriptedOpenSave : public OpenSave {
     std::optional<QString> path;
     int filterIndex = 0;
     Request seen;
+    int shown = 0;
 
   protected:
     std::optional<Answer> runDialog(const Request& request) override {
         seen = request;
+        ++shown;
         if (!path) {
             return std::nullopt;
         }
@@ -99,11 +114,63 @@ class TextForm1Test : public QObject {
         DialogueStartup startup(messages, chooser);
         QCOMPARE(startup.start(), nullptr);
         QCOMPARE(messages.told, QStringList{QStringLiteral("Must select ROM")});
-        // The dialog came up with every default.
+        QCOMPARE(messages.warnings, QList<bool>{true});
+        // The dialog came up with its defaults, images with or without a
+        // copier header listed first (the dialog's filters ignore case).
         QCOMPARE(chooser.seen.save, false);
-        QCOMPARE(chooser.seen.nameFilters, QStringList{QStringLiteral("All Files (*)")});
+        QCOMPARE(chooser.seen.nameFilters, (QStringList{QStringLiteral("SNES images (*.smc *.sfc)"),
+                                                        QStringLiteral("All Files (*)")}));
         QCOMPARE(chooser.seen.filterIndex, 0);
         QVERIFY(chooser.seen.fileName.isEmpty());
+    }
+
+    void withNobodyToAskTheDialogIsNotShown() {
+        RecordingMessages messages;
+        ScriptedOpenSave chooser;
+        DialogueStartup startup(messages, chooser);
+        QCOMPARE(startup.start(QString(), false), nullptr);
+        QCOMPARE(chooser.shown, 0);
+        QCOMPARE(messages.told, QStringList{QStringLiteral("Must select ROM")});
+    }
+
+    void anImageWithoutHeaderOpensAndMovesItsTableAtItsPlaces() {
+        // The sample's ROM as a real one begins (program code, not zeros),
+        // once as "GAME.SFC" without a header and once with one.
+        Bytes rom(sample_.begin() + 512, sample_.end());
+        rom[0] = 0x78;
+        rom[1] = 0x18;
+        const auto bare = testsupport::WriteImage(dir_->path() / "GAME.SFC", rom,
+                                                  testsupport::CopierHeader::Without);
+        const auto headed = testsupport::WriteImage(dir_->path() / "Game.Smc", rom);
+        RecordingMessages messages;
+        messages.answer = true;
+        std::vector<std::unique_ptr<DialogueStartup>> startups;
+        std::vector<std::unique_ptr<ScriptedOpenSave>> choosers;
+        for (const auto& image : {bare, headed}) {
+            choosers.push_back(std::make_unique<ScriptedOpenSave>());
+            choosers.back()->path = QString::fromStdString(image.string());
+            startups.push_back(std::make_unique<DialogueStartup>(messages, *choosers.back()));
+            TextForm1* window = startups.back()->start();
+            QVERIFY(window != nullptr);
+            QCOMPARE(window->pointerList()->count(), 1176);
+            QCOMPARE(window->pointerList()->item(0)->text(), QStringLiteral("1B0000"));
+            window->selectEntry(9);
+            window->textBox()->setPlainText(QStringLiteral("Edited."));
+            window->save();
+            window->tableButton();
+        }
+        QVERIFY2(messages.told.isEmpty(), qPrintable(messages.told.join(u'\n')));
+        QCOMPARE(messages.asked.size(), 2);
+        QVERIFY(messages.asked[0].contains(QStringLiteral("prefered location ($1ACB70)?")));
+        QVERIFY(messages.asked[0].contains(QStringLiteral("The old pointer table ($19BF6)")));
+        QVERIFY(messages.asked[1].contains(QStringLiteral("prefered location ($1ACD70)?")));
+        const Bytes withHeader = ReadBytes(headed);
+        const Bytes without = ReadBytes(bare);
+        QCOMPARE(without.size() + 512, withHeader.size());
+        QVERIFY(std::equal(without.begin(), without.end(), withHeader.begin() + 512));
+        QVERIFY(without != rom);
+        QCOMPARE(startups[0]->store().Pieces()[9].Text, u"Edited.");
+        QCOMPARE(startups[0]->window()->tableCommand()->text(), QStringLiteral("Add Entry"));
     }
 
     void choosingTheImageShowsTheWindowWithNothingSelected() {
@@ -125,6 +192,164 @@ class TextForm1Test : public QObject {
         QCOMPARE(window->shownPiece(), -1);
         QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
         window->close();
+    }
+
+    void unchangedSaveOfSharedPiecesWritesNothing() {
+        // Entry 3 shows entry 50's piece: saving without an edit must not
+        // lay the pieces between them out anew.
+        Bytes image = sample_;
+        const std::size_t table = 512 + 0x19BF6;
+        std::copy_n(image.begin() + static_cast<std::ptrdiff_t>(table + 150), 3,
+                    image.begin() + static_cast<std::ptrdiff_t>(table + 9));
+        WriteBytes(imagePath(), image);
+        dialogue::DialogueStore store;
+        QVERIFY(store.OpenImage(imagePath()).ok());
+        RecordingMessages messages;
+        TextForm1 window(store, messages);
+        window.LoadDialogue();
+        for (int row = 0; row < window.pointerList()->count(); ++row) {
+            window.pointerList()->setCurrentRow(row);
+        }
+        window.save();
+        QVERIFY2(messages.told.isEmpty(), qPrintable(messages.told.join(u'\n')));
+        QVERIFY(!store.LastSave().wrote);
+        QCOMPARE(ReadBytes(imagePath()), image);
+        QCOMPARE(window.savedList()->count(), 1176);
+        QCOMPARE(window.savedList()->item(3)->text(), window.pointerList()->item(50)->text());
+    }
+
+    void aDamagedTableIsToldAndNothingIsWritten() {
+        for (const bool moved : {false, true}) {
+            Bytes image = sample_;
+            image[512 + 0x19BF6 + 3 * 5 + 2] = 0x00;  // entry 5's bank
+            if (moved) {
+                std::copy_n(image.begin() + 512 + 0x19BF6, 3 * 6, image.begin() + 512 + 0x1ACB70);
+                for (const std::size_t at : {0x19399u, 0x193A3u}) {
+                    image[512 + at] = 0x70;
+                    image[512 + at + 1] = 0xCB;
+                    image[512 + at + 2] = 0xB5;
+                }
+            }
+            WriteBytes(imagePath(), image);
+            dialogue::DialogueStore store;
+            QVERIFY(store.OpenImage(imagePath()).ok());
+            RecordingMessages messages;
+            TextForm1 window(store, messages);
+            window.LoadDialogue();
+            // Said at opening; the entries read can still be viewed.
+            QCOMPARE(messages.told.size(), 1);
+            const QString damage = messages.told.front();
+            QVERIFY2(
+                damage.startsWith(QStringLiteral("The pointer table seems damaged at entry 5 (")),
+                qPrintable(damage));
+            QVERIFY(damage.endsWith(QStringLiteral("; 5 entries were read.")));
+            QCOMPARE(messages.warnings, QList<bool>{true});
+            QCOMPARE(window.pointerList()->count(), 5);
+            window.selectEntry(2);
+            window.textBox()->setPlainText(QStringLiteral("Edited"));
+
+            window.save();
+            messages.answer = true;
+            window.tableButton();
+            QCOMPARE(messages.told.size(), 3);
+            QVERIFY(messages.asked.isEmpty());
+            for (const QString& told : messages.told.mid(1)) {
+                QVERIFY2(told.startsWith(damage), qPrintable(told));
+            }
+            QCOMPARE(messages.warnings, (QList<bool>{true, true, true}));
+            QCOMPARE(window.pointerList()->count(), 5);
+            QCOMPARE(window.tableCommand()->text(),
+                     moved ? QStringLiteral("Add Entry") : QStringLiteral("Move Table"));
+            QCOMPARE(ReadBytes(imagePath()), image);
+        }
+    }
+
+    void errorsShowTheWarningIconAndNewsTheInformationIcon() {
+        MessageBoxes boxes;
+        for (const bool warning : {true, false}) {
+            QMessageBox::Icon seen = QMessageBox::NoIcon;
+            QString text;
+            // Answers the box as soon as it is up.
+            QTimer poll;
+            connect(&poll, &QTimer::timeout, [&] {
+                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                    seen = box->icon();
+                    text = box->text();
+                    box->button(QMessageBox::Ok)->click();
+                }
+            });
+            poll.start(10);
+            if (warning) {
+                boxes.warn(nullptr, QStringLiteral("Refused.\r\nNothing was saved."));
+            } else {
+                boxes.inform(nullptr, QStringLiteral("Back at start of text."));
+            }
+            QCOMPARE(seen, warning ? QMessageBox::Warning : QMessageBox::Information);
+            QCOMPARE(text, warning ? QStringLiteral("Refused.\nNothing was saved.")
+                                   : QStringLiteral("Back at start of text."));
+        }
+    }
+
+    void screenshotRunsNeverWaitForAPerson() {
+        const QString program =
+            QCoreApplication::applicationDirPath() + QStringLiteral("/Tessel_Dialogue");
+        if (!QFileInfo::exists(program)) {
+            QSKIP("Tessel_Dialogue is not built beside the tests");
+        }
+        Bytes damaged = sample_;
+        damaged[512 + 0x19BF6 + 3 * 5 + 2] = 0x00;
+        const QString dir = QString::fromStdString(dir_->path().string());
+        const QString picture = dir + QStringLiteral("/shot.png");
+        struct Case {
+            const char* name;
+            std::optional<Bytes> image;  // written to game.smc
+            QStringList args;
+            int status;
+            QString said;  // a line standard error holds
+        };
+        const QString image = QString::fromStdString(imagePath());
+        const std::vector<Case> cases = {
+            {"sample", sample_, {image, QStringLiteral("--screenshot"), picture}, 0, QString()},
+            {"damaged table",
+             damaged,
+             {image, QStringLiteral("--screenshot"), picture},
+             1,
+             QStringLiteral("Tessel_Dialogue: The pointer table seems damaged at entry 5 (")},
+            {"not an image",
+             Bytes(1000, 1),
+             {image, QStringLiteral("--screenshot"), picture},
+             1,
+             QStringLiteral("Tessel_Dialogue: Must select ROM")},
+            {"no image",
+             std::nullopt,
+             {QStringLiteral("--screenshot"), picture},
+             1,
+             QStringLiteral("Tessel_Dialogue: Must select ROM")},
+            {"picture over the image",
+             sample_,
+             {image, QStringLiteral("--screenshot"), image},
+             1,
+             QStringLiteral("Tessel_Dialogue: Refused: ")},
+        };
+        for (const Case& c : cases) {
+            QFile::remove(picture);
+            if (c.image) {
+                WriteBytes(imagePath(), *c.image);
+            }
+            QProcess run;
+            run.start(program, c.args);
+            QVERIFY2(run.waitForFinished(120000), c.name);
+            const QString err = QString::fromUtf8(run.readAllStandardError());
+            QVERIFY2(run.exitStatus() == QProcess::NormalExit, c.name);
+            QVERIFY2(run.exitCode() == c.status,
+                     qPrintable(QString::fromLatin1(c.name) + u' ' + err));
+            QVERIFY2(c.said.isEmpty() || err.contains(c.said),
+                     qPrintable(QString::fromLatin1(c.name) + u' ' + err));
+            QCOMPARE(QFileInfo::exists(picture), c.status == 0);
+            if (c.image) {
+                QCOMPARE(ReadBytes(imagePath()), *c.image);
+            }
+        }
     }
 
     void layoutFontsAndPictures() {
@@ -241,6 +466,7 @@ class TextForm1Test : public QObject {
         QCOMPARE(messages.told.front(),
                  QStringLiteral("Entry 2 holds the character \" \" (U+0020), which the game "
                                 "cannot store. Nothing was saved."));
+        QCOMPARE(messages.warnings, QList<bool>{true});
         QCOMPARE(ReadBytes(imagePath()), sample_);
     }
 
@@ -270,6 +496,7 @@ class TextForm1Test : public QObject {
         window->find();
         QCOMPARE(window->pointerList()->currentRow(), 0);
         QCOMPARE(messages.told, QStringList{QStringLiteral("Back at start of text.")});
+        QCOMPARE(messages.warnings, QList<bool>{false});
 
         // An empty search finds the next piece that is not empty.
         store.SetPieceText(1, u"");
@@ -355,6 +582,7 @@ class TextForm1Test : public QObject {
         window.LoadDialogue();
         QCOMPARE(messages.told.size(), 1);
         QVERIFY(messages.told.front().startsWith(QStringLiteral("The first entry")));
+        QCOMPARE(messages.warnings, QList<bool>{true});
         QCOMPARE(window.pointerList()->count(), 0);
         QVERIFY(!window.saveCommand()->isEnabled());
         QVERIFY(!window.findCommand()->isEnabled());

@@ -12,9 +12,13 @@ DialogueStartup::DialogueStartup(DialogueMessages& messages, OpenSave& chooser)
 
 DialogueStartup::~DialogueStartup() = default;
 
-TextForm1* DialogueStartup::start(const QString& imagePath) {
+TextForm1* DialogueStartup::start(const QString& imagePath, bool mayAsk) {
     QString chosen = imagePath;
-    if (chosen.isEmpty()) {
+    if (chosen.isEmpty() && mayAsk) {
+        // Images with a copier header (".smc") or without (".sfc"), in any
+        // letter case: the dialog's name filters ignore case.
+        chooser_.setFilter(
+            QStringLiteral("SNES images (*.smc, *.sfc)|*.smc;*.sfc|All Files (*.*)|*.*"));
         chooser_.ShowOpen();
         chosen = chooser_.FileName();
         const qsizetype nul = chosen.indexOf(QChar(u'\0'));
@@ -24,12 +28,12 @@ TextForm1* DialogueStartup::start(const QString& imagePath) {
     }
     if (!chosen.isEmpty()) {
         if (const auto opened = store_.OpenImage(chosen.toStdString()); !opened) {
-            messages_.inform(nullptr, QString::fromStdString(opened.error()));
+            messages_.warn(nullptr, QString::fromStdString(opened.error()));
         }
     }
     if (store_.RomPath().empty()) {
-        messages_.inform(nullptr, QString::fromUtf8(dialogue::kMustSelectRom.data(),
-                                                    dialogue::kMustSelectRom.size()));
+        messages_.warn(nullptr, QString::fromUtf8(dialogue::kMustSelectRom.data(),
+                                                  dialogue::kMustSelectRom.size()));
         return nullptr;
     }
     window_ = std::make_unique<TextForm1>(store_, messages_);

@@ -12,17 +12,19 @@ class DialogueMessages;
 class OpenSave;
 class TextForm1;
 
-// The program's start: the open dialog with its defaults picks the image,
-// which is opened; the editor window then loads the dialogue and shows. With
-// no image the user is told "Must select ROM" and the program ends.
+// The program's start: the open dialog picks the image (".smc" and ".sfc"
+// images listed first, every file after them), which is opened; the editor
+// window then loads the dialogue and shows. With no image the user is told
+// "Must select ROM" and the program ends.
 class DialogueStartup {
   public:
     DialogueStartup(DialogueMessages& messages, OpenSave& chooser);
     ~DialogueStartup();
 
     // The shown window, or nothing when the program is to end. An image path
-    // given here stands for the dialog's choice.
-    TextForm1* start(const QString& imagePath = QString());
+    // given here stands for the dialog's choice; without one the dialog asks,
+    // unless `mayAsk` is false (nobody is there to answer).
+    TextForm1* start(const QString& imagePath = QString(), bool mayAsk = true);
 
     dialogue::DialogueStore& store() { return store_; }
     TextForm1* window() const { return window_.get(); }

@@ -159,7 +159,11 @@ void TextForm1::LoadDialogue() {
             button->setEnabled(false);
         }
         mnuFind_->setEnabled(false);
-        messages_.inform(this, QString::fromStdString(status.error()));
+        QString told = QString::fromStdString(status.error());
+        if (!store_.TableDamage().empty()) {
+            told += QStringLiteral("\r\n\r\n") + QString::fromStdString(store_.TableDamage());
+        }
+        messages_.warn(this, told);
         return;
     }
     for (const std::int32_t offset : store_.EntryOffsets()) {
@@ -167,6 +171,10 @@ void TextForm1::LoadDialogue() {
     }
     if (!store_.IsTableAtOriginalPlace()) {
         command2_->setText(text(dialogue::kAddEntryCaption));
+    }
+    // The entries read can be viewed; saving, moving and adding are refused.
+    if (!store_.TableDamage().empty()) {
+        messages_.warn(this, QString::fromStdString(store_.TableDamage()));
     }
 }
 
@@ -229,7 +237,7 @@ void TextForm1::save() {
     }
     selectEntry(0);
     if (const auto refusal = store_.SaveDialogue()) {
-        messages_.inform(this, QString::fromStdString(refusal->message));
+        messages_.warn(this, QString::fromStdString(refusal->message));
         return;
     }
     showSaved();
@@ -250,11 +258,22 @@ void TextForm1::tableButton() {
         // The new entry's piece goes before those after the listed ones: a
         // shown one of them moves up by one.
         const bool shownUnlisted = tag_ >= static_cast<int>(store_.EntryOffsets().size());
-        store_.AddEntry();
+        if (const auto refusal = store_.AddEntry()) {
+            messages_.warn(this, QString::fromStdString(refusal->message));
+            return;
+        }
         if (shownUnlisted) {
             ++tag_;
         }
         pointerList1_->addItem(text(dialogue::kNewEntryLine));
+        return;
+    }
+    // A table cut short by a damaged entry is not moved: that would clear
+    // the entries the scan did not read.
+    if (!store_.TableDamage().empty()) {
+        if (const auto refusal = store_.MoveTable()) {
+            messages_.warn(this, QString::fromStdString(refusal->message));
+        }
         return;
     }
     if (!messages_.askYesNo(this, text(dialogue::kMoveTableTitle),
@@ -263,7 +282,7 @@ void TextForm1::tableButton() {
     }
     selectEntry(0);
     if (const auto refusal = store_.MoveTable()) {
-        messages_.inform(this, QString::fromStdString(refusal->message));
+        messages_.warn(this, QString::fromStdString(refusal->message));
         return;
     }
     command2_->setText(text(dialogue::kAddEntryCaption));
