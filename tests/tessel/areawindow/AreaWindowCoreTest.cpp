@@ -4,6 +4,7 @@
 #include "romimage/Addressing.h"
 #include "romimage/ColourWord.h"
 #include "romimage/ImagePaths.h"
+#include "support/LzssReference.h"
 #include "support/SampleData.h"
 #include "support/TempDir.h"
 #include "support/TestRom.h"
@@ -164,6 +165,49 @@ TEST_F(GraphicsBlocksTest, RecompressingAnUnchangedBlockKeepsTheImage) {
     DecompressGraphics(image_.string(), base_, kBlock);
     EXPECT_EQ(RecompressGraphics(image_.string(), base_, kBlock), std::nullopt);
     EXPECT_EQ(ReadBytes(image_), before);
+}
+
+TEST_F(GraphicsBlocksTest, AnUneditedBlockFromAnotherEncoderIsNotRewritten) {
+    // The game's own compressor leaves other bytes than ours for the same tiles.
+    const Bytes greedy = testsupport::GreedyEncode(data_);
+    ASSERT_NE(greedy, lzss::encode(data_));
+    rom_.put(kBlock, greedy);
+    rom_.put(kBlock + static_cast<std::uint32_t>(greedy.size()), {0xAB, 0xCD});
+    rom_.write(image_);
+    const Bytes before = ReadBytes(image_);
+    DecompressGraphics(image_.string(), base_, kBlock);
+    EXPECT_EQ(RecompressGraphics(image_.string(), base_, kBlock), std::nullopt);
+    EXPECT_EQ(ReadBytes(image_), before);
+}
+
+TEST_F(GraphicsBlocksTest, AnEditedBlockKeepsItsPlace) {
+    const Bytes before = romOf(image_);
+    DecompressGraphics(image_.string(), base_, kBlock);
+    Bytes edited = data_;
+    std::fill(edited.begin(), edited.begin() + 1024, 0);  // simpler: a shorter stream
+    ASSERT_LT(lzss::encode(edited).size(), streamEnd_ - kBlock);
+    WriteBytes(gfx_, edited);
+    EXPECT_EQ(RecompressGraphics(image_.string(), base_, kBlock), std::nullopt);
+    const Bytes after = romOf(image_);
+    const auto decoded = lzss::decode(std::span(after).subspan(kBlock));
+    EXPECT_EQ(decoded.data, edited);
+    EXPECT_EQ(kBlock + decoded.consumed, streamEnd_);  // as long as before
+    EXPECT_TRUE(std::equal(after.begin(), after.begin() + kBlock, before.begin()));
+    EXPECT_TRUE(std::equal(after.begin() + streamEnd_, after.end(), before.begin() + streamEnd_));
+
+    // So the original tiles go back, although their shortest stream is longer
+    // than the edited one's.
+    WriteBytes(gfx_, data_);
+    EXPECT_EQ(RecompressGraphics(image_.string(), base_, kBlock), std::nullopt);
+    const Bytes restored = romOf(image_);
+    EXPECT_EQ(lzss::decode(std::span(restored).subspan(kBlock)).data, data_);
+}
+
+TEST(GraphicsList, WorkmansCabinIsTheBlockAfterGoldenHen) {
+    EXPECT_EQ(GraphicsList()[42], "0D86AD = Golden Hen");
+    EXPECT_EQ(GraphicsList()[43], "0D9F53 = Workman's Cabin");
+    EXPECT_EQ(GraphicsOffset(GraphicsList()[43]), 0x0D9F53u);
+    EXPECT_EQ(GraphicsList()[44], "0DB76D = Summit 1");
 }
 
 TEST_F(GraphicsBlocksTest, ABlockThatGrewIsRefusedAndTheImageKept) {
