@@ -10,6 +10,7 @@
 
 #include "SampleFixture.h"
 #include "romimage/Addressing.h"
+#include "romimage/ImagePaths.h"
 #include "tessel/mapwindow/CellCaption.h"
 #include "tessel/mapwindow/CellGrid.h"
 #include "tessel/mapwindow/MapWindow.h"
@@ -160,16 +161,73 @@ class MapEditingTest : public QObject {
         QCOMPARE(window->lastHoveredCell(), MapWindow::kNoCell);
     }
 
-    void aPickBeforeThePointerEnteredTheMapDoesNothing() {
+    // A pick takes the pressed cell's tile and value, whatever the caption
+    // still shows: after the view moved under a pointer that stayed in one
+    // view cell, after another area was opened, and before the pointer
+    // entered the map at all.
+    void aPickTakesThePressedCell_data() {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("scrolled") << QStringLiteral("scroll");
+        QTest::newRow("another area opened") << QStringLiteral("open");
+        QTest::newRow("no hover before") << QStringLiteral("none");
+    }
+
+    void aPickTakesThePressedCell() {
+        QFETCH(QString, change);
         TempDir dir;
         RecordingPresenter presenter;
         auto window = open(presenter, dir);
         QVERIFY(window);
-        const auto tile = window->selectedTile();
-        const auto value = window->selectedValue();
-        window->viewPressed(30, Qt::RightButton, Qt::NoModifier);
-        QCOMPARE(window->selectedTile(), tile);
-        QCOMPARE(window->selectedValue(), value);
+        auto& view = window->session().view();
+        // The view before and after the change, and a cell whose tile it changes.
+        auto before = [&] {
+            if (change == QStringLiteral("scroll")) {
+                window->horizontalScroll()->setValue(0);
+            } else if (change == QStringLiteral("open")) {
+                QVERIFY(window->SelectArea(kRanch));
+            }
+        };
+        auto after = [&] {
+            if (change == QStringLiteral("scroll")) {
+                window->horizontalScroll()->setValue(16);
+            } else if (change == QStringLiteral("open")) {
+                QVERIFY(window->SelectArea(kTown));
+            }
+        };
+        before();
+        const rooms::ViewBuffers first = view;
+        after();
+        int cell = 0;
+        while (change != QStringLiteral("none") && cell < rooms::kViewCells &&
+               first.cellBytes(cell) == view.cellBytes(cell)) {
+            ++cell;
+        }
+        QVERIFY(cell < rooms::kViewCells);
+        const QPoint inside = window->view()->cellRect(cell).center();
+        const auto index = static_cast<std::size_t>(cell);
+        if (change != QStringLiteral("none")) {
+            before();
+            window->viewHovered(inside);
+            after();
+            // The pointer moves inside the same view cell: the caption names
+            // what it shows now.
+            window->viewHovered(inside + QPoint(1, 1));
+            QCOMPARE(window->windowTitle().toStdString(),
+                     CellCaption(view.cellBytes(cell), view.cellValues[index]));
+        }
+        window->viewPressed(cell, Qt::RightButton, Qt::NoModifier);
+        QCOMPARE(window->selectedTile(), view.cellBytes(cell));
+        QCOMPARE(window->selectedValue(), view.cellValues[index]);
+        const QImage preview =
+            window->preview()->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(preview, shown(*window, cell)
+                              .scaled(preview.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation)
+                              .convertToFormat(QImage::Format_RGB32));
+        // Painting reproduces the picked cell.
+        const int target = cell == 100 ? 101 : 100;
+        window->viewPressed(target, Qt::LeftButton, Qt::NoModifier);
+        QCOMPARE(view.cellBytes(target), view.cellBytes(cell));
+        QCOMPARE(shown(*window, target), shown(*window, cell));
     }
 
     void thePaintbrushPaintsWhileShiftIsHeld() {
@@ -291,6 +349,44 @@ class MapEditingTest : public QObject {
         }
         QCOMPARE(presenter.messages.size(), std::size_t{88});  // one pop-up a press
         std::filesystem::remove(window->nullMenuPath());
+    }
+
+    // The null menu and the settings file are written by the editor on its
+    // own: neither may be the open image.
+    void filesTheEditorWritesAreNeverTheImage_data() {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("null menu") << QStringLiteral("null menu");
+        QTest::newRow("settings") << QStringLiteral("settings");
+    }
+
+    void filesTheEditorWritesAreNeverTheImage() {
+        QFETCH(QString, file);
+        TempDir dir;
+        TempDir menus;
+        RecordingPresenter presenter;
+        ProgramPlaces places = sample_->placesIn(dir.path());
+        places.menusFolder = menus.path();
+        const auto image =
+            file == QStringLiteral("null menu") ? menus / "Null_Menu.zkm" : dir / "sample.smc";
+        if (file == QStringLiteral("settings")) {
+            places.settingsFile = image;
+        }
+        WriteBytes(image, sample_->imageBytes());
+        {
+            MapWindow window(places, presenter);
+            window.setImage(QString::fromStdString(image.string()), QString());
+            QVERIFY(window.SelectArea(kRanch));
+            window.show();
+            if (file == QStringLiteral("null menu")) {
+                window.MakeNullMenu();
+            }
+            window.close();
+        }
+        const Bytes after = ReadBytes(image);
+        QVERIFY2(after == sample_->imageBytes(),
+                 windowtest::Differences(after, sample_->imageBytes()).c_str());
+        QCOMPARE(presenter.messages,
+                 std::vector<std::string>{romimage::OutputIsImageProblem(image, image)});
     }
 
     void theNullMenuNeedsAnOpenImage() {

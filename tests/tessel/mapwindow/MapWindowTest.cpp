@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QBuffer>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -18,12 +19,14 @@
 #include "SampleFixture.h"
 #include "menufile/MenuFiles.h"
 #include "support/TempDir.h"
+#include "tessel/app/ScreenshotRun.h"
 #include "tessel/app/TesselStartup.h"
 #include "tessel/areawindow/Form2.h"
 #include "tessel/mapwindow/CellGrid.h"
 #include "tessel/mapwindow/MapWindow.h"
 #include "tessel/mapwindow/MessageWindow.h"
 #include "tessel/mapwindow/SplashWindow.h"
+#include "tessel/mapwindow/StreamPresenter.h"
 
 using namespace mapwindow;
 using testsupport::ReadBytes;
@@ -379,6 +382,78 @@ class MapWindowTest : public QObject {
         QCOMPARE(presenter.messages.size(), std::size_t{1});
         QVERIFY(presenter.messages.front().rfind("Scroll Y high byte must stay", 0) == 0);
         QCOMPARE(ReadBytes(programDir / "sample.smc"), sample_->imageBytes());
+    }
+
+    // A run that only saves a picture never waits for a person: a message
+    // goes to the stream, and then there is no picture and the status is 1.
+    void aScreenshotRunNeverWaits_data() {
+        QTest::addColumn<QString>("image");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("said");  // the start of what the stream holds
+        QTest::newRow("the sample") << QStringLiteral("sample") << 0 << QString();
+        QTest::newRow("a file that is not an image")
+            << QStringLiteral("not an image") << 1 << QStringLiteral("Tessel: The file ");
+        QTest::newRow("a faulty room") << QStringLiteral("faulty") << 1
+                                       << QStringLiteral(
+                                              "Tessel: Faulty room data.\n"
+                                              "Tessel: Room will not be opened.\n");
+        QTest::newRow("the picture would be the image")
+            << QStringLiteral("picture is image") << 1 << QStringLiteral("Tessel: Refused: ");
+    }
+
+    void aScreenshotRunNeverWaits() {
+        QFETCH(QString, image);
+        QFETCH(int, status);
+        QFETCH(QString, said);
+        TempDir programDir;
+        Bytes bytes = sample_->imageBytes();
+        if (image == QStringLiteral("not an image")) {
+            bytes.resize(100000);
+        } else if (image == QStringLiteral("faulty")) {
+            // The ranch's header links broken (its header lies at ROM 6000).
+            std::fill_n(bytes.begin() + 512 + 0x6000 + 15, 40, 0);
+        }
+        WriteBytes(programDir / "game.smc", bytes);
+        const auto picture = image == QStringLiteral("picture is image") ? programDir / "game.smc"
+                                                                         : programDir / "shot.png";
+        std::ostringstream err;
+        StreamPresenter presenter(err, "Tessel");
+        TesselStartup startup(
+            placesIn(programDir.path()), presenter,
+            [&](QWidget*, const QString&) {
+                return ChoiceFor(QString::fromStdString(programDir.path().string()),
+                                 QStringLiteral("game.smc"));
+            },
+            0);
+        ScreenshotRun run(startup, presenter, QString::fromStdString(picture.string()), 0);
+        QSignalSpy finished(&run, &ScreenshotRun::finished);
+        startup.start();
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(run.status(), status);
+        QCOMPARE(finished.front().front().toInt(), status);
+        QVERIFY(!startup.mapWindow()->isVisible());
+        const QString text = QString::fromStdString(err.str());
+        if (said.isEmpty()) {
+            QVERIFY2(text.isEmpty(), qPrintable(text));
+            QCOMPARE(QImage(QString::fromStdString(picture.string())).size(),
+                     startup.mapWindow()->size());
+        } else {
+            QVERIFY2(text.startsWith(said), qPrintable(text));
+            QVERIFY(!std::filesystem::exists(programDir / "shot.png"));
+        }
+        const Bytes after = ReadBytes(programDir / "game.smc");
+        QVERIFY2(after == bytes, windowtest::Differences(after, bytes).c_str());
+    }
+
+    void theChooserListsSmcAndSfcImagesInAnyLetterCase() {
+        TempDir dir;
+        for (const char* name :
+             {"a.smc", "b.SMC", "c.sfc", "d.SFC", "e.Sfc", "f.txt", "g.smc.bak", "h.sf"}) {
+            WriteBytes(dir / name, BytesOf("x"));
+        }
+        const QStringList listed = QDir(QString::fromStdString(dir.path().string()))
+                                       .entryList(ImageNamePatterns(), QDir::Files, QDir::Name);
+        QCOMPARE(listed, (QStringList{"a.smc", "b.SMC", "c.sfc", "d.SFC", "e.Sfc"}));
     }
 
     void theMessageWindowFollowsItsText() {
