@@ -1,6 +1,7 @@
 #include "zarnick/CF1.h"
 
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHBoxLayout>
@@ -8,6 +9,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -72,8 +74,14 @@ CF1::CF1(const ChooserSetup& setup, DesignerDialogs& dialogs, QWidget* parent)
 
     connect(tree_->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) {
-                if (current.isValid()) {
-                    setFolder(folders_->filePath(current));
+                if (!current.isValid()) {
+                    return;
+                }
+                const QString chosen = folders_->filePath(current);
+                if (chosen != folder_) {
+                    // The user took over: the tree stops finding the start folder.
+                    opening_ = false;
+                    setFolder(chosen);
                 }
             });
     connect(list_, &QListWidget::itemDoubleClicked, this, [this] { openChosen(); });
@@ -85,19 +93,51 @@ CF1::CF1(const ChooserSetup& setup, DesignerDialogs& dialogs, QWidget* parent)
     connect(makeNew_, &QPushButton::clicked, this, [this] { makeNew(); });
 
     setFolder(setup_.folder);
-    const QModelIndex start = folders_->index(folder_);
-    if (start.isValid()) {
-        tree_->setCurrentIndex(start);
-        tree_->expand(start);
-        // The folders above load in the background; show the start folder
-        // once its parent's list is in.
-        const QString parentFolder = QFileInfo(folder_).absolutePath();
-        connect(folders_, &QFileSystemModel::directoryLoaded, this,
-                [this, parentFolder](const QString& loaded) {
-                    if (loaded == parentFolder) {
-                        showFolderInTree();
-                    }
-                });
+    // The tree is filled in the background, one folder at a time, and a
+    // folder can only be opened once it is listed: each folder on the way
+    // down is opened as its listing arrives, until the start folder shows.
+    opening_ = true;
+    connect(folders_, &QFileSystemModel::directoryLoaded, this, &CF1::folderListed);
+    // Rows listed (and sorted) later move the start folder down: it is
+    // centred again after each such change, once the tree has laid it out.
+    const auto centreLater = [this] {
+        QTimer::singleShot(0, this, [this] {
+            const QModelIndex start = folders_->index(folder_);
+            if (opening_ && start.isValid()) {
+                tree_->scrollTo(start, QAbstractItemView::PositionAtCenter);
+            }
+        });
+    };
+    connect(folders_, &QAbstractItemModel::rowsInserted, this, centreLater);
+    connect(folders_, &QAbstractItemModel::layoutChanged, this, centreLater);
+    tree_->viewport()->installEventFilter(this);
+    tree_->installEventFilter(this);
+    tree_->verticalScrollBar()->installEventFilter(this);
+    showFolderInTree();
+}
+
+bool CF1::startFolderShown() const {
+    const QModelIndex index = folders_->index(folder_);
+    if (!index.isValid()) {
+        return false;
+    }
+    for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent()) {
+        if (!tree_->isExpanded(parent) && parent != tree_->rootIndex()) {
+            return false;
+        }
+    }
+    const QRect row = tree_->visualRect(index);
+    return tree_->currentIndex() == index && row.top() >= 0 &&
+           row.bottom() <= tree_->viewport()->rect().bottom();
+}
+
+void CF1::folderListed(const QString& listed) {
+    if (!opening_) {
+        return;
+    }
+    const QString below = listed.endsWith(QLatin1Char('/')) ? listed : listed + QLatin1Char('/');
+    if (listed == folder_ || folder_.startsWith(below)) {
+        showFolderInTree();
     }
 }
 
@@ -114,11 +154,23 @@ void CF1::showFolderInTree() {
     for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent()) {
         tree_->expand(parent);
     }
+    tree_->expand(index);
     tree_->setCurrentIndex(index);
-    // The tree lays out the expanded folders on its next pass.
-    QTimer::singleShot(0, tree_, [this, index] {
-        tree_->scrollTo(index, QAbstractItemView::PositionAtCenter);
-    });
+    tree_->scrollTo(index, QAbstractItemView::PositionAtCenter);
+}
+
+bool CF1::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+            // The user took over the tree: it no longer seeks the start folder.
+            opening_ = false;
+            break;
+        default:
+            break;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void CF1::setFolder(const QString& folder) {

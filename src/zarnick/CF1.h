@@ -33,12 +33,17 @@ class CF1 : public QDialog {
     QPushButton* openButton() const { return open_; }
     QPushButton* cancelButton() const { return cancel_; }
     QPushButton* makeNewButton() const { return makeNew_; }
+    // Whether the tree shows the folder: every folder above it open, it
+    // current and its row in view.
+    bool startFolderShown() const;
 
   protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void showFolderInTree();
+    void folderListed(const QString& listed);
     void openChosen();
     void makeNew();
 
@@ -46,6 +51,7 @@ class CF1 : public QDialog {
     DesignerDialogs& dialogs_;
     ChooserResult result_;
     QString folder_;
+    bool opening_ = false;
     QFileSystemModel* folders_ = nullptr;
     QLabel* folderLine_ = nullptr;
     QTreeView* tree_ = nullptr;

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTreeView>
 
 #include <deque>
 #include <functional>
@@ -673,6 +674,33 @@ class ZarnickWindowTest : public QObject {
                    dialogs);
         QCOMPARE(images.files(), QStringList{QStringLiteral("c.bmp")});
         QVERIFY(!images.makeNewButton()->isEnabled());
+    }
+
+    void bothChoosersOpenTheirTreeAtTheirFolder() {
+        // Deep enough that the folder lies far below the tree's first screen.
+        std::filesystem::path deep = dir_->path();
+        for (const char* step : {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k"}) {
+            deep /= step;
+            for (int sibling = 0; sibling < 3; ++sibling) {
+                std::filesystem::create_directories(deep.parent_path() /
+                                                    (std::string(step) + std::to_string(sibling)));
+            }
+        }
+        const std::filesystem::path folder = deep / "menus";
+        std::filesystem::create_directories(folder);
+        WriteBytes(folder / "Barn.zkm", bytesOf(std::string(2376, '0')));
+        FakeDialogs dialogs;
+        for (const auto& [caption, patterns] :
+             {std::pair{QStringLiteral("Open MENU"), QStringList{QStringLiteral("*.zkm")}},
+              std::pair{QStringLiteral("Select Image"), QStringList{QStringLiteral("*.bmp")}}}) {
+            CF1 chooser({caption, qpath(folder), patterns, true}, dialogs);
+            chooser.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&chooser));
+            QTRY_VERIFY_WITH_TIMEOUT(chooser.startFolderShown(), 10000);
+            QCOMPARE(chooser.folder(), qpath(folder));
+            QVERIFY(
+                chooser.folderTree()->isExpanded(chooser.folderTree()->currentIndex().parent()));
+        }
     }
 };
 
