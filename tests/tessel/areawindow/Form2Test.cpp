@@ -14,6 +14,7 @@
 #include "romimage/Addressing.h"
 #include "romimage/ColourWord.h"
 #include "romimage/HexText.h"
+#include "romimage/ImagePaths.h"
 #include "support/SampleData.h"
 #include "support/TestRom.h"
 #include "tessel/areawindow/AreaPages.h"
@@ -23,6 +24,7 @@
 #include "tessel/areawindow/PalettePage.h"
 #include "tessel/mapwindow/CellGrid.h"
 #include "tessel/mapwindow/MapWindow.h"
+#include "tessel/rooms/CompressionBinding.h"
 
 using namespace areawindow;
 using mapwindow::MapWindow;
@@ -41,15 +43,20 @@ struct Windows {
     std::unique_ptr<MapWindow> map;
     std::unique_ptr<Form2> form;
 
-    explicit Windows(const windowtest::SampleFolder& sample) {
+    explicit Windows(const windowtest::SampleFolder& sample,
+                     testsupport::CopierHeader header = testsupport::CopierHeader::With)
+        : imageName(header == testsupport::CopierHeader::With ? "sample.smc" : "sample.sfc") {
         map = std::make_unique<MapWindow>(sample.placesIn(dir.path()), presenter);
         form = std::make_unique<Form2>(*map, presenter);
-        map->setImage(sample.copyImageTo(dir.path()), QString());
+        const Bytes& bytes = sample.imageBytes();
+        testsupport::WriteImage(dir / imageName, Bytes(bytes.begin() + 512, bytes.end()), header);
+        map->setImage(QString::fromStdString(image().string()), QString());
         map->show();
         form->show();
         form->chooseArea(0);
     }
-    std::filesystem::path image() const { return dir / "sample.smc"; }
+    std::string imageName;
+    std::filesystem::path image() const { return dir / imageName; }
     Bytes rom() const { return testsupport::TestRom::romOf(image()); }
 };
 
@@ -126,6 +133,41 @@ class Form2Test : public QObject {
         QVERIFY(w.form->helpBox()->text().contains(QStringLiteral("($3BFD).")));
     }
 
+    // The first page change reads the first palette; here that fails, and
+    // its message waits for the user while the arrow of the page bar is
+    // held down. The bar must not step on meanwhile, and the help text must
+    // be the shown page's.
+    void aMessageOfTheFirstPageChangeHoldsThePageBar() {
+        Windows w(*sample_);
+        {
+            Bytes image = ReadBytes(w.image());
+            const auto entry = romimage::FilePosition(0x39FD, romimage::kCopierHeaderSize);
+            image[entry] = image[entry + 1] = image[entry + 2] = 0xFF;  // past the end
+            WriteBytes(w.image(), image);
+        }
+        QScrollBar* bar = w.form->pageScroll();
+        QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
+        bool enabledWhileShown = true;
+        int pageWhileShown = -1;
+        w.presenter.whileShown = [&](const std::string&) {
+            enabledWhileShown = bar->isEnabled();
+            // Long enough for a held arrow to repeat several times.
+            QTest::qWait(900);
+            pageWhileShown = bar->value();
+        };
+        const QPoint rightArrow(bar->width() - 4, bar->height() / 2);
+        QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, rightArrow);
+        QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, rightArrow);
+        QCOMPARE(w.presenter.messages.size(), std::size_t{1});
+        QCOMPARE(pageWhileShown, kTilePage);
+        QCOMPARE(bar->value(), kTilePage);
+        QCOMPARE(w.form->currentPage(), kTilePage);
+        QCOMPARE(w.form->helpBox()->text(),
+                 QString::fromStdString(PageHelpText(kTilePage)).replace("\r\n", "\n"));
+        QVERIFY(!enabledWhileShown);
+        QVERIFY(bar->isEnabled());
+    }
+
     void theGradientPicksGreenAndBlueAtTheRedOfTheSlider() {
         Windows w(*sample_);
         w.form->showPage(kPalettePage);
@@ -194,6 +236,148 @@ class Form2Test : public QObject {
         QCOMPARE(w.presenter.messages.size(), std::size_t{2});
         QVERIFY(w.presenter.messages.back().rfind("Recompress refused:", 0) == 0);
         QCOMPARE(ReadBytes(w.image()), before);
+    }
+
+    // A graphics file whose size is not the block's is stored only when the
+    // user says so; one larger than any block is refused without a question.
+    void recompressAsksWhenTheFileIsNotTheBlocksSize() {
+        Windows w(*sample_);
+        w.form->showPage(kGraphicsPage);
+        GraphicsPage* page = w.form->graphicsPage();
+        page->graphicsList()->setCurrentIndex(4);  // 0953AB = Farm Stuff Spring/Summer
+        constexpr std::uint32_t kOffset = 0x0953AB;
+        page->findChild<QPushButton*>(QStringLiteral("DecompressCommand1"))->click();
+        const auto gfx = w.dir / "sample_0953AB.GFX";
+        const Bytes data = ReadBytes(gfx);
+        QVERIFY(data.size() > 64);
+        std::vector<std::string> asked;
+        bool answer = false;
+        page->setQuestion([&](QWidget*, const std::string& question) {
+            asked.push_back(question);
+            return answer;
+        });
+        auto recompress = [&] {
+            page->findChild<QPushButton*>(QStringLiteral("RecompressCommand1"))->click();
+        };
+        const Bytes before = ReadBytes(w.image());
+        w.presenter.messages.clear();
+
+        // One tile shorter: asked; No changes nothing.
+        const Bytes shorter(data.begin(), data.end() - 32);
+        WriteBytes(gfx, shorter);
+        recompress();
+        const std::string n = romimage::GroupedDecimal(shorter.size());
+        QCOMPARE(asked, std::vector<std::string>{
+                            "sample_0953AB.GFX holds " + n + " bytes; the block unpacks to " +
+                            romimage::GroupedDecimal(data.size()) + ". Store " + n + " bytes?"});
+        QCOMPARE(ReadBytes(w.image()), before);
+        QCOMPARE(ReadBytes(gfx), shorter);
+        QVERIFY(w.presenter.messages.empty());
+
+        // 65,536 bytes: refused, saying why, and nothing asked.
+        WriteBytes(gfx, Bytes(65536, 0));
+        recompress();
+        QCOMPARE(asked.size(), std::size_t{1});
+        QCOMPARE(w.presenter.messages,
+                 std::vector<std::string>{
+                     "sample_0953AB.GFX holds 65,536 bytes; a compressed block unpacks to at "
+                     "most 65,535. Nothing was stored: make the file smaller and try again."});
+        QCOMPARE(ReadBytes(w.image()), before);
+        QCOMPARE(ReadBytes(gfx).size(), std::size_t{65536});
+
+        // Yes stores it: the block unpacks to the shorter data, and nothing
+        // outside its stream changed.
+        w.presenter.messages.clear();
+        WriteBytes(gfx, shorter);
+        answer = true;
+        recompress();
+        QCOMPARE(asked.size(), std::size_t{2});
+        QVERIFY(w.presenter.messages.empty());
+        const auto stream = rooms::DecompressFromImage(w.image().string(), kOffset);
+        QCOMPARE(stream.data, shorter);
+        QVERIFY(stream.streamLength > 0);
+        const auto from = static_cast<std::ptrdiff_t>(
+            romimage::FilePosition(kOffset, romimage::kCopierHeaderSize));
+        const auto length = static_cast<std::ptrdiff_t>(stream.streamLength);
+        Bytes outside = ReadBytes(w.image());
+        std::copy(before.begin() + from, before.begin() + from + length, outside.begin() + from);
+        QVERIFY2(outside == before, windowtest::Differences(outside, before).c_str());
+    }
+
+    // The palette file and a graphics file that are links to the image are
+    // refused, and the image is untouched.
+    void filesBesideTheImageThatAreTheImageAreRefused() {
+        Windows w(*sample_);
+        w.form->showPage(kPalettePage);
+        const Bytes before = ReadBytes(w.image());
+        std::filesystem::create_symlink(w.image(), w.dir / "sample.tpl");
+        std::filesystem::create_symlink(w.image(), w.dir / "sample_090000.GFX");
+        QTest::mouseClick(w.form->palettePage()->saveToTpl(), Qt::LeftButton);
+        w.form->graphicsPage()
+            ->findChild<QPushButton*>(QStringLiteral("DecompressCommand1"))
+            ->click();  // 090000 = Rain
+        QCOMPARE(w.presenter.messages,
+                 (std::vector<std::string>{
+                     romimage::OutputIsImageProblem(w.dir / "sample.tpl", w.image()),
+                     romimage::OutputIsImageProblem(w.dir / "sample_090000.GFX", w.image())}));
+        const Bytes after = ReadBytes(w.image());
+        QVERIFY2(after == before, windowtest::Differences(after, before).c_str());
+    }
+
+    // The palette, statistics and password writes land at their ROM offsets
+    // in an image with or without a copier header, and nothing else changes.
+    void writesOnAnImageWithOrWithoutACopierHeader_data() {
+        QTest::addColumn<bool>("header");
+        QTest::newRow("with a copier header") << true;
+        QTest::newRow("without") << false;
+    }
+
+    void writesOnAnImageWithOrWithoutACopierHeader() {
+        QFETCH(bool, header);
+        Windows w(*sample_,
+                  header ? testsupport::CopierHeader::With : testsupport::CopierHeader::Without);
+        const Bytes before = ReadBytes(w.image());
+        QCOMPARE(before.size(), std::size_t{0x200000} + (header ? 512 : 0));
+        Bytes rom = w.rom();
+
+        w.form->showPage(kPalettePage);  // palette 0, and the statistics
+        PalettePage* palette = w.form->palettePage();
+        QCOMPARE(w.form->helpBox()->text().contains(header ? QStringLiteral("($3BFD).")
+                                                           : QStringLiteral("($39FD).")),
+                 true);
+        palette->selectCell(3);
+        palette->redSlider()->setValue(10);
+        palette->pickFromGradient(QPoint(30, 45), false);  // 0x3D4A
+        QTest::mouseClick(palette->saveToRom(), Qt::LeftButton);
+        const std::uint32_t paletteAt =
+            romimage::LoRomToOffset(rom[0x39FD], rom[0x39FE], rom[0x39FF]);
+        for (std::size_t k = 0; k < 128; ++k) {
+            rom[paletteAt + 2 * k + 1] &= 0x7F;  // bit 15 is written clear
+        }
+        rom[paletteAt + 6] = 0x4A;
+        rom[paletteAt + 7] = 0x3D;
+
+        StatisticsPage* stats = w.form->statisticsPage();
+        QCOMPARE(stats->field(0)->text(), QStringLiteral("001E"));
+        stats->field(0)->setText(QStringLiteral("01F4"));
+        stats->findChild<QPushButton*>(QStringLiteral("SaveStatsCommand1"))->click();
+        rom[0x1AB0E] = 0xF4;
+        rom[0x1AB0F] = 0x01;
+
+        w.map->setPasswordPrompt([](QWidget*) { return QStringLiteral("abc"); });
+        w.map->SetPassword();  // then patches the ranch, as it stands
+        const Bytes stored = windowtest::BytesOf("c0ab000000");
+        std::copy(stored.begin(), stored.end(), rom.begin() + 0x1FFE00);
+        rom[0x1EECEE] = '0';
+
+        Bytes expected = rom;
+        if (header) {
+            expected.insert(expected.begin(), before.begin(), before.begin() + 512);
+        }
+        const Bytes after = ReadBytes(w.image());
+        QVERIFY2(after == expected, windowtest::Differences(after, expected).c_str());
+        // Only the note that the ranch count is not written.
+        QCOMPARE(w.presenter.messages.size(), std::size_t{1});
     }
 
     void statisticsAreSavedAsShown() {

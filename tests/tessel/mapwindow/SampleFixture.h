@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,8 +17,14 @@ namespace windowtest {
 
 class RecordingPresenter : public rooms::MessagePresenter {
   public:
-    void ShowMessage(const std::string& text) override { messages.push_back(text); }
+    void ShowMessage(const std::string& text) override {
+        messages.push_back(text);
+        if (whileShown) {
+            whileShown(text);  // what happens while a message window would be open
+        }
+    }
     std::vector<std::string> messages;
+    std::function<void(const std::string&)> whileShown;
 };
 
 std::vector<std::uint8_t> BytesOf(const std::string& text);
