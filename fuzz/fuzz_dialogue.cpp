@@ -1,6 +1,6 @@
 // Arbitrary bytes for the dialogue core: stored words to read into pieces and
-// write back, texts to write (also as edits of a read piece), and images whose
-// pointer table and text block are read. Reading and writing are not inverse
+// write back, texts to write (also as edits of a read piece), images whose
+// pointer table and text block are read, and script files. Reading and writing are not inverse
 // for every input (alternative keyword forms, the 260-character cut), so only
 // safety and the code-text groups' places are checked.
 
@@ -8,9 +8,11 @@
 #include <cstdlib>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dialogue/DialogueLayout.h"
+#include "dialogue/DialogueScript.h"
 #include "dialogue/TextCodec.h"
 #include "dialogue/TextDiff.h"
 
@@ -78,6 +80,7 @@ void readImage(Bytes bytes) {
     const std::int16_t header = bytes[0] & 1 ? 512 : 0;
     const std::uint64_t tableOffset = (bytes[1] | bytes[2] << 8) % bytes.size();
     const auto table = dialogue::ScanTable(bytes, tableOffset);
+    (void)dialogue::TableDamage(table, tableOffset, header);
     const auto dialogue = dialogue::ReadDialogue(bytes, header, table.offsets);
     if (!dialogue) {
         return;
@@ -100,6 +103,45 @@ void readImage(Bytes bytes) {
     }
 }
 
+// An accepted script names only entries of the table, each once, and its
+// texts hold line ends in pairs only.
+void readScript(Bytes bytes) {
+    if (bytes.empty()) {
+        return;
+    }
+    const std::size_t entries = bytes[0] + 1u;
+    const std::string_view script(reinterpret_cast<const char*>(bytes.data() + 1),
+                                  bytes.size() - 1);
+    const auto read = dialogue::ReadScript(script, entries);
+    if (!read.problems.empty()) {
+        return;
+    }
+    std::vector<bool> seen(entries);
+    for (const auto& section : read.sections) {
+        if (section.entry >= entries || seen[section.entry]) {
+            std::abort();
+        }
+        seen[section.entry] = true;
+        const std::u16string& text = section.text;
+        std::size_t run = 0;
+        for (std::size_t at = 0; at < text.size();) {
+            if (text.compare(at, 2, u"\r\n") == 0) {
+                ++run;
+                at += 2;
+                continue;
+            }
+            if (run % 2 != 0) {
+                std::abort();
+            }
+            run = 0;
+            ++at;
+        }
+        if (run % 2 != 0) {
+            std::abort();
+        }
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -107,15 +149,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const Bytes bytes(data + 1, size - 1);
-    switch (data[0] % 3) {
+    switch (data[0] % 4) {
         case 0:
             readAndWrite(bytes);
             break;
         case 1:
             writeEdits(bytes);
             break;
-        default:
+        case 2:
             readImage(bytes);
+            break;
+        default:
+            readScript(bytes);
             break;
     }
     return 0;

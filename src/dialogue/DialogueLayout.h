@@ -28,7 +28,6 @@ inline constexpr std::size_t kOriginalTableBytes = 3 * kOriginalEntries;
 inline constexpr std::uint32_t kMovedTable = 0x1ACB70;
 inline constexpr LongPointer kMovedTableAddress = {0x70, 0xCB, 0xB5};
 
-inline constexpr std::int16_t kCopierHeader = 512;
 inline constexpr std::uint32_t kBankSize = 0x8000;  // no message crosses a multiple of this
 inline constexpr std::size_t kChunkSize = 1024;     // the block is read in chunks of this
 inline constexpr std::size_t kEntrySize = 3;

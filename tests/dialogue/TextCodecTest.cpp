@@ -12,6 +12,7 @@
 #include "dialogue/TextCodec.h"
 #include "dialogue/TextDiff.h"
 #include "dialogue/Utf.h"
+#include "romimage/Addressing.h"
 #include "support/DialogueReference.h"
 
 namespace {
@@ -242,7 +243,7 @@ TEST(TextCodec, OnePassWritesAsTheRulesOneAfterAnother) {
 TEST(TextCodec, SampleBlockReadsAndWritesAsTheReference) {
     const Bytes image = cli::BuildSampleImage();
     const std::span<const std::uint8_t> block =
-        std::span(image).subspan(dialogue::kCopierHeader + 0x1B0000);
+        std::span(image).subspan(romimage::kCopierHeaderSize + 0x1B0000);
     const std::u16string text = dialogue::DecodeTextBlock(block);
     ASSERT_EQ(text, testsupport::ReferenceDecodeTextBlock(block));
     const auto pieces = dialogue::SplitPieces(text);
