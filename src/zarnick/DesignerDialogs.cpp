@@ -36,4 +36,31 @@ void StandardDialogs::runValueDialog(InputForm& form) {
     form.exec();
 }
 
+void UnattendedDialogs::say(const QString& text) {
+    QString line = text;
+    line.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    err_ << "Zarnick: " << line.toStdString() << "\n";
+    err_.flush();
+    ++messages_;
+}
+
+ChooserResult UnattendedDialogs::chooseFile(QWidget*, const ChooserSetup& setup) {
+    say(setup.caption + QStringLiteral(": nobody is there to choose; give the menu on the "
+                                       "command line"));
+    return {};
+}
+
+std::optional<QString> UnattendedDialogs::askText(QWidget*, const QString& prompt, const QString&) {
+    say(prompt + QStringLiteral(" nobody is there to answer"));
+    return std::nullopt;
+}
+
+void UnattendedDialogs::showMessage(QWidget*, const QString& title, const QString& text, bool) {
+    say(title + QStringLiteral(": ") + text);
+}
+
+void UnattendedDialogs::runValueDialog(InputForm&) {
+    say(QStringLiteral("Tile has what values? nobody is there to answer"));
+}
+
 }  // namespace zarnick

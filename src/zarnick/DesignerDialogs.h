@@ -4,6 +4,7 @@
 // the windows can be driven by tests without a dialog blocking them.
 
 #include <optional>
+#include <ostream>
 
 #include <QString>
 #include <QStringList>
@@ -50,6 +51,29 @@ class StandardDialogs : public DesignerDialogs {
     void showMessage(QWidget* parent, const QString& title, const QString& text,
                      bool error) override;
     void runValueDialog(InputForm& form) override;
+};
+
+// For a run that nobody watches (--screenshot): every message goes to the
+// stream, and whatever would wait for a person gives up at once, saying so.
+class UnattendedDialogs : public DesignerDialogs {
+  public:
+    explicit UnattendedDialogs(std::ostream& err) : err_(err) {}
+
+    ChooserResult chooseFile(QWidget* parent, const ChooserSetup& setup) override;
+    std::optional<QString> askText(QWidget* parent, const QString& prompt,
+                                   const QString& title) override;
+    void showMessage(QWidget* parent, const QString& title, const QString& text,
+                     bool error) override;
+    void runValueDialog(InputForm& form) override;
+
+    // How many messages were written.
+    int messages() const { return messages_; }
+
+  private:
+    void say(const QString& text);
+
+    std::ostream& err_;
+    int messages_ = 0;
 };
 
 }  // namespace zarnick

@@ -145,12 +145,15 @@ QAction* Form1::action(const QString& caption) const {
     return nullptr;
 }
 
-bool Form1::start() {
+bool Form1::start(const QString& chosen) {
     if (auto problem = design_.makeFolder()) {
         showError(*problem);
     }
     for (PictureArea* area : areas_) {
         area->setPicture(QImage());
+    }
+    if (!chosen.isEmpty()) {
+        openMenu(chosen);
     }
     // A menu is always open while the window shows: ask until one opens or
     // the user gives up.

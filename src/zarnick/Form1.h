@@ -27,9 +27,10 @@ class Form1 : public QMainWindow {
 
     Form1(std::filesystem::path menusFolder, DesignerDialogs& dialogs, QWidget* parent = nullptr);
 
-    // Makes the menus folder and asks for a menu; false when none was chosen
-    // (the program then ends).
-    bool start();
+    // Makes the menus folder and opens `chosen` (a menu file named on the
+    // command line) as if chosen in "Open MENU", or asks for a menu until one
+    // opens; false when none was (the program then ends).
+    bool start(const QString& chosen = QString());
 
     // "&Open": the menu chooser; false when nothing was opened.
     bool Open();

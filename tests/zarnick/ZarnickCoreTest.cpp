@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <sstream>
 
 #include "menufile/MenuFiles.h"
 #include "support/SampleData.h"
 #include "support/TempDir.h"
 #include "zarnick/ErrorCodes.h"
+#include "zarnick/MenuArguments.h"
 #include "zarnick/MenuDesign.h"
 #include "zarnick/TileValues.h"
 
@@ -348,6 +350,35 @@ TEST(MenuPictureChecks, CutShortOrLargerThanAMenu) {
               "This ERROR is brought to you by Turnip Futures Weekly:\r\n\r\n481 = Not a "
               "picture that can be used (menus/Barn.bmp: 256 x 352 pixels, larger than a menu's "
               "128 x 176; it would be cut down at the next save)");
+}
+
+TEST(MenuArguments, TheEditorsArgumentsWithAMenu) {
+    TempDir dir;
+    WriteBytes(dir / "Barn.zkm", bytesOf(std::string(2376, '0')));
+    const std::string menu = (dir / "Barn.zkm").string();
+    const struct {
+        std::vector<std::string> args;
+        std::optional<int> status;
+        const char* out;
+        const char* err;
+    } cases[] = {
+        {{}, std::nullopt, "", ""},
+        {{menu}, std::nullopt, "", ""},
+        {{menu, "--screenshot", "x.png"}, std::nullopt, "", ""},
+        {{"--screenshot", "x.png"}, std::nullopt, "", ""},
+        {{"--help"}, 0, "usage: Zarnick [MENU.zkm] [--screenshot FILE.png]\n", ""},
+        {{menu, menu}, 2, "", "usage: Zarnick [MENU.zkm] [--screenshot FILE.png]\n"},
+        {{"--shot"}, 2, "", "usage: Zarnick [MENU.zkm] [--screenshot FILE.png]\n"},
+        {{(dir / "None.zkm").string()}, 1, "", "Zarnick: no menu at "},
+    };
+    for (const auto& c : cases) {
+        std::ostringstream out;
+        std::ostringstream err;
+        const auto parsed = romimage::ParseImageArguments(c.args);
+        EXPECT_EQ(ReportMenuArguments(parsed, out, err), c.status) << c.args.size();
+        EXPECT_EQ(out.str(), c.out);
+        EXPECT_EQ(err.str().substr(0, std::string(c.err).size()), c.err);
+    }
 }
 
 TEST(ErrorCodes, OneNumberPerKindAndTheBoxText) {

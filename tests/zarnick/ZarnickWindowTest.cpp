@@ -179,6 +179,71 @@ class ZarnickWindowTest : public QObject {
         QVERIFY(listing(menus_).empty());
     }
 
+    void aMenuNamedAtStartOpensAsIfChosen() {
+        std::filesystem::create_directories(menus_);
+        const std::string cell = "001032002032017032018032007";
+        std::string text(2376, '0');
+        text.replace(27 * 3, 27, cell);
+        WriteBytes(menus_ / "Barn.zkm", bytesOf(text));
+        const QImage picture = gradient(128, 176);
+        QVERIFY(picture.save(qpath(menus_ / "Barn.bmp"), "BMP"));
+        const Bytes pictureBytes = ReadBytes(menus_ / "Barn.bmp");
+        // A path elsewhere stands for the menu of that name in the menus
+        // folder, as in the chooser.
+        for (const auto& named : {menus_ / "Barn.zkm", dir_->path() / "Barn.ZKM"}) {
+            Form1 window(menus_, *dialogs_);
+            QVERIFY(window.start(qpath(named)));
+            QCOMPARE(window.design().name(), std::string("Barn"));
+            QCOMPARE(window.design().cell(3), cell);
+            QCOMPARE(window.area(Form1::Menu)->picture(), picture);
+            QVERIFY(dialogs_->setups.empty());
+        }
+        QVERIFY(dialogs_->shown.empty());
+        QVERIFY(ReadBytes(menus_ / "Barn.zkm") == bytesOf(text));
+        QVERIFY(ReadBytes(menus_ / "Barn.bmp") == pictureBytes);
+    }
+
+    void unattendedEveryMessageGoesToTheStreamAndNothingWaits() {
+        std::filesystem::create_directories(menus_);
+        WriteBytes(menus_ / "Big.zkm", bytesOf(std::string(2376, '0')));
+        QVERIFY(gradient(256, 352).save(qpath(menus_ / "Big.bmp"), "BMP"));
+        const Bytes big = ReadBytes(menus_ / "Big.bmp");
+        {
+            std::ostringstream err;
+            UnattendedDialogs unattended(err);
+            Form1 window(menus_, unattended);
+            QVERIFY(!window.start(qpath(menus_ / "Big.zkm")));
+            QCOMPARE(unattended.messages(), 2);
+            const std::string said = err.str();
+            QVERIFY2(said.find("Zarnick: Errors with Ads: This ERROR is brought to you by ") == 0,
+                     said.c_str());
+            QVERIFY(said.find("\n\n481 = Not a picture that can be used (") != std::string::npos);
+            QVERIFY(said.find("256 x 352 pixels") != std::string::npos);
+            QVERIFY(said.find("\r") == std::string::npos);
+            QVERIFY(said.find("Zarnick: Open MENU: nobody is there to choose") !=
+                    std::string::npos);
+        }
+        QVERIFY(ReadBytes(menus_ / "Big.bmp") == big);
+        QCOMPARE(listing(menus_), (std::vector<std::string>{"Big.bmp", "Big.zkm"}));
+        {
+            // Nothing named: the chooser is not shown, and nothing opens.
+            std::ostringstream err;
+            UnattendedDialogs unattended(err);
+            Form1 window(menus_, unattended);
+            QVERIFY(!window.start());
+            QCOMPARE(unattended.messages(), 1);
+        }
+        {
+            QVERIFY(gradient(128, 176).save(qpath(menus_ / "Big.bmp"), "BMP"));
+            std::ostringstream err;
+            UnattendedDialogs unattended(err);
+            Form1 window(menus_, unattended);
+            QVERIFY(window.start(qpath(menus_ / "Big.zkm")));
+            QCOMPARE(unattended.messages(), 0);
+            QVERIFY(err.str().empty());
+        }
+    }
+
     void aNewMenuWritesItsTwoFilesAndNothingElse() {
         auto window = started(QStringLiteral("Barn"));
         QVERIFY(window);
