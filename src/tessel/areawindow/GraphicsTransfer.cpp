@@ -27,7 +27,7 @@ ImportPlan PlanImport(std::string_view fileName, std::uint64_t fileSize,
         return {ImportPlan::Step::Refuse,
                 held + "; a compressed block unpacks to at most " +
                     romimage::GroupedDecimal(kLargestBlock) +
-                    ". Nothing was stored: make the file smaller and try again."};
+                    ".\r\nNothing was stored: make the file smaller and try again."};
     }
     if (fileSize == 0 || !unpackedSize || *unpackedSize == fileSize) {
         return {};

@@ -426,10 +426,10 @@ TEST(PlanImport, AsksWhenTheSizesDifferAndRefusesWhatNoBlockHolds) {
         {"the largest a block holds", 65535, 4096, Step::Ask,
          "g_0B2D11.GFX holds 65,535 bytes; the block unpacks to 4,096. Store 65,535 bytes?"},
         {"one byte more", 65536, 4096, Step::Refuse,
-         "g_0B2D11.GFX holds 65,536 bytes; a compressed block unpacks to at most 65,535. "
+         "g_0B2D11.GFX holds 65,536 bytes; a compressed block unpacks to at most 65,535.\r\n"
          "Nothing was stored: make the file smaller and try again."},
         {"too large, block unreadable", 70000, std::nullopt, Step::Refuse,
-         "g_0B2D11.GFX holds 70,000 bytes; a compressed block unpacks to at most 65,535. "
+         "g_0B2D11.GFX holds 70,000 bytes; a compressed block unpacks to at most 65,535.\r\n"
          "Nothing was stored: make the file smaller and try again."},
         // The store says what is wrong with these.
         {"empty or missing", 0, 4096, Step::Store, ""},

@@ -281,7 +281,7 @@ class Form2Test : public QObject {
         QCOMPARE(w.presenter.messages,
                  std::vector<std::string>{
                      "sample_0953AB.GFX holds 65,536 bytes; a compressed block unpacks to at "
-                     "most 65,535. Nothing was stored: make the file smaller and try again."});
+                     "most 65,535.\r\nNothing was stored: make the file smaller and try again."});
         QCOMPARE(ReadBytes(w.image()), before);
         QCOMPARE(ReadBytes(gfx).size(), std::size_t{65536});
 
