@@ -18,22 +18,24 @@ namespace {
 
 using romimage::PadHex;
 
-// The editor's messages, kept for the command to print; a message window's
-// line break becomes a space on the command line.
+// A message window's line break becomes a space on the command line.
+std::string oneLine(const std::string& text) {
+    std::string line;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text.compare(i, 2, "\r\n") == 0) {
+            line += ' ';
+            ++i;
+        } else {
+            line += text[i];
+        }
+    }
+    return line;
+}
+
+// The editor's messages, kept for the command to print.
 class CollectingPresenter : public rooms::MessagePresenter {
   public:
-    void ShowMessage(const std::string& text) override {
-        std::string line;
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            if (text.compare(i, 2, "\r\n") == 0) {
-                line += ' ';
-                ++i;
-            } else {
-                line += text[i];
-            }
-        }
-        messages.push_back(line);
-    }
+    void ShowMessage(const std::string& text) override { messages.push_back(oneLine(text)); }
     std::vector<std::string> messages;
 };
 
@@ -97,6 +99,7 @@ int ListAreas(const std::string& imagePath, std::ostream& out, std::ostream& err
     if (!image) {
         return fail(err, image.error());
     }
+    int opened = 0;
     try {
         out << "No Name              Kind     Menu set           Objects Props  Table  "
                "Header Size Storage\n";
@@ -106,10 +109,11 @@ int ListAreas(const std::string& imagePath, std::ostream& out, std::ostream& err
             line << std::setw(2) << area << ' ' << std::left << std::setw(18)
                  << rooms::AreaName(area) << ' ';
             if (reading.faulty) {
-                line << "Faulty room data. Room will not be opened.";
+                line << oneLine(rooms::FaultyRoomMessage(reading));
                 out << line.str() << "\n";
                 continue;
             }
+            ++opened;
             const auto& room = reading.descriptor;
             const std::string prefix =
                 room.kindListed ? std::string(room.menuSetPrefix) : "(unlisted)";
@@ -119,16 +123,42 @@ int ListAreas(const std::string& imagePath, std::ostream& out, std::ostream& err
                  << ' ' << PadHex(room.headerPointer, 4) << "   "
                  << static_cast<int>(room.header.screensWide()) << 'x'
                  << static_cast<int>(room.header.screensHigh()) << "  " << storage(imagePath, room);
+            if (!reading.pastEnd.empty()) {
+                line << "; past the end of the image, not patchable:";
+                for (std::size_t k = 0; k < reading.pastEnd.size(); ++k) {
+                    line << (k == 0 ? " " : ", ") << reading.pastEnd[k];
+                }
+            }
             out << line.str() << "\n";
         }
     } catch (const romimage::ImageReadError& error) {
         return fail(err, error.what());
+    }
+    if (opened == 0) {
+        return fail(err, "no area of " + imagePath +
+                             " can be opened: its area tables are not those of the game.");
     }
     return kExitOk;
 }
 
 int LoadArea(const std::string& imagePath, int area, const std::filesystem::path& programFolder,
              std::ostream& out, std::ostream& err) {
+    // The editor opens such an area to be viewed; loading it here would only
+    // leave a working file of zeros that no patch can take back.
+    {
+        auto image = romimage::ImageFile::open(imagePath);
+        if (!image) {
+            return fail(err, image.error());
+        }
+        try {
+            const std::string pastEnd = rooms::PastEndMessage(rooms::ReadArea(image.value(), area));
+            if (!pastEnd.empty()) {
+                return fail(err, pastEnd);
+            }
+        } catch (const romimage::ImageReadError& error) {
+            return fail(err, error.what());
+        }
+    }
     CollectingPresenter presenter;
     rooms::RoomSession session(presenter, programFolder);
     session.SetImage(imagePath);

@@ -13,6 +13,7 @@
 #include "cli/SampleCommand.h"
 #include "lzss/Lzss.h"
 #include "romimage/HexText.h"
+#include "romimage/ImagePaths.h"
 #include "tessel/rooms/CompressionBinding.h"
 
 namespace cli {
@@ -105,6 +106,10 @@ int decompressCommand(std::span<const std::string> args, std::ostream& out, std:
     const auto offset = parseRomOffset(args[1]);
     if (!offset) {
         return usage(err, "'" + args[1] + "' is not a hexadecimal ROM offset");
+    }
+    if (const std::string problem = romimage::OutputIsImageProblem(args[2], args[0]);
+        !problem.empty()) {
+        return fail(err, problem);
     }
     const auto result = rooms::DecompressFromImage(args[0], *offset);
     switch (result.status) {

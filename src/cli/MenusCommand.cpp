@@ -8,6 +8,7 @@
 #include "cli/AreaCommands.h"
 #include "cli/AutoMenus.h"
 #include "cli/CliApp.h"
+#include "romimage/ImagePaths.h"
 
 namespace cli {
 
@@ -60,6 +61,16 @@ int WriteAutoMenusInto(const std::string& imagePath, const std::string& menusFol
         return fail(err, "no area of " + imagePath + " could be made into menus.");
     }
     const menufile::MenuFolder folder(menusFolder);
+    // Checked for every file before the first is written: all or none.
+    for (const AutoMenu& menu : set.menus) {
+        for (const auto& file : {folder.valueFile(menu.name), folder.pictureFile(menu.name),
+                                 folder.compiledFile(menu.name)}) {
+            if (const std::string problem = romimage::OutputIsImageProblem(file, imagePath);
+                !problem.empty()) {
+                return fail(err, problem);
+            }
+        }
+    }
     for (const AutoMenu& menu : set.menus) {
         for (const auto& status :
              {folder.writeValues(menu.name, menu.values),

@@ -4,6 +4,7 @@
 
 #include "cli/AreaCommands.h"
 #include "cli/CliApp.h"
+#include "romimage/ImagePaths.h"
 #include "snesgfx/RoomRenderer.h"
 #include "tessel/rooms/AreaCatalogue.h"
 
@@ -29,12 +30,25 @@ int RenderArea(std::span<const std::string> args, std::ostream& out, std::ostrea
         }
         palette = *chosen;
     }
+    if (const std::string problem = romimage::OutputIsImageProblem(args[2], args[0]);
+        !problem.empty()) {
+        return fail(err, problem);
+    }
     const auto graphics = snesgfx::LoadRoomGraphics(args[0], *area, palette);
     if (!graphics) {
         return fail(err, graphics.error());
     }
     for (const auto& problem : graphics->problems) {
         out << "Problem: " << problem << "\n";
+    }
+    // A picture of nothing but black would pass for the room.
+    const bool noTable = graphics->tileTable.empty();
+    if (noTable || !graphics->paletteRead) {
+        const std::string what = noTable && !graphics->paletteRead ? "tile table and palette"
+                                 : noTable                         ? "tile table"
+                                                                   : "palette";
+        return fail(err, "area " + std::to_string(*area) + " was not drawn: its " + what +
+                             " could not be read. No picture was written.");
     }
     const snesgfx::RenderedRoom room = snesgfx::RenderRoom(graphics.value());
     if (room.width == 0 || room.height == 0) {

@@ -6,6 +6,7 @@
 #include "cli/CliApp.h"
 #include "cli/MenusCommand.h"
 #include "cli/SampleImage.h"
+#include "romimage/RawFile.h"
 
 namespace cli {
 
@@ -25,6 +26,17 @@ int WriteSample(std::span<const std::string> args, std::ostream& out, std::ostre
     }
     const auto image = BuildSampleImage();
     const std::filesystem::path path = folder / "sample.smc";
+    // A sample made before may have been edited since: never written over.
+    if (std::filesystem::exists(path, error)) {
+        const auto size = std::filesystem::file_size(path, error);
+        const auto existing = romimage::ReadFileAt(path, 0, image.size());
+        if (error || size != image.size() || !existing || existing.value() != image) {
+            return fail(err, path.string() +
+                                 " exists and is not the sample as made: it may hold your "
+                                 "edits. Remove it or choose another folder; nothing was "
+                                 "written.");
+        }
+    }
     {
         std::ofstream file(path, std::ios::binary | std::ios::trunc);
         file.write(reinterpret_cast<const char*>(image.data()),

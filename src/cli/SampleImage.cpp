@@ -245,8 +245,19 @@ void placeAreas(Rom& rom, const std::map<std::uint32_t, unsigned>& graphicsTiles
             } else {
                 const std::uint32_t limit = placeEnd(plan.tileTable, tableStarts, kPropertyBlocks);
                 Bytes stream;
-                detailPlaced[plan.tileTable] = fittingDetail(plan, limit - plan.tileTable, stream);
-                rom.put(plan.tileTable, stream);
+                const unsigned detail = fittingDetail(plan, limit - plan.tileTable, stream);
+                detailPlaced[plan.tileTable] = detail;
+                // As in the real image, the stream runs up to the next room's,
+                // so that all of the gap is the room's place; a gap longer than
+                // any stream of the map gets its longest, of literals only.
+                const Bytes map =
+                    sample::MakeRoom(plan.design, plan.wide, plan.high, detail, plan.variant)
+                        .tileTable;
+                const std::size_t literalsOnly =
+                    lzss::kHeadSize + map.size() + (map.size() + 7) / 8;
+                const Bytes filling = lzss::encodeToLength(
+                    map, std::min<std::size_t>(limit - plan.tileTable, literalsOnly));
+                rom.put(plan.tileTable, filling.empty() ? stream : filling);
             }
         }
         // Every area has its own object map, of the variant it shows.

@@ -3,11 +3,15 @@
 #include <QImage>
 
 #include <algorithm>
+#include <map>
 #include <sstream>
 
 #include "CliRun.h"
 #include "cli/CliApp.h"
+#include "cli/SampleImage.h"
 #include "lzss/Lzss.h"
+#include "romimage/Addressing.h"
+#include "romimage/RawFile.h"
 #include "support/SampleData.h"
 #include "support/TempDir.h"
 #include "support/TestRom.h"
@@ -185,6 +189,276 @@ TEST_F(CliAreaTest, RendersAnAreaToAPicture) {
     EXPECT_EQ(run({"render", image(), "21", png, "--palette", "117"}).status, cli::kExitUsage);
     EXPECT_EQ(run({"render", image(), "21"}).status, cli::kExitUsage);
     EXPECT_EQ(run({"render", image(), "1", png}).status, cli::kExitFailure);
+}
+
+// ---- refusals that keep the image --------------------------------------------------
+
+// Every file in a folder, by name.
+std::map<std::string, Bytes> folderContents(const std::filesystem::path& folder) {
+    std::map<std::string, Bytes> files;
+    for (const auto& item : std::filesystem::recursive_directory_iterator(folder)) {
+        if (item.is_regular_file()) {
+            files[std::filesystem::relative(item.path(), folder).string()] = ReadBytes(item.path());
+        }
+    }
+    return files;
+}
+
+TEST(CliApp, AFileThatIsNotAnImageIsNamedAsSuch) {
+    TempDir dir;
+    WriteBytes(dir / "notes.smc", Bytes(1000, 'x'));
+    WriteImage(dir / "blank.smc", Bytes(0x8000, 0));  // an image's size, no area tables
+    const struct {
+        std::string image;
+        const char* message;
+    } cases[] = {
+        {(dir / "notes.smc").string(), "is not an image of the game: it holds 1,000 bytes."},
+        {(dir / "missing.smc").string(), "missing.smc"},
+        {dir.path().string(), "Is a directory"},
+        {(dir / "blank.smc").string(), "can be opened: its area tables are not those of the game."},
+    };
+    for (const auto& c : cases) {
+        const auto before = folderContents(dir.path());
+        const CliRun areas = run({"areas", c.image});
+        EXPECT_EQ(areas.status, cli::kExitFailure) << c.image;
+        EXPECT_NE(areas.err.find(c.message), std::string::npos) << areas.err;
+        EXPECT_EQ(std::count(areas.err.begin(), areas.err.end(), '\n'), 1) << areas.err;
+        EXPECT_EQ(folderContents(dir.path()), before) << c.image;
+    }
+}
+
+TEST_F(CliAreaTest, NoOutputMayBeTheImage) {
+    std::filesystem::create_symlink(image(), dir_ / "link.smc");
+    std::filesystem::create_directories(dir_ / "menus");
+    const auto before = folderContents(dir_.path());
+    const std::string link = (dir_ / "link.smc").string();
+    const std::vector<std::vector<std::string>> commands = {
+        {"decompress", image(), "12145C", image()},
+        {"decompress", image(), "12145C", link},
+        {"decompress", link, "12145C", image()},
+        {"render", image(), "21", image()},
+        {"render", link, "21", image()},
+    };
+    for (const auto& args : commands) {
+        const CliRun refused = run(args);
+        EXPECT_EQ(refused.status, cli::kExitFailure) << args[0] << " " << args[3];
+        EXPECT_NE(refused.err.find("is the image itself"), std::string::npos) << refused.err;
+        EXPECT_EQ(folderContents(dir_.path()), before) << args[0] << " " << args[3];
+    }
+}
+
+TEST(CliApp, MenusAreNeverWrittenOverTheImage) {
+    // The image lies in the menus folder under the name of a menu's file.
+    TempDir dir;
+    std::filesystem::create_directories(dir / "menus");
+    const auto image = dir / "menus" / "Ranch_Auto 01.bmp";
+    WriteBytes(image, cli::BuildSampleImage());
+    const auto before = folderContents(dir.path());
+    const CliRun menus = run({"menus", image.string(), (dir / "menus").string()});
+    EXPECT_EQ(menus.status, cli::kExitFailure);
+    EXPECT_NE(menus.err.find("is the image itself"), std::string::npos) << menus.err;
+    EXPECT_EQ(folderContents(dir.path()), before);
+}
+
+TEST(CliApp, ASampleMadeBeforeIsNotWrittenOver) {
+    TempDir dir;
+    const std::string menus = (dir / "menus").string();
+    ASSERT_EQ(run({"sample", (dir / "out").string(), "--menus", menus}).status, cli::kExitOk);
+    // Made again over an unchanged one: nothing lost.
+    ASSERT_EQ(run({"sample", (dir / "out").string(), "--menus", menus}).status, cli::kExitOk);
+
+    Bytes edited = ReadBytes(dir / "out" / "sample.smc");
+    edited[512 + 0x1AB0E] = 0x99;
+    WriteBytes(dir / "out" / "sample.smc", edited);
+    const auto before = folderContents(dir.path());
+    const CliRun again = run({"sample", (dir / "out").string(), "--menus", menus});
+    EXPECT_EQ(again.status, cli::kExitFailure);
+    EXPECT_NE(again.err.find("it may hold your edits"), std::string::npos) << again.err;
+    EXPECT_EQ(folderContents(dir.path()), before);
+}
+
+TEST_F(CliAreaTest, AreasPastTheEndOfTheImageAreNotLoaded) {
+    // Area 45's data lie past the end, as in the game.
+    rom_.setArea(45, {0x3FFFFF, 0x3FFFFF, 0x12145C, 0xA800, 1, 1});
+    rom_.write(image());
+    // A short image: the ranch's data lie beyond it; its plain tile table
+    // would read as zeros, like a compressed head.
+    const Bytes half(rom_.bytes.begin(), rom_.bytes.begin() + 0x100000);
+    const std::string shortImage = WriteImage(dir_ / "half.smc", half).string();
+    const struct {
+        std::string image;
+        const char* area;
+        const char* message;
+    } cases[] = {
+        {image(), "45",
+         "tessel-cli: Area 45 (2D) lies past the end of the image: it can be viewed but not "
+         "patched. Past the end: object map at 3FFFFF, tile properties at 3FFFFF.\n"},
+        {shortImage, "0",
+         "tessel-cli: Area 0 (Ranch) lies past the end of the image: it can be viewed but not "
+         "patched. Past the end: object map at 138000, tile properties at 130000, tile table at "
+         "108000.\n"},
+    };
+    for (const auto& c : cases) {
+        const auto before = folderContents(dir_.path());
+        const CliRun load = run({"load", c.image, c.area});
+        EXPECT_EQ(load.status, cli::kExitFailure) << c.area;
+        EXPECT_EQ(load.err, c.message);
+        EXPECT_EQ(folderContents(dir_.path()), before) << c.area;
+    }
+    const CliRun areas = run({"areas", image()});
+    EXPECT_NE(areas.out.find("; past the end of the image, not patchable: object map at 3FFFFF, "
+                             "tile properties at 3FFFFF"),
+              std::string::npos)
+        << areas.out;
+}
+
+TEST_F(CliAreaTest, ASizeWordThatDisagreesWithTheHeaderIsNeverPatched) {
+    ASSERT_EQ(run({"load", image(), "21"}).status, cli::kExitOk);
+    // The 1 x 1-screen house's size word damaged to 0x1000: a patch would
+    // run over the next room.
+    rom_.putWord(0x12145C, 0x1000);
+    rom_.write(image());
+    const auto before = folderContents(dir_.path());
+    const std::string faulty =
+        "tessel-cli: Faulty room data. Room will not be opened. The compressed map at 12145C "
+        "holds 4096 bytes, but 1 x 1 screens need 2048.\n";
+    for (const char* command : {"patch", "load"}) {
+        const CliRun refused = run({command, image(), "21"});
+        EXPECT_EQ(refused.status, cli::kExitFailure) << command;
+        EXPECT_EQ(refused.err, faulty) << command;
+        EXPECT_EQ(folderContents(dir_.path()), before) << command;
+    }
+    const CliRun areas = run({"areas", image()});
+    EXPECT_NE(areas.out.find("21 Sm. House          " + faulty.substr(12, faulty.size() - 13)),
+              std::string::npos)
+        << areas.out;
+}
+
+TEST_F(CliAreaTest, AnAreaNotDrawnWritesNoPicture) {
+    const std::string png = (dir_ / "house.png").string();
+    rom_.putLongPointer(0x39FD + 3 * 76, 0x3FFF80);  // palette 76 past the end
+    rom_.write(image());
+    const CliRun noPalette = run({"render", image(), "21", png, "--palette", "76"});
+    EXPECT_EQ(noPalette.status, cli::kExitFailure);
+    EXPECT_EQ(noPalette.err,
+              "tessel-cli: area 21 was not drawn: its palette could not be read. No picture was "
+              "written.\n");
+    EXPECT_NE(noPalette.out.find("Problem: palette 76 at 3FFF80 lies past the end of the image."),
+              std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(png));
+
+    // A plain ranch beyond the end of a short image has no tile table to draw.
+    const Bytes half(rom_.bytes.begin(), rom_.bytes.begin() + 0x100000);
+    const std::string shortImage = WriteImage(dir_ / "half.smc", half).string();
+    const CliRun noTable = run({"render", shortImage, "0", png});
+    EXPECT_EQ(noTable.status, cli::kExitFailure);
+    EXPECT_NE(noTable.err.find("its tile table could not be read"), std::string::npos)
+        << noTable.err;
+    EXPECT_FALSE(std::filesystem::exists(png));
+}
+
+// ---- the sample image without its copier header ----------------------------------------
+
+// Runs a command on the sample image with and without its copier header.
+class CliHeaderlessTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const Bytes sample = cli::BuildSampleImage();
+        rom_.assign(sample.begin() + 512, sample.end());
+        for (const char* folder : {"with", "without"}) {
+            std::filesystem::create_directories(dir_ / folder);
+        }
+        with_ = WriteImage(dir_ / "with" / "g.smc", rom_, CopierHeader::With).string();
+        without_ = WriteImage(dir_ / "without" / "g.sfc", rom_, CopierHeader::Without).string();
+    }
+
+    TempDir dir_;
+    Bytes rom_;
+    std::string with_;
+    std::string without_;
+};
+
+TEST_F(CliHeaderlessTest, ListsDecompressesAndDrawsTheSame) {
+    const CliRun areasWith = run({"areas", with_});
+    const CliRun areasWithout = run({"areas", without_});
+    ASSERT_EQ(areasWith.status, cli::kExitOk) << areasWith.err;
+    ASSERT_EQ(areasWithout.status, cli::kExitOk) << areasWithout.err;
+    EXPECT_EQ(areasWithout.out, areasWith.out);
+
+    for (const char* offset : {"0D9F53", "12145C", "125C7E"}) {
+        const std::string a = (dir_ / "with" / "block.bin").string();
+        const std::string b = (dir_ / "without" / "block.bin").string();
+        ASSERT_EQ(run({"decompress", with_, offset, a}).status, cli::kExitOk) << offset;
+        ASSERT_EQ(run({"decompress", without_, offset, b}).status, cli::kExitOk) << offset;
+        EXPECT_EQ(ReadBytes(b), ReadBytes(a)) << offset;
+    }
+
+    for (const char* area : {"0", "21", "43"}) {
+        const std::string a = (dir_ / "with" / "area.png").string();
+        const std::string b = (dir_ / "without" / "area.png").string();
+        const CliRun drawWith = run({"render", with_, area, a});
+        const CliRun drawWithout = run({"render", without_, area, b});
+        ASSERT_EQ(drawWith.status, cli::kExitOk) << drawWith.err;
+        ASSERT_EQ(drawWithout.status, cli::kExitOk) << drawWithout.err;
+        EXPECT_TRUE(drawWith.out.find("Problem") == std::string::npos) << drawWith.out;
+        EXPECT_EQ(QImage(QString::fromStdString(b)), QImage(QString::fromStdString(a))) << area;
+    }
+    EXPECT_EQ(TestRom::romOf(with_), rom_);
+    EXPECT_EQ(ReadBytes(without_), rom_);
+}
+
+TEST_F(CliHeaderlessTest, LoadsAndPatchesTheSameRomBytes) {
+    // Unedited, every kind of area goes back byte for byte.
+    const Bytes imageWith = ReadBytes(with_);
+    for (const char* area : {"0", "4", "11", "16", "21", "43"}) {
+        for (const std::string& image : {with_, without_}) {
+            const CliRun load = run({"load", image, area});
+            ASSERT_EQ(load.status, cli::kExitOk) << load.err;
+            const CliRun patch = run({"patch", image, area});
+            ASSERT_EQ(patch.status, cli::kExitOk) << patch.err;
+        }
+    }
+    EXPECT_EQ(ReadBytes(with_), imageWith);
+    EXPECT_EQ(ReadBytes(without_), rom_);
+
+    // The same edit of a compressed house and of the ranch gives the same ROM.
+    for (const std::string& image : {with_, without_}) {
+        const auto folder = std::filesystem::path(image).parent_path();
+        ASSERT_EQ(run({"load", image, "21"}).status, cli::kExitOk);
+        romimage::WriteFileAt(folder / "g.CMP", 5000, Bytes(64, 0));
+        romimage::WriteFileAt(folder / "g.CMP", 3, Bytes{0x42});
+        const CliRun patched = run({"patch", image, "21"});
+        ASSERT_EQ(patched.status, cli::kExitOk) << patched.err;
+        ASSERT_EQ(run({"load", image, "0"}).status, cli::kExitOk);
+        romimage::WriteFileAt(folder / "g.QVR", 70, Bytes{0x43});
+        romimage::WriteFileAt(folder / "g.QVR", 5000 + 300, Bytes{1, 2, 3, 4});
+        ASSERT_EQ(run({"patch", image, "0"}).status, cli::kExitOk);
+    }
+    const Bytes romWith = TestRom::romOf(with_);
+    const Bytes romWithout = ReadBytes(without_);
+    EXPECT_EQ(romWithout.size(), rom_.size());
+    EXPECT_EQ(romWithout, romWith);
+    // Only where the edits belong.
+    std::vector<std::size_t> changed;
+    for (std::size_t i = 0; i < rom_.size(); ++i) {
+        if (romWith[i] != rom_[i]) {
+            changed.push_back(i);
+        }
+    }
+    ASSERT_FALSE(changed.empty());
+    const std::size_t houseObjectMap = romimage::LoRomToOffset(
+        rom_[0x13174 + 3 * 21], rom_[0x13174 + 3 * 21 + 1], rom_[0x13174 + 3 * 21 + 2]);
+    EXPECT_EQ(romWith[houseObjectMap + 3], 0x42);
+    for (std::size_t i : changed) {
+        const bool house = i >= 0x12145C && i < 0x121745;
+        const bool ranchObjects = i == 0x138000 + 70;
+        const bool ranchTable = i >= 0x108000 + 300 && i < 0x108000 + 304;
+        const bool houseObjects = i == houseObjectMap + 3;
+        EXPECT_TRUE(house || ranchObjects || ranchTable || houseObjects) << std::hex << i;
+    }
+    const auto stream = lzss::decode(std::span(romWith).subspan(0x12145C));
+    ASSERT_TRUE(stream.ok());
+    EXPECT_EQ(0x12145C + stream.consumed, 0x121745u) << "the house keeps its place";
 }
 
 TEST(CliApp, SampleWritesTheImageAndItsMenus) {

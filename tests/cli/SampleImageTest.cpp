@@ -85,7 +85,11 @@ TEST_F(SampleImageTest, CompressedBlocksFitBeforeTheNextOne) {
         }
         const auto decoded = lzss::decode(std::span(r).subspan(tables[k]));
         ASSERT_TRUE(decoded.ok()) << std::hex << tables[k];
-        EXPECT_LE(tables[k] + decoded.consumed, tables[k + 1]) << std::hex << tables[k];
+        // Back to back as in the real image, so that each room's place is
+        // all of its gap; or as long as its map's stream can be.
+        const std::size_t literalsOnly = 4 + decoded.data.size() + (decoded.data.size() + 7) / 8;
+        EXPECT_EQ(decoded.consumed, std::min<std::size_t>(tables[k + 1] - tables[k], literalsOnly))
+            << std::hex << tables[k];
         sawLongTable = sawLongTable || decoded.data.size() == 32768;
     }
     EXPECT_TRUE(sawLongTable);
