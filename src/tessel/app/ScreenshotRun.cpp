@@ -18,6 +18,10 @@ ScreenshotRun::ScreenshotRun(TesselStartup& startup, StreamPresenter& presenter,
     connect(&startup, &TesselStartup::opened, this, &ScreenshotRun::opened);
 }
 
+int ScreenshotRun::status() const {
+    return presenter_.messageCount() > 0 ? 1 : status_;
+}
+
 void ScreenshotRun::opened(MapWindow* window) {
     if (presenter_.messageCount() > 0) {
         finish(window, 1);

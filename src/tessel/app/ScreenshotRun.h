@@ -19,8 +19,9 @@ class ScreenshotRun : public QObject {
     ScreenshotRun(TesselStartup& startup, StreamPresenter& presenter, QString picturePath,
                   int settleMs = 100);
 
-    // 0 once the picture is saved, 1 when it was not.
-    int status() const { return status_; }
+    // 0 once the picture is saved and nothing was said, 1 otherwise (also
+    // for a message while the windows closed).
+    int status() const;
 
   signals:
     // The picture is saved (0) or given up (1); the windows are closing.
