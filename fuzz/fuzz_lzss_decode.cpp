@@ -1,5 +1,6 @@
 // Arbitrary bytes as a stream: the decoder must never read or write out of
-// bounds, and whatever it accepts must survive a re-encode.
+// bounds, and whatever it accepts must survive a re-encode, also as a stream
+// exactly as long as the one that was read.
 
 #include <cstdint>
 #include <cstdlib>
@@ -29,6 +30,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto again = lzss::decode(stream);
     if (!again.ok() || again.data != decoded.data || again.consumed != stream.size()) {
         std::abort();
+    }
+    // The same length is usually met; when it is, exactly and with the same data.
+    const auto same = lzss::encodeToLength(decoded.data, decoded.consumed);
+    if (!same.empty()) {
+        const auto back = lzss::decode(same);
+        if (same.size() != decoded.consumed || !back.ok() || back.data != decoded.data ||
+            back.consumed != same.size()) {
+            std::abort();
+        }
+    }
+    if (stream.size() == decoded.consumed && same.empty()) {
+        std::abort();  // the shortest length is always met
     }
     return 0;
 }
