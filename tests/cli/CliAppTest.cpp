@@ -245,6 +245,19 @@ TEST_F(CliAreaTest, NoOutputMayBeTheImage) {
         EXPECT_NE(refused.err.find("is the image itself"), std::string::npos) << refused.err;
         EXPECT_EQ(folderContents(dir_.path()), before) << args[0] << " " << args[3];
     }
+
+    // An image named like the working file that loading would write.
+    TempDir other;
+    const std::string named = rom_.write(other / "g.CMP").string();
+    const auto namedBefore = folderContents(other.path());
+    for (const char* command : {"load", "patch"}) {
+        const CliRun refused = run({command, named, "21"});
+        EXPECT_EQ(refused.status, cli::kExitFailure) << command;
+        EXPECT_NE(refused.err.find("its working file " + named + " is the image itself"),
+                  std::string::npos)
+            << refused.err;
+        EXPECT_EQ(folderContents(other.path()), namedBefore) << command;
+    }
 }
 
 TEST(CliApp, MenusAreNeverWrittenOverTheImage) {
