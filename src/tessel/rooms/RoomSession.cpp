@@ -462,14 +462,15 @@ bool RoomSession::patch() {
     }
 
     const Bytes table = tileTableFrom(file, tileTableLength_);
-    if (room.compressed && !decompressionFailed_ && HeaderTableSize(header) != table.size()) {
+    if (!problem && room.compressed && !decompressionFailed_ &&
+        HeaderTableSize(header) != table.size()) {
         // The map keeps its size: a header claiming other screens would
         // make the room faulty.
-        return refuse(refusal("the compressed map holds " + std::to_string(table.size()) +
-                              " bytes, but \"Screens Wide\" and \"Screens High\" give " +
-                              std::to_string(header.screensWide()) + " x " +
-                              std::to_string(header.screensHigh()) + " screens, which need " +
-                              std::to_string(HeaderTableSize(header)) + "."));
+        problem = refusal("the compressed map holds " + std::to_string(table.size()) +
+                          " bytes, but \"Screens Wide\" and \"Screens High\" give " +
+                          std::to_string(header.screensWide()) + " x " +
+                          std::to_string(header.screensHigh()) + " screens, which need " +
+                          std::to_string(HeaderTableSize(header)) + ".");
     }
     if (!room.compressed) {
         plan(room.tileTableOffset, table);
