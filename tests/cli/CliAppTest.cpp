@@ -416,6 +416,14 @@ TEST_F(CliHeaderlessTest, ListsDecompressesAndDrawsTheSame) {
         EXPECT_TRUE(drawWith.out.find("Problem") == std::string::npos) << drawWith.out;
         EXPECT_EQ(QImage(QString::fromStdString(b)), QImage(QString::fromStdString(a))) << area;
     }
+    const std::string menusWith = (dir_ / "with" / "menus").string();
+    const std::string menusWithout = (dir_ / "without" / "menus").string();
+    ASSERT_EQ(run({"menus", with_, menusWith}).status, cli::kExitOk);
+    ASSERT_EQ(run({"menus", without_, menusWithout}).status, cli::kExitOk);
+    const auto menus = folderContents(menusWith);
+    EXPECT_FALSE(menus.empty());
+    EXPECT_EQ(folderContents(menusWithout), menus);
+
     EXPECT_EQ(TestRom::romOf(with_), rom_);
     EXPECT_EQ(ReadBytes(without_), rom_);
 }
