@@ -52,11 +52,13 @@ struct Setup {
                 text += menufile::CellText(values);
             }
             text += "XXX";
-            testsupport::WriteBytes(dir / "menus" / ("Menu " + std::to_string(m)),
-                                    std::vector<std::uint8_t>(text.begin(), text.end()));
+            std::vector<std::uint8_t> compiled(text.begin(), text.end());
+            const auto picture = testsupport::BitmapBytes(128, 176, static_cast<std::uint32_t>(m));
+            compiled.insert(compiled.end(), picture.begin(), picture.end());
+            testsupport::WriteBytes(dir / "menus" / ("Menu " + std::to_string(m)), compiled);
         }
         session.LoadMenus(dir / "menus");
-        session.NewPatch((dir / "farm").string());
+        session.NewPatch((dir / "farm.SMC").string());
         session.ChooseMap(dorvane::MapKind::Ranch);
     }
 };

@@ -35,9 +35,10 @@ CF1::CF1(const QString& caption, const QString& pattern, const QString& folder, 
     folderTree_->header()->hide();
 
     files_ = new QFileSystemModel(this);
-    // No CaseSensitive flag: "*.SMC" also lists "farm.smc".
+    // No CaseSensitive flag: "*.SMC" also lists "farm.smc". Several
+    // patterns are separated by ";".
     files_->setFilter(QDir::Files | QDir::NoDotAndDotDot);
-    files_->setNameFilters({pattern});
+    files_->setNameFilters(pattern.split(QLatin1Char(';'), Qt::SkipEmptyParts));
     files_->setNameFilterDisables(false);
     fileList_ = new QListView(this);
     fileList_->setModel(files_);

@@ -10,7 +10,7 @@ class QTreeView;
 namespace dorvane {
 
 // The door editor's file chooser: a folder tree, the files of the chosen
-// folder that match the pattern (in any letter case), and "CANCEL". A file
+// folder that match the patterns ("*.SMC;*.SFC", in any letter case), and "CANCEL". A file
 // is chosen by double-clicking it.
 class CF1 : public QDialog {
     Q_OBJECT

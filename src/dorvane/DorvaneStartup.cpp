@@ -31,7 +31,8 @@ DorvaneStartup::DorvaneStartup(std::filesystem::path menusFolder, Prompts& promp
 
 DorvaneStartup::~DorvaneStartup() = default;
 
-void DorvaneStartup::start() {
+void DorvaneStartup::start(const QString& openAtStart) {
+    openAtStart_ = openAtStart;
     splash_ = std::make_unique<DorvaneSplash>();
     splash_->show();
     QTimer::singleShot(splashMs_, this, [this] { showWindow(); });
@@ -45,6 +46,12 @@ void DorvaneStartup::showWindow() {
     }
     window_->show();
     splash_->close();
+    if (!openAtStart_.isEmpty()) {
+        window_->OpenAtStart(openAtStart_);
+        if (window_->ended()) {
+            return;
+        }
+    }
     emit shown();
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include <QObject>
+#include <QString>
 #include <QWidget>
 
 namespace dorvane {
@@ -32,7 +33,9 @@ class DorvaneStartup : public QObject {
     DorvaneStartup(std::filesystem::path menusFolder, Prompts& prompts, int splashMs = 1200);
     ~DorvaneStartup() override;
 
-    void start();
+    // Shows the splash, then the main window; a path named on the command
+    // line (an image or a pointer patch) is opened once the window shows.
+    void start(const QString& openAtStart = QString());
     PointerWindow* window() const { return window_.get(); }
     DorvaneSplash* splash() const { return splash_.get(); }
 
@@ -45,6 +48,7 @@ class DorvaneStartup : public QObject {
     std::filesystem::path menusFolder_;
     Prompts& prompts_;
     int splashMs_;
+    QString openAtStart_;
     std::unique_ptr<DorvaneSplash> splash_;
     std::unique_ptr<PointerWindow> window_;
 };

@@ -7,7 +7,7 @@ namespace dorvane {
 
 namespace {
 
-constexpr std::array<FaultCode, 9> kCodes = {{
+constexpr std::array<FaultCode, 12> kCodes = {{
     {FaultKind::FileNotFound, 1, "File not found"},
     {FaultKind::AccessDenied, 2, "The file may not be opened for this"},
     {FaultKind::ReadFailed, 3, "The file could not be read"},
@@ -17,6 +17,9 @@ constexpr std::array<FaultCode, 9> kCodes = {{
     {FaultKind::ImageTooShort, 7, "The image is too short to hold the door table"},
     {FaultKind::OutOfRange, 8, "Value out of range"},
     {FaultKind::MenuUnreadable, 9, "A compiled menu could not be read"},
+    {FaultKind::OutputIsImage, 10, "The file to write is the image itself"},
+    {FaultKind::TwoImages, 11, "Two images lie beside the pointer patch"},
+    {FaultKind::NotAnImage, 12, "Not an image (.SMC, .SFC) or a pointer patch (.DVP)"},
 }};
 
 }  // namespace

@@ -20,6 +20,9 @@ enum class FaultKind {
     ImageTooShort,
     OutOfRange,
     MenuUnreadable,
+    OutputIsImage,
+    TwoImages,
+    NotAnImage,
 };
 
 struct FaultCode {

@@ -20,23 +20,72 @@ Fault outOfRange(Step step, std::string what) {
     return {FaultKind::OutOfRange, step, std::move(what)};
 }
 
+bool endsWithIgnoringCase(const std::string& path, std::string_view suffix) {
+    return path.size() >= suffix.size() &&
+           romimage::SameIgnoringCase(std::string_view(path).substr(path.size() - suffix.size()),
+                                      suffix);
+}
+
+// The images B + ".SMC" and B + ".SFC" that exist, each in whatever letter
+// case it is spelt.
+std::vector<std::string> imagesBeside(const std::string& basePath) {
+    std::vector<std::string> found;
+    for (const std::string_view suffix : kImageSuffixes) {
+        const std::string path = romimage::FindCompanion(basePath, std::string(suffix));
+        std::error_code error;
+        if (std::filesystem::is_regular_file(path, error)) {
+            found.push_back(path);
+        }
+    }
+    return found;
+}
+
 }  // namespace
 
-std::optional<Fault> PointerSession::NewPatch(const std::string& basePath) {
-    const std::string image = romimage::FindCompanion(basePath, std::string(kImageSuffix));
+std::optional<Fault> PointerSession::NewPatch(const std::string& image) {
+    const std::string basePath = romimage::ImageBasePath(image);
+    if (basePath.empty()) {
+        return Fault{FaultKind::FileNotFound, Step::ReadDoorTable, image};
+    }
     const std::string patch = romimage::FindCompanion(basePath, std::string(kPatchSuffix));
+    std::vector<std::string> images = imagesBeside(basePath);
+    images.push_back(image);
+    if (auto refused = patchIsAnImage(patch, Step::WriteNewPatch, images)) {
+        return refused;
+    }
     if (auto failed = WriteNewPatch(image, patch)) {
         return failed;
     }
-    return readPatchInto(basePath, patch);
+    return readPatchInto(basePath, patch, image);
 }
 
 std::optional<Fault> PointerSession::OpenPatch(const std::string& basePath) {
-    return readPatchInto(basePath, romimage::FindCompanion(basePath, std::string(kPatchSuffix)));
+    return readPatchInto(basePath, romimage::FindCompanion(basePath, std::string(kPatchSuffix)),
+                         std::string());
+}
+
+std::optional<Fault> PointerSession::OpenAtStart(const std::string& path) {
+    const std::string basePath = romimage::ImageBasePath(path);
+    if (endsWithIgnoringCase(path, kPatchSuffix)) {
+        return OpenPatch(basePath);
+    }
+    if (!romimage::HasImageExtension(path)) {
+        return Fault{FaultKind::NotAnImage, Step::ReadPatch, path};
+    }
+    const std::string patch = romimage::FindCompanion(basePath, std::string(kPatchSuffix));
+    std::error_code error;
+    if (!std::filesystem::exists(patch, error)) {
+        return NewPatch(path);
+    }
+    if (auto refused = patchIsAnImage(patch, Step::ReadPatch, {path})) {
+        return refused;
+    }
+    return readPatchInto(basePath, patch, path);
 }
 
 std::optional<Fault> PointerSession::readPatchInto(const std::string& basePath,
-                                                   const std::string& patchPath) {
+                                                   const std::string& patchPath,
+                                                   const std::string& image) {
     PatchSlots read{};
     if (auto failed = ReadPatch(patchPath, read)) {
         return failed;
@@ -44,11 +93,35 @@ std::optional<Fault> PointerSession::readPatchInto(const std::string& basePath,
     slots_ = read;
     basePath_ = basePath;
     patchPath_ = patchPath;
+    image_ = image;
+    placed_.reset();
+    return std::nullopt;
+}
+
+std::vector<std::string> PointerSession::imagesOfPatch() const {
+    if (!image_.empty()) {
+        return {image_};
+    }
+    return imagesBeside(basePath_);
+}
+
+std::optional<Fault> PointerSession::patchIsAnImage(const std::string& patchPath, Step step,
+                                                    const std::vector<std::string>& images) const {
+    for (const std::string& image : images) {
+        if (const std::string problem = romimage::OutputIsImageProblem(patchPath, image);
+            !problem.empty()) {
+            return Fault{FaultKind::OutputIsImage, step, problem};
+        }
+    }
     return std::nullopt;
 }
 
 std::string PointerSession::imagePath() const {
-    return romimage::FindCompanion(basePath_, std::string(kImageSuffix));
+    const std::vector<std::string> images = imagesOfPatch();
+    if (images.empty()) {
+        return romimage::FindCompanion(basePath_, std::string(kImageSuffixes.front()));
+    }
+    return images.front();
 }
 
 void PointerSession::LoadMenus(const std::filesystem::path& menusFolder) {
@@ -130,6 +203,9 @@ std::optional<Fault> PointerSession::changeView(MapKind kind, bool otherArea, st
         originRowStep_ = previousRowStep;
         return failed;
     }
+    if (kind != previousKind || otherArea != otherArea_ || code != areaCode_) {
+        placed_.reset();
+    }
     otherArea_ = otherArea;
     areaCode_ = code;
     areaName_ = std::move(name);
@@ -191,6 +267,13 @@ std::optional<Fault> PointerSession::PlaceDoor(int cell) {
     if (!HasPatch() || !mapKind_ || cell < 0 || cell >= rooms::kViewCells) {
         return outOfRange(Step::PlaceDoor, "view cell " + std::to_string(cell));
     }
+    std::vector<std::string> images = imagesBeside(basePath_);
+    if (!image_.empty()) {
+        images.push_back(image_);
+    }
+    if (auto refused = patchIsAnImage(patchPath_, Step::SavePatch, images)) {
+        return refused;
+    }
     DoorRecord& record = slots_[static_cast<std::size_t>(selectedDoor_)];
     const DoorRecord before = record;
     const Destination to = DestinationOfCell(cell);
@@ -199,12 +282,32 @@ std::optional<Fault> PointerSession::PlaceDoor(int cell) {
         record = before;
         return failed;
     }
+    placed_ = Placed{TileOf(cell), halfTiles_};
     return std::nullopt;
+}
+
+std::optional<int> PointerSession::PlacedCell() const {
+    if (!placed_) {
+        return std::nullopt;
+    }
+    const int column = placed_->tile.column - originColumn_;
+    const int row = placed_->tile.row - kRowsPerVerticalStep * originRowStep_;
+    if (column < 0 || column >= rooms::kViewColumns || row < 0 || row >= rooms::kViewRows) {
+        return std::nullopt;
+    }
+    return row * rooms::kViewColumns + column;
 }
 
 std::optional<Fault> PointerSession::PatchToGame() {
     if (!HasPatch()) {
         return std::nullopt;
+    }
+    const std::vector<std::string> images = imagesOfPatch();
+    if (images.size() > 1) {
+        // Written into the wrong one, a copy would get another's doors.
+        return Fault{
+            FaultKind::TwoImages, Step::WriteDoorTable,
+            images[0] + " and " + images[1] + "; make a new patch from the image it belongs to"};
     }
     return dorvane::PatchToGame(imagePath(), slots_);
 }

@@ -5,10 +5,12 @@
 // area, the map the doors are placed on and the 16 x 14 tiles of it in view,
 // drawn from the working file the map editor keeps and the compiled menus.
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "dorvane/DoorRecord.h"
 #include "dorvane/DoorTable.h"
@@ -21,7 +23,8 @@
 namespace dorvane {
 
 inline constexpr std::string_view kPatchSuffix = ".DVP";
-inline constexpr std::string_view kImageSuffix = ".SMC";
+// The image beside a patch B.DVP is B + one of these, in any letter case.
+inline constexpr std::array<std::string_view, 2> kImageSuffixes = {".SMC", ".SFC"};
 // The view reads every map as four screens wide, as the three big maps are.
 inline constexpr unsigned kMapScreensWide = 4;
 inline constexpr int kRowsPerVerticalStep = 6;
@@ -41,15 +44,22 @@ enum class ViewState {
 
 class PointerSession {
   public:
-    // Makes a new patch from the image B + ".SMC" (found in any letter case)
-    // into B + ".DVP" and reads it. Nothing changes when it fails.
-    std::optional<Fault> NewPatch(const std::string& basePath);
+    // Makes a new patch from the image B + ".SMC" or ".SFC" into B + ".DVP"
+    // (found in any letter case) and reads it; "Patch to Game" then writes
+    // into that image. Nothing changes when it fails.
+    std::optional<Fault> NewPatch(const std::string& image);
     // Reads the patch B + ".DVP" (found in any letter case).
     std::optional<Fault> OpenPatch(const std::string& basePath);
+    // An image named on the command line: the patch beside it when there is
+    // one (its placed doors are kept), else a new one; either way "Patch to
+    // Game" writes into this image. A pointer patch (".DVP") is opened.
+    std::optional<Fault> OpenAtStart(const std::string& path);
     bool HasPatch() const { return !basePath_.empty(); }
     const std::string& basePath() const { return basePath_; }
     const std::string& patchPath() const { return patchPath_; }
-    // Where "Patch to Game" writes: B + ".SMC" as it lies on disk now.
+    // Where "Patch to Game" writes: the image the patch was made from, else
+    // the one image beside the patch (B + ".SMC" or ".SFC", any letter case,
+    // as it lies on disk now); B + ".SMC" when there is none.
     std::string imagePath() const;
     const PatchSlots& patchSlots() const { return slots_; }
 
@@ -104,10 +114,28 @@ class PointerSession {
     // the patch is saved at once. When the save fails the door keeps its
     // record.
     std::optional<Fault> PlaceDoor(int cell);
+    // The view cell that shows the tile the last door was placed on, and the
+    // half-tile offsets it was placed with; nothing once the view has moved
+    // it out of sight or another map or area was chosen.
+    std::optional<int> PlacedCell() const;
+    HalfTileOffsets placedHalfTiles() const {
+        return placed_ ? placed_->halfTiles : HalfTileOffsets{};
+    }
     std::optional<Fault> PatchToGame();
 
   private:
-    std::optional<Fault> readPatchInto(const std::string& basePath, const std::string& patchPath);
+    struct Placed {
+        MapTile tile;
+        HalfTileOffsets halfTiles;
+    };
+
+    std::optional<Fault> readPatchInto(const std::string& basePath, const std::string& patchPath,
+                                       const std::string& image);
+    // The images that lie beside the patch, or the one it was made from.
+    std::vector<std::string> imagesOfPatch() const;
+    // Refused when the patch file would be written over one of its images.
+    std::optional<Fault> patchIsAnImage(const std::string& patchPath, Step step,
+                                        const std::vector<std::string>& images) const;
     // Reads the view for a new map, destination or origin; all of it takes
     // effect, or none when the working file cannot be read.
     std::optional<Fault> changeView(MapKind kind, bool otherArea, std::uint8_t code,
@@ -115,6 +143,7 @@ class PointerSession {
 
     std::string basePath_;
     std::string patchPath_;
+    std::string image_;  // the image the patch was made from or named with; may be empty
     PatchSlots slots_{};
 
     menufile::LoadedMenus menus_;
@@ -129,6 +158,7 @@ class PointerSession {
 
     int originColumn_ = 0;
     int originRowStep_ = 0;
+    std::optional<Placed> placed_;
     ViewState viewState_ = ViewState::NotLoaded;
     rooms::ViewBuffers view_;
 };

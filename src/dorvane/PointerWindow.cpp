@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QEvent>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
@@ -46,6 +47,8 @@ constexpr int kVerticalPage = 2;
 const QColor kChosenList(255, 255, 0);
 const QColor kPageTitle(96, 56, 24);
 
+// Images with and without a copier header; the chooser ignores letter case.
+const QString kImagePatterns = QStringLiteral("*.SMC;*.SFC");
 const QString kNew = QStringLiteral("&New");
 const QString kOpen = QStringLiteral("&Open");
 const QString kOtherAreas = QStringLiteral("&Other Areas");
@@ -200,6 +203,9 @@ QWidget* PointerWindow::buildDoorPage(DoorPage page, int firstList) {
         }
         combo->setCurrentIndex(-1);
         combo->setMaxVisibleItems(list.doorCount);
+        // A wheel turned over the lists on its way elsewhere chooses nothing.
+        combo->setFocusPolicy(Qt::StrongFocus);
+        combo->installEventFilter(this);
         styleList(combo, false);
         connect(combo, &QComboBox::activated, this,
                 [this, n](int position) { ChooseDoor(n, position); });
@@ -305,12 +311,12 @@ void PointerWindow::DrawView() {
 
 void PointerWindow::NewPatch() {
     const QString chosen = prompts_.chooseFile(this, QStringLiteral("Open what SMC file?"),
-                                               QStringLiteral("*.SMC"), lastFolder_);
+                                               kImagePatterns, lastFolder_);
     if (chosen.isEmpty()) {
         return;
     }
     lastFolder_ = QFileInfo(chosen).absolutePath();
-    if (const auto failed = session_.NewPatch(romimage::ImageBasePath(chosen.toStdString()))) {
+    if (const auto failed = session_.NewPatch(chosen.toStdString())) {
         report(*failed);
         return;
     }
@@ -325,6 +331,15 @@ void PointerWindow::OpenPatch() {
     }
     lastFolder_ = QFileInfo(chosen).absolutePath();
     if (const auto failed = session_.OpenPatch(romimage::ImageBasePath(chosen.toStdString()))) {
+        report(*failed);
+        return;
+    }
+    patchOpened();
+}
+
+void PointerWindow::OpenAtStart(const QString& path) {
+    lastFolder_ = QFileInfo(path).absolutePath();
+    if (const auto failed = session_.OpenAtStart(path.toStdString())) {
         report(*failed);
         return;
     }
@@ -389,6 +404,34 @@ void PointerWindow::areaChosen() {
     showStatus();
 }
 
+bool PointerWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Wheel) {
+        for (QComboBox* list : lists_) {
+            if (watched == list) {
+                event->ignore();
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void PointerWindow::placedSquareFollowsTheMap() {
+    TargetSquare* target = map_->target();
+    if (!target->filled()) {
+        return;
+    }
+    const auto cell = session_.PlacedCell();
+    if (!cell) {
+        target->setFilled(false);
+        target->hide();
+        return;
+    }
+    const HalfTileOffsets half = session_.placedHalfTiles();
+    target->move(map_->cellRect(*cell).topLeft() +
+                 QPoint(half.right ? kHalfTilePixels : 0, half.down ? kHalfTilePixels : 0));
+}
+
 void PointerWindow::scrolled(QScrollBar* bar) {
     if (!session_.HasPatch() || !session_.AreaChosen()) {
         return;
@@ -403,6 +446,7 @@ void PointerWindow::scrolled(QScrollBar* bar) {
         vScroll_->setValue(session_.originRowStep());
     } else {
         DrawView();
+        placedSquareFollowsTheMap();
     }
     bar->setEnabled(true);
     // The cell under the pointer shows another tile now.

@@ -37,6 +37,8 @@ class PointerWindow : public QWidget {
     // The buttons' and menus' actions, as the user starts them.
     void NewPatch();
     void OpenPatch();
+    // An image or patch named on the command line (PointerSession::OpenAtStart).
+    void OpenAtStart(const QString& path);
     void ChooseMap(MapKind kind);
     void ChooseOtherArea();
     void PatchToGame();
@@ -72,6 +74,9 @@ class PointerWindow : public QWidget {
     QLabel* statusLine() const { return status_; }
     QImage unknownTile() const { return unknownTile_; }
 
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
     void buildWidgets();
     void buildMenus();
@@ -80,6 +85,8 @@ class PointerWindow : public QWidget {
     void patchOpened();
     void areaChosen();
     void scrolled(QScrollBar* bar);
+    // A placed door's blue square stays on its tile as the map scrolls.
+    void placedSquareFollowsTheMap();
     void toggleHalfTile(bool right);
     void showStatus();
     void showHelpText(std::string_view text);

@@ -29,13 +29,21 @@ bool ModalPrompts::askYesNo(QWidget* parent, const QString& title, const QString
                                  QMessageBox::Yes) == QMessageBox::Yes;
 }
 
-void ModalPrompts::endProgram() {
+namespace {
+
+void endWithFailure() {
     for (QWidget* window : QApplication::topLevelWidgets()) {
         window->hide();
     }
     // Queued, so that it also ends a program whose event loop has not started.
     QMetaObject::invokeMethod(
         qApp, [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
+}
+
+}  // namespace
+
+void ModalPrompts::endProgram() {
+    endWithFailure();
 }
 
 QString ModalPrompts::chooseFile(QWidget* parent, const QString& caption, const QString& pattern,
@@ -56,6 +64,40 @@ std::optional<int> ModalPrompts::chooseArea(QWidget* parent) {
         return std::nullopt;
     }
     return dialog.chosenEntry();
+}
+
+void UnattendedPrompts::say(const QString& text) {
+    err_ << "Dorvane: " << ShownText(text).toStdString() << "\n";
+    err_.flush();
+    ++messages_;
+}
+
+void UnattendedPrompts::showHelp(QWidget*, const QString& text) {
+    say(text);
+}
+
+void UnattendedPrompts::showError(QWidget*, const QString& title, const QString& text) {
+    say(title + QStringLiteral(" ") + text);
+}
+
+bool UnattendedPrompts::askYesNo(QWidget*, const QString&, const QString& question) {
+    say(question + QStringLiteral(" No: nobody is there to answer"));
+    return false;
+}
+
+void UnattendedPrompts::endProgram() {
+    endWithFailure();
+}
+
+QString UnattendedPrompts::chooseFile(QWidget*, const QString& caption, const QString&,
+                                      const QString&) {
+    say(caption + QStringLiteral(" nobody is there to choose; give the image on the command line"));
+    return {};
+}
+
+std::optional<int> UnattendedPrompts::chooseArea(QWidget*) {
+    say(QStringLiteral("Available Areas (to appear in): nobody is there to choose"));
+    return std::nullopt;
 }
 
 }  // namespace dorvane

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <ostream>
 
 #include <QString>
 
@@ -39,6 +40,31 @@ class ModalPrompts : public Prompts {
     QString chooseFile(QWidget* parent, const QString& caption, const QString& pattern,
                        const QString& folder) override;
     std::optional<int> chooseArea(QWidget* parent) override;
+};
+
+// For a run that nobody watches (--screenshot): every message goes to the
+// stream, whatever would wait for a person gives up at once and says so, and
+// the error box's question is answered No, which ends the program.
+class UnattendedPrompts : public Prompts {
+  public:
+    explicit UnattendedPrompts(std::ostream& err) : err_(err) {}
+
+    void showHelp(QWidget* parent, const QString& text) override;
+    void showError(QWidget* parent, const QString& title, const QString& text) override;
+    bool askYesNo(QWidget* parent, const QString& title, const QString& question) override;
+    void endProgram() override;
+    QString chooseFile(QWidget* parent, const QString& caption, const QString& pattern,
+                       const QString& folder) override;
+    std::optional<int> chooseArea(QWidget* parent) override;
+
+    // How many messages were written.
+    int messages() const { return messages_; }
+
+  private:
+    void say(const QString& text);
+
+    std::ostream& err_;
+    int messages_ = 0;
 };
 
 // Texts keep CR LF line ends; the message boxes want plain line feeds.

@@ -183,7 +183,7 @@ class Session : public PatchFiles {
 };
 
 TEST_F(Session, PlacingDoorZeroOnTheRanch) {
-    ASSERT_FALSE(session_.NewPatch(base()));
+    ASSERT_FALSE(session_.NewPatch(image().string()));
     EXPECT_EQ(session_.patchPath(), patch().string());
     writeRanchWorkingFile();
     ASSERT_FALSE(session_.ChooseMap(MapKind::Ranch));
@@ -213,7 +213,7 @@ TEST_F(Session, PlacingDoorZeroOnTheRanch) {
 }
 
 TEST_F(Session, TheViewReadsTheMapFourScreensWide) {
-    ASSERT_FALSE(session_.NewPatch(base()));
+    ASSERT_FALSE(session_.NewPatch(image().string()));
     writeRanchWorkingFile();
     ASSERT_FALSE(session_.ChooseMap(MapKind::Ranch));
     ASSERT_FALSE(session_.ScrollTo(40, 8));
@@ -239,7 +239,7 @@ TEST_F(Session, TheViewReadsTheMapFourScreensWide) {
 }
 
 TEST_F(Session, TheDoorFourteenExample) {
-    ASSERT_FALSE(session_.NewPatch(base()));
+    ASSERT_FALSE(session_.NewPatch(image().string()));
     writeRanchWorkingFile();
     ASSERT_FALSE(session_.SelectDoor(2, 4));
     EXPECT_EQ(session_.selectedDoor(), 14);
@@ -257,7 +257,7 @@ TEST_F(Session, TheDoorFourteenExample) {
 }
 
 TEST_F(Session, AnotherAreaIsTheDestinationWhileTheMapStays) {
-    ASSERT_FALSE(session_.NewPatch(base()));
+    ASSERT_FALSE(session_.NewPatch(image().string()));
     writeRanchWorkingFile();
     EXPECT_EQ(session_.ChooseOtherArea(11)->kind, FaultKind::OutOfRange);  // no map yet
     ASSERT_FALSE(session_.ChooseMap(MapKind::Ranch));
@@ -274,7 +274,7 @@ TEST_F(Session, AnotherAreaIsTheDestinationWhileTheMapStays) {
 }
 
 TEST_F(Session, AMapWithoutAWorkingFileShowsUnknownTilesAndMakesNoFile) {
-    ASSERT_FALSE(session_.NewPatch(base()));
+    ASSERT_FALSE(session_.NewPatch(image().string()));
     ASSERT_FALSE(session_.ChooseMap(MapKind::Town));
     EXPECT_EQ(session_.viewState(), ViewState::NoWorkingFile);
     EXPECT_FALSE(std::filesystem::exists(dir_ / "farm.QVT"));
@@ -289,7 +289,7 @@ TEST_F(Session, AMapWithoutAWorkingFileShowsUnknownTilesAndMakesNoFile) {
 }
 
 TEST_F(Session, AnUnreadableWorkingFileAbandonsTheChoice) {
-    ASSERT_FALSE(session_.NewPatch(base()));
+    ASSERT_FALSE(session_.NewPatch(image().string()));
     writeRanchWorkingFile();
     ASSERT_FALSE(session_.ChooseMap(MapKind::Ranch));
     ASSERT_FALSE(session_.ScrollTo(16, 2));
@@ -318,7 +318,7 @@ TEST_F(Session, NothingHappensBeforeAPatchAndAnAreaAreChosen) {
     EXPECT_EQ(session_.ChooseMap(MapKind::Ranch)->kind, FaultKind::OutOfRange);
     EXPECT_EQ(session_.PlaceDoor(0)->kind, FaultKind::OutOfRange);
     EXPECT_FALSE(session_.PatchToGame());
-    ASSERT_FALSE(session_.NewPatch(base()));
+    ASSERT_FALSE(session_.NewPatch(image().string()));
     EXPECT_FALSE(session_.ScrollTo(8, 1));  // no area yet
     EXPECT_EQ(session_.originColumn(), 0);
     EXPECT_EQ(session_.viewState(), ViewState::NotLoaded);
@@ -327,7 +327,7 @@ TEST_F(Session, NothingHappensBeforeAPatchAndAnAreaAreChosen) {
 
 TEST_F(Session, CompanionsAreFoundWhateverTheirCase) {
     std::filesystem::rename(image(), dir_ / "farm.smc");
-    ASSERT_FALSE(session_.NewPatch(base()));
+    ASSERT_FALSE(session_.NewPatch((dir_ / "farm.smc").string()));
     // A new patch gets the upper-case extension; the image keeps its own name.
     EXPECT_TRUE(std::filesystem::exists(patch()));
     EXPECT_EQ(session_.imagePath(), (dir_ / "farm.smc").string());
@@ -342,7 +342,7 @@ TEST_F(Session, CompanionsAreFoundWhateverTheirCase) {
 }
 
 TEST_F(Session, AFailedSaveLeavesTheDoorAsItWas) {
-    ASSERT_FALSE(session_.NewPatch(base()));
+    ASSERT_FALSE(session_.NewPatch(image().string()));
     ASSERT_FALSE(session_.ChooseMap(MapKind::Ranch));
     const DoorRecord before = session_.patchSlots()[0];
     std::filesystem::create_directories(patch().string() + ".new/in");
@@ -350,6 +350,194 @@ TEST_F(Session, AFailedSaveLeavesTheDoorAsItWas) {
     ASSERT_TRUE(failed);
     EXPECT_EQ(failed->step, Step::SavePatch);
     EXPECT_EQ(session_.patchSlots()[0], before);
+}
+
+// ---- images with or without a copier header, .SMC or .SFC -----------------
+
+// The door table's record of door `door` in an image file whose copier
+// header is `header` bytes.
+Bytes recordAt(const Bytes& image, int door, std::uint32_t header) {
+    const auto at =
+        static_cast<std::ptrdiff_t>(romimage::FilePosition(DoorAt(door)->romOffset, header));
+    return {image.begin() + at, image.begin() + at + 8};
+}
+
+TEST(ImagesOfEveryKind, NewPatchPlaceAndPatchToGame) {
+    TestRom rom;
+    for (std::uint32_t k = 0; k < kNewPatchSize; ++k) {
+        rom.bytes[kDoorTableStart + k] = static_cast<std::uint8_t>(k * 5 + 3);
+    }
+    const struct {
+        const char* name;
+        testsupport::CopierHeader header;
+        std::uint32_t headerBytes;
+    } cases[] = {
+        {"farm.SMC", testsupport::CopierHeader::With, 512},
+        {"farm.sfc", testsupport::CopierHeader::Without, 0},
+        {"farm.SFC", testsupport::CopierHeader::With, 512},
+        {"farm.smc", testsupport::CopierHeader::Without, 0},
+        {"farm.Sfc", testsupport::CopierHeader::Without, 0},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        const auto image = rom.write(dir / c.name, c.header);
+        const Bytes original = ReadBytes(image);
+        PointerSession session;
+        ASSERT_FALSE(session.NewPatch(image.string())) << c.name;
+        EXPECT_EQ(session.imagePath(), image.string());
+        const Bytes patch = ReadBytes(dir / "farm.DVP");
+        ASSERT_EQ(patch.size(), 464u) << c.name;
+        for (int door = 0; door < kDoorCount; ++door) {
+            EXPECT_EQ(Bytes(patch.begin() + 8 * door, patch.begin() + 8 * door + 8),
+                      recordAt(original, door, c.headerBytes))
+                << c.name << " door " << door;
+        }
+        // An unchanged patch leaves the image as it was.
+        ASSERT_FALSE(session.PatchToGame()) << c.name;
+        EXPECT_EQ(ReadBytes(image), original) << c.name;
+
+        // One door placed: the image changes in that record only. The patch
+        // opened by itself finds its image beside it.
+        ASSERT_FALSE(session.SelectDoor(2, 4));
+        ASSERT_FALSE(session.ChooseMap(MapKind::Town));
+        ASSERT_FALSE(session.PlaceDoor(2 * 16 + 5));
+        PointerSession reopened;
+        ASSERT_FALSE(reopened.OpenPatch((dir / "farm").string()));
+        EXPECT_EQ(reopened.imagePath(), image.string()) << c.name;
+        ASSERT_FALSE(reopened.PatchToGame()) << c.name;
+        Bytes expected = original;
+        const DoorRecord& placed = session.patchSlots()[14];
+        const auto at = static_cast<std::ptrdiff_t>(
+            romimage::FilePosition(DoorAt(14)->romOffset, c.headerBytes));
+        std::copy(placed.bytes.begin(), placed.bytes.end(), expected.begin() + at);
+        EXPECT_EQ(ReadBytes(image), expected) << c.name;
+        EXPECT_EQ(placed.areaCode(), 0x04);
+    }
+}
+
+TEST(ImagesOfEveryKind, TwoImagesBesideAPatchAreNotGuessedBetween) {
+    TempDir dir;
+    TestRom rom;
+    rom.bytes[kDoorTableStart] = 0x11;
+    const auto withHeader = rom.write(dir / "farm.smc", testsupport::CopierHeader::With);
+    const auto without = rom.write(dir / "farm.SFC", testsupport::CopierHeader::Without);
+    const Bytes headerBytes = ReadBytes(withHeader);
+    const Bytes plainBytes = ReadBytes(without);
+    PointerSession made;
+    ASSERT_FALSE(made.NewPatch(without.string()));
+    ASSERT_FALSE(made.ChooseMap(MapKind::Ranch));
+    ASSERT_FALSE(made.PlaceDoor(0));
+    // Made from the image without a header: that one takes the doors.
+    ASSERT_FALSE(made.PatchToGame());
+    EXPECT_EQ(ReadBytes(withHeader), headerBytes);
+    const Bytes patched = ReadBytes(without);
+    EXPECT_NE(patched, plainBytes);
+
+    // Opened by itself: which image it belongs to cannot be told.
+    PointerSession opened;
+    ASSERT_FALSE(opened.OpenPatch((dir / "farm").string()));
+    const auto refused = opened.PatchToGame();
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->kind, FaultKind::TwoImages);
+    EXPECT_NE(refused->detail.find("farm.smc"), std::string::npos);
+    EXPECT_NE(refused->detail.find("farm.SFC"), std::string::npos);
+    EXPECT_EQ(ReadBytes(withHeader), headerBytes);
+    EXPECT_EQ(ReadBytes(without), patched);
+}
+
+TEST(ImagesOfEveryKind, APatchThatIsTheImageItselfIsNeverWritten) {
+    TempDir dir;
+    TestRom rom;
+    const auto image = rom.write(dir / "farm.SMC");
+    const Bytes original = ReadBytes(image);
+    // The patch's name is a link to the image.
+    std::filesystem::create_symlink(image, dir / "farm.DVP");
+    PointerSession session;
+    const auto refused = session.NewPatch(image.string());
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->kind, FaultKind::OutputIsImage);
+    EXPECT_EQ(refused->step, Step::WriteNewPatch);
+    EXPECT_NE(refused->detail.find("is the image itself"), std::string::npos);
+    EXPECT_FALSE(session.HasPatch());
+    const auto atStart = session.OpenAtStart(image.string());
+    ASSERT_TRUE(atStart);
+    EXPECT_EQ(atStart->kind, FaultKind::OutputIsImage);
+    EXPECT_EQ(ReadBytes(image), original);
+
+    // A patch swapped for such a link after it was read: placing a door
+    // refuses to save over it.
+    std::filesystem::remove(dir / "farm.DVP");
+    ASSERT_FALSE(session.NewPatch(image.string()));
+    ASSERT_FALSE(session.ChooseMap(MapKind::Ranch));
+    std::filesystem::remove(dir / "farm.DVP");
+    std::filesystem::create_symlink(image, dir / "farm.DVP");
+    const DoorRecord before = session.patchSlots()[0];
+    const auto placed = session.PlaceDoor(17);
+    ASSERT_TRUE(placed);
+    EXPECT_EQ(placed->kind, FaultKind::OutputIsImage);
+    EXPECT_EQ(session.patchSlots()[0], before);
+    EXPECT_EQ(ReadBytes(image), original);
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "farm.DVP"));
+}
+
+TEST(ImagesOfEveryKind, AnImageNamedAtStartKeepsThePatchBesideIt) {
+    TempDir dir;
+    TestRom rom;
+    rom.bytes[kDoorTableStart] = 0x22;
+    const auto image = rom.write(dir / "farm.sfc", testsupport::CopierHeader::Without);
+    const Bytes original = ReadBytes(image);
+    {
+        // No patch yet: a new one.
+        PointerSession session;
+        ASSERT_FALSE(session.OpenAtStart(image.string()));
+        EXPECT_EQ(session.patchPath(), (dir / "farm.DVP").string());
+        EXPECT_EQ(ReadBytes(dir / "farm.DVP").size(), 464u);
+    }
+    const Bytes placed(472, 0x5A);
+    WriteBytes(dir / "farm.DVP", placed);
+    const struct {
+        std::string path;
+        std::optional<FaultKind> refused;
+    } cases[] = {
+        {image.string(), std::nullopt},
+        {(dir / "farm.DVP").string(), std::nullopt},
+        {(dir / "farm.dvp").string(), std::nullopt},  // found in any letter case
+        {(dir / "farm.bin").string(), FaultKind::NotAnImage},
+    };
+    for (const auto& c : cases) {
+        PointerSession session;
+        const auto outcome = session.OpenAtStart(c.path);
+        EXPECT_EQ(outcome ? std::optional<FaultKind>(outcome->kind) : std::nullopt, c.refused)
+            << c.path;
+        EXPECT_EQ(ReadBytes(dir / "farm.DVP"), placed) << c.path;
+        EXPECT_EQ(ReadBytes(image), original) << c.path;
+        if (!c.refused) {
+            EXPECT_EQ(session.patchSlots()[3].bytes[0], 0x5A);
+            EXPECT_EQ(session.imagePath(), image.string());
+        }
+    }
+}
+
+TEST_F(Session, ThePlacedDoorsCellFollowsTheView) {
+    ASSERT_FALSE(session_.NewPatch(image().string()));
+    writeRanchWorkingFile();
+    ASSERT_FALSE(session_.ChooseMap(MapKind::Ranch));
+    EXPECT_EQ(session_.PlacedCell(), std::nullopt);
+    session_.ToggleRightHalfTile();
+    ASSERT_FALSE(session_.PlaceDoor(7 * 16 + 12));  // column 12, row 7
+    EXPECT_EQ(session_.PlacedCell(), 7 * 16 + 12);
+    EXPECT_TRUE(session_.placedHalfTiles().right);
+    session_.ToggleRightHalfTile();  // the square keeps the offsets it was placed with
+    EXPECT_TRUE(session_.placedHalfTiles().right);
+    ASSERT_FALSE(session_.ScrollTo(8, 1));
+    EXPECT_EQ(session_.PlacedCell(), 1 * 16 + 4);
+    ASSERT_FALSE(session_.ScrollTo(16, 1));
+    EXPECT_EQ(session_.PlacedCell(), std::nullopt);
+    ASSERT_FALSE(session_.ScrollTo(0, 0));
+    EXPECT_EQ(session_.PlacedCell(), 7 * 16 + 12);
+    // Another map forgets it.
+    ASSERT_FALSE(session_.ChooseMap(MapKind::Town));
+    EXPECT_EQ(session_.PlacedCell(), std::nullopt);
 }
 
 }  // namespace

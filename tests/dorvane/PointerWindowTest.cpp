@@ -3,6 +3,7 @@
 // files.
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QFileSystemModel>
 #include <QLabel>
@@ -14,6 +15,7 @@
 #include <QStackedWidget>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include <memory>
 #include <sstream>
@@ -198,7 +200,7 @@ class PointerWindowTest : public QObject {
         prompts.nextFile = qpath(imagePath());
         w->action(QStringLiteral("&New"))->trigger();
         QCOMPARE(prompts.chooserCalls.back().title, QStringLiteral("Open what SMC file?"));
-        QVERIFY(prompts.chooserCalls.back().text.startsWith(QStringLiteral("*.SMC|")));
+        QVERIFY(prompts.chooserCalls.back().text.startsWith(QStringLiteral("*.SMC;*.SFC|")));
         QVERIFY(w->openAreaButton()->isEnabled());
         QVERIFY(w->patchToGameButton()->isEnabled());
         const Bytes patch = ReadBytes(patchPath());
@@ -398,6 +400,141 @@ class PointerWindowTest : public QObject {
         QCOMPARE(prompts.ended, 0);
     }
 
+    void aMenuWhosePictureIsCutShortIsReportedAndDrawsNothing() {
+        TempDir folder;
+        std::filesystem::copy(menus(), folder / "menus");
+        const Bytes ranch = ReadBytes(menus() / "Ranch_Auto 01");
+        // A truncated copy, loaded first: its cells must not claim the ranch.
+        WriteBytes(folder / "menus" / "Aaa_Cut", Bytes(ranch.begin(), ranch.begin() + 2379 + 621));
+        RecordingPrompts prompts;
+        PointerWindow w(folder / "menus", prompts);
+        QCOMPARE(prompts.errors.size(), std::size_t{1});
+        QVERIFY(prompts.errors[0].text.startsWith(QStringLiteral("Tessel Error 0.9.1\r\n[")));
+        QVERIFY(prompts.errors[0].text.contains(
+            QStringLiteral("The picture of the menu Aaa_Cut is cut short: 621 bytes")));
+        prompts.nextFile = qpath(imagePath());
+        w.action(QStringLiteral("&New"))->trigger();
+        w.action(QStringLiteral("&Ranch"))->trigger();
+        QCOMPARE(w.session().menus().menus[0].name, std::string("Aaa_Cut"));
+        for (int cell = 0; cell < 224; ++cell) {
+            const auto match = w.session().MatchCell(cell);
+            QVERIFY(match);
+            QVERIFY(*match >= 88);
+            QCOMPARE(cellOf(w.map()->picture(), cell),
+                     menuSquare(w.session().menus().menus[*match / 88].name,
+                                static_cast<int>(*match % 88)));
+        }
+    }
+
+    void theWheelOverADoorListChoosesNoDoor() {
+        RecordingPrompts prompts;
+        auto w = withPatch(prompts);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        w->action(QStringLiteral("&Ranch"))->trigger();
+        chooseList(*w, 2, 4);  // "Bar"
+        QCOMPARE(w->session().selectedDoor(), 14);
+        for (int list : {2, 0, 1}) {
+            QComboBox* combo = w->doorList(list);
+            const int before = combo->currentIndex();
+            for (int step = 0; step < 2; ++step) {
+                for (const int delta : {-120, 120}) {
+                    const QPointF at(combo->width() / 2.0, combo->height() / 2.0);
+                    QWheelEvent wheel(at, combo->mapToGlobal(at), QPoint(), QPoint(0, delta),
+                                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+                    QApplication::sendEvent(combo, &wheel);
+                }
+            }
+            QCOMPARE(combo->currentIndex(), before);
+            QCOMPARE(w->session().selectedDoor(), 14);
+        }
+        // The next click on the map places the door that was chosen.
+        const Bytes before = ReadBytes(patchPath());
+        w->mapPressed(5 * 16 + 3, Qt::LeftButton);
+        const Bytes after = ReadBytes(patchPath());
+        for (int door = 0; door < 58; ++door) {
+            const bool same = std::equal(before.begin() + 8 * door, before.begin() + 8 * door + 8,
+                                         after.begin() + 8 * door);
+            QCOMPARE(same, door != 14);
+        }
+    }
+
+    void thePlacedSquareFollowsTheMapAsItScrolls() {
+        RecordingPrompts prompts;
+        auto w = withPatch(prompts);
+        w->action(QStringLiteral("&Ranch"))->trigger();
+        QAction* down = w->action(QStringLiteral("Down 1/2 a tile"));
+        down->trigger();
+        const int cell = 9 * 16 + 12;  // column 12, row 9
+        w->mapHovered(cell);
+        w->mapPressed(cell, Qt::LeftButton);
+        TargetSquare* target = w->map()->target();
+        QVERIFY(target->filled());
+        QCOMPARE(target->pos(), w->map()->cellRect(cell).topLeft() + QPoint(0, 8));
+        // Eight columns to the right, one step (six rows) down: the tile is
+        // now in column 4, row 3 of the view.
+        w->horizontalScroll()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        w->verticalScroll()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        QVERIFY(target->filled());
+        QVERIFY(target->isVisibleTo(w.get()));
+        QCOMPARE(target->pos(), w->map()->cellRect(3 * 16 + 4).topLeft() + QPoint(0, 8));
+        // Out of view: no square; back in view it does not come back, as the
+        // pointer has moved on.
+        w->horizontalScroll()->setValue(16);
+        QVERIFY(!target->isVisibleTo(w.get()));
+        QVERIFY(!target->filled());
+        QVERIFY(prompts.errors.empty());
+    }
+
+    void anImageNamedAtStartOpensItsPatch() {
+        WriteBytes(dir_->path() / "farm.DVP", Bytes(472, 0x33));
+        RecordingPrompts prompts;
+        DorvaneStartup startup(menus(), prompts, 0);
+        QSignalSpy shown(&startup, &DorvaneStartup::shown);
+        startup.start(qpath(imagePath()));
+        QVERIFY(shown.wait(5000));
+        PointerWindow* w = startup.window();
+        QVERIFY(w->session().HasPatch());
+        QVERIFY(w->openAreaButton()->isEnabled());
+        QCOMPARE(w->windowTitle(), QStringLiteral("Dorvane - farm.DVP"));
+        QVERIFY(prompts.chooserCalls.empty());
+        QVERIFY(ReadBytes(patchPath()) == Bytes(472, 0x33));
+        QVERIFY(ReadBytes(imagePath()) == image_);
+        w->close();
+    }
+
+    void unattendedEveryMessageGoesToTheStreamAndEndsTheRun() {
+        // Ending the run is left out here: a test has no run to end.
+        class KeptRunning : public UnattendedPrompts {
+          public:
+            using UnattendedPrompts::UnattendedPrompts;
+            void endProgram() override { ++ended; }
+            int ended = 0;
+        };
+        std::ostringstream err;
+        KeptRunning prompts(err);
+        PointerWindow w(menus(), prompts);
+        QCOMPARE(prompts.messages(), 0);
+        w.OpenAtStart(qpath(dir_->path() / "farm.txt"));
+        QVERIFY(w.ended());
+        QCOMPARE(prompts.ended, 1);
+        QCOMPARE(prompts.messages(), 2);
+        const std::string said = err.str();
+        QVERIFY2(said.find("Dorvane: DARN IT ALL TO HECK! Tessel Error 0.12.4\n[Not an image") == 0,
+                 said.c_str());
+        QVERIFY(said.find("\r") == std::string::npos);
+        QVERIFY(said.find("Dorvane: Try to continue? No") != std::string::npos);
+        // What would wait for a person gives up at once.
+        QVERIFY(prompts
+                    .chooseFile(&w, QStringLiteral("Open what SMC file?"),
+                                QStringLiteral("*.SMC;*.SFC"), QString())
+                    .isEmpty());
+        QVERIFY(!prompts.chooseArea(&w));
+        QCOMPARE(prompts.messages(), 4);
+        QVERIFY(ReadBytes(imagePath()) == image_);
+        QVERIFY(!std::filesystem::exists(patchPath()));
+    }
+
     void halfTileItemsMoveTheSquareAndTheDestination() {
         RecordingPrompts prompts;
         auto w = withPatch(prompts);
@@ -575,10 +712,10 @@ class PointerWindowTest : public QObject {
 
     void cf1ListsMatchingFilesAndChoosesByDoubleClick() {
         TempDir folder;
-        for (const char* name : {"farm.smc", "other.SMC", "farm.DVP", "notes.txt"}) {
+        for (const char* name : {"farm.smc", "other.SFC", "farm.DVP", "notes.txt"}) {
             WriteBytes(folder / name, Bytes{1});
         }
-        CF1 chooser(QStringLiteral("Open what SMC file?"), QStringLiteral("*.SMC"),
+        CF1 chooser(QStringLiteral("Open what SMC file?"), QStringLiteral("*.SMC;*.SFC"),
                     qpath(folder.path()));
         QCOMPARE(chooser.windowTitle(), QStringLiteral("Open what SMC file?"));
         QCOMPARE(chooser.cancelButton()->text(), QStringLiteral("CANCEL"));
@@ -590,7 +727,7 @@ class PointerWindowTest : public QObject {
             shown << chooser.fileModel()->index(row, 0, list->rootIndex()).data().toString();
         }
         shown.sort();
-        QCOMPARE(shown, (QStringList{QStringLiteral("farm.smc"), QStringLiteral("other.SMC")}));
+        QCOMPARE(shown, (QStringList{QStringLiteral("farm.smc"), QStringLiteral("other.SFC")}));
         QModelIndex farm;
         for (int row = 0; row < 2; ++row) {
             const QModelIndex index = chooser.fileModel()->index(row, 0, list->rootIndex());
