@@ -15,6 +15,7 @@
 #include <QStackedWidget>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeView>
 #include <QWheelEvent>
 
 #include <memory>
@@ -708,6 +709,33 @@ class PointerWindowTest : public QObject {
         QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
         QCOMPARE(accepted.count(), 1);
         QCOMPARE(dialog.chosenEntry(), std::optional<int>(11));
+    }
+
+    void cf1OpensItsTreeAtItsFolder() {
+        TempDir root;
+        std::filesystem::path deep = root.path();
+        for (const char* step : {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k"}) {
+            deep /= step;
+            for (int sibling = 0; sibling < 3; ++sibling) {
+                std::filesystem::create_directories(deep.parent_path() /
+                                                    (std::string(step) + std::to_string(sibling)));
+            }
+        }
+        std::filesystem::create_directories(deep);
+        CF1 chooser(QStringLiteral("Open what SMC file?"), QStringLiteral("*.SMC;*.SFC"),
+                    qpath(deep));
+        chooser.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&chooser));
+        QTreeView* tree = chooser.folderTree();
+        const auto shown = [&] {
+            const QModelIndex current = tree->currentIndex();
+            const QRect row = tree->visualRect(current);
+            return current.isValid() &&
+                   current.data(QFileSystemModel::FilePathRole).toString() == qpath(deep) &&
+                   row.top() >= 0 && row.bottom() <= tree->viewport()->rect().bottom();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(shown(), 10000);
+        QCOMPARE(chooser.shownFolder(), qpath(deep));
     }
 
     void cf1ListsMatchingFilesAndChoosesByDoubleClick() {
