@@ -1,14 +1,21 @@
 // Arbitrary bytes as a compiled menu file: the split at the marker must keep
-// every byte, in order, and the value text must give whole entries only.
+// every byte, in order, the value text must give whole entries only, and the
+// picture part is a complete bitmap only when its pixels lie inside it.
 
 #include <cstdint>
 #include <cstdlib>
 #include <span>
 
 #include "menufile/MenuFiles.h"
+#include "menufile/MenuPicture.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::span<const std::uint8_t> input(data, size);
+    // Every input is also a picture file of its own.
+    if (const auto bitmap = menufile::ReadBitmap(input);
+        bitmap && (bitmap->neededBytes > size || bitmap->width <= 0 || bitmap->height <= 0)) {
+        std::abort();
+    }
     const auto menu = menufile::ReadCompiled(input);
     if (!menu) {
         return 0;
@@ -21,6 +28,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (entry.size() != menufile::kCellTextLength) {
             std::abort();
         }
+    }
+    const auto picture = menufile::ReadBitmap(menu->picture);
+    if (picture && (picture->neededBytes > menu->picture.size() ||
+                    !menufile::LooksLikeBitmap(menu->picture))) {
+        std::abort();
     }
     return 0;
 }
