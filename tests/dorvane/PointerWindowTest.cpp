@@ -427,6 +427,40 @@ class PointerWindowTest : public QObject {
         }
     }
 
+    void aHeaderlessCopyOfTheSampleTakesItsDoorsAtTheirPlaces() {
+        // The sample without its copier header, as an ".sfc" image.
+        TempDir folder;
+        const Bytes headerless(image_.begin() + 512, image_.end());
+        WriteBytes(folder / "farm.sfc", headerless);
+        RecordingPrompts prompts;
+        auto w = window(prompts);
+        prompts.nextFile = qpath(folder / "farm.sfc");
+        w->action(QStringLiteral("&New"))->trigger();
+        QVERIFY(prompts.errors.empty());
+        // The same records as the sample with its header gives.
+        prompts.nextFile = qpath(imagePath());
+        auto withHeader = window(prompts);
+        withHeader->action(QStringLiteral("&New"))->trigger();
+        QVERIFY(ReadBytes(folder / "farm.DVP") == ReadBytes(patchPath()));
+        // An unchanged patch leaves the image as it was.
+        QTest::mouseClick(w->patchToGameButton(), Qt::LeftButton);
+        QVERIFY(ReadBytes(folder / "farm.sfc") == headerless);
+
+        w->action(QStringLiteral("&Ranch"))->trigger();
+        chooseList(*w, 2, 4);  // door 14
+        w->mapPressed(2 * 16 + 5, Qt::LeftButton);
+        QTest::mouseClick(w->patchToGameButton(), Qt::LeftButton);
+        QVERIFY(prompts.errors.empty());
+        const DoorRecord& record = w->session().patchSlots()[14];
+        Bytes expected = headerless;
+        std::copy(record.bytes.begin(), record.bytes.end(),
+                  expected.begin() + static_cast<std::ptrdiff_t>(DoorAt(14)->romOffset));
+        QVERIFY(ReadBytes(folder / "farm.sfc") == expected);
+        QVERIFY(ReadBytes(imagePath()) == image_);
+        QCOMPARE(record.x(), std::uint16_t{0x58});
+        QCOMPARE(record.y(), std::uint16_t{0x28});
+    }
+
     void theWheelOverADoorListChoosesNoDoor() {
         RecordingPrompts prompts;
         auto w = withPatch(prompts);
