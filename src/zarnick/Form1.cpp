@@ -191,22 +191,8 @@ bool Form1::openMenu(const QString& chosen) {
         const std::filesystem::path pictureFile = design_.folder().pictureFile(*existing);
         QImage picture;
         if (QFileInfo::exists(fromPath(pictureFile))) {
-            QFile file(fromPath(pictureFile));
-            if (!file.open(QIODevice::ReadOnly)) {
-                showError({ErrorCode::CannotRead, pictureFile.string()});
-                return false;
-            }
-            QByteArray bytes = file.readAll();
-            const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.constData());
-            if (auto problem = PictureFileProblem(pictureFile,
-                                                  {data, static_cast<std::size_t>(bytes.size())})) {
+            if (auto problem = readPicture(fromPath(pictureFile), picture)) {
                 showError(*problem);
-                return false;
-            }
-            QBuffer buffer(&bytes);
-            QImageReader reader(&buffer);
-            if (!reader.read(&picture)) {
-                showError({ErrorCode::BadPicture, pictureFile.string()});
                 return false;
             }
             // Never cut down: the next save would keep only the top-left part.
@@ -239,12 +225,31 @@ void Form1::changeImage() {
     }
 }
 
+Outcome Form1::readPicture(const QString& path, QImage& picture) const {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return Error{QFileInfo::exists(path) ? ErrorCode::CannotRead : ErrorCode::FileMissing,
+                     path.toStdString()};
+    }
+    QByteArray bytes = file.readAll();
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.constData());
+    // A bitmap cut short would load with leftover memory where it ends.
+    if (auto problem = PictureFileProblem(path.toStdString(),
+                                          {data, static_cast<std::size_t>(bytes.size())})) {
+        return problem;
+    }
+    QBuffer buffer(&bytes);
+    QImageReader reader(&buffer);
+    if (!reader.read(&picture)) {
+        return Error{ErrorCode::BadPicture, path.toStdString()};
+    }
+    return std::nullopt;
+}
+
 bool Form1::loadSourceImage(const QString& path) {
-    QImageReader reader(path);
     QImage image;
-    if (!reader.read(&image)) {
-        showError({QFileInfo::exists(path) ? ErrorCode::BadPicture : ErrorCode::FileMissing,
-                   path.toStdString()});
+    if (auto problem = readPicture(path, image)) {
+        showError(*problem);
         return false;
     }
     areas_[Source]->setPicture(image);

@@ -3,6 +3,7 @@
 #include <array>
 #include <filesystem>
 
+#include <QImage>
 #include <QMainWindow>
 #include <QPoint>
 
@@ -66,6 +67,9 @@ class Form1 : public QMainWindow {
     void copySquareFromSource();
     void editCell(QPoint pixel);
     bool save();
+    // A picture file read whole: refused when it is a bitmap cut short or
+    // cannot be loaded.
+    Outcome readPicture(const QString& path, QImage& picture) const;
     void showError(const Error& error);
     void showStatus();
 

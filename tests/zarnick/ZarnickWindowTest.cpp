@@ -438,6 +438,22 @@ class ZarnickWindowTest : public QObject {
         QCOMPARE(dialogs_->shown.size(), std::size_t{1});
         QVERIFY(dialogs_->shown[0].text.contains(QStringLiteral("481 = ")));
         QCOMPARE(sourceArea->picture().pixelColor(10, 20), source.pixelColor(10, 20));
+        // A bitmap cut short is refused too, rather than shown with whatever
+        // memory held where it ends.
+        const Bytes whole = ReadBytes(dir_->path() / "source.bmp");
+        WriteBytes(dir_->path() / "cut.bmp", Bytes(whole.begin(), whole.begin() + 621));
+        dialogs_->choices.push_back({ChooserResult::Kind::Chosen, qpath(dir_->path() / "cut.bmp")});
+        window->changeImage();
+        QCOMPARE(dialogs_->shown.size(), std::size_t{2});
+        QVERIFY(dialogs_->shown[1].text.contains(QStringLiteral("481 = ")));
+        QVERIFY(dialogs_->shown[1].text.contains(QStringLiteral("cut short: 621 bytes")));
+        QCOMPARE(sourceArea->picture().pixelColor(10, 20), source.pixelColor(10, 20));
+        // A missing file says so.
+        dialogs_->choices.push_back(
+            {ChooserResult::Kind::Chosen, qpath(dir_->path() / "none.bmp")});
+        window->changeImage();
+        QCOMPARE(dialogs_->shown.size(), std::size_t{3});
+        QVERIFY(dialogs_->shown[2].text.contains(QStringLiteral("53 = File not found")));
     }
 
     void functionKeysCopyValuesAndDigitsPasteThemWithoutThePicture() {
