@@ -17,10 +17,6 @@ inline constexpr const char* kCustomValueOutOfRange = "Custom value must be betw
 // its object value.
 std::string CellCaption(const menufile::CellBytes& bytes, std::uint8_t value);
 
-// The eight numbers between "Tessel - " and the first " {" of a caption;
-// nothing when the caption does not hold eight numbers from 0 to 255 there.
-std::optional<menufile::CellBytes> ParseCaptionBytes(std::string_view caption);
-
 // The custom value box's number: empty reads 0; nothing when it is not a
 // whole number from 0 to 255.
 std::optional<std::uint8_t> ParseCustomValue(std::string_view text);

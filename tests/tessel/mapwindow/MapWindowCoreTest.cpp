@@ -264,27 +264,6 @@ TEST(ParseCustomValue, ZeroTo255) {
     }
 }
 
-TEST(ParseCaptionBytes, EightNumbersBeforeTheBrace) {
-    const struct {
-        const char* caption;
-        std::optional<menufile::CellBytes> bytes;
-    } cases[] = {
-        {"Tessel - 1, 2, 3, 4, 5, 6, 7, 8   {200}", menufile::CellBytes{1, 2, 3, 4, 5, 6, 7, 8}},
-        {"Tessel - 0, 0, 0, 0, 255, 0, 0, 0   {0}", menufile::CellBytes{0, 0, 0, 0, 255, 0, 0, 0}},
-        {"Tessel: sample.smc", std::nullopt},
-        {"Tessel - 1, 2, 3, 4, 5, 6, 7   {200}", std::nullopt},
-        {"Tessel - 1, 2, 3, 4, 5, 6, 7, 8, 9   {200}", std::nullopt},
-        {"Tessel - 1, 2, 3, 4, 5, 6, 7, 256   {200}", std::nullopt},
-        {"Tessel - 1, 2, 3, 4, 5, 6, 7, 8", std::nullopt},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(ParseCaptionBytes(c.caption), c.bytes) << c.caption;
-    }
-    // What the caption shows reads back as the same bytes.
-    const menufile::CellBytes bytes{9, 80, 255, 0, 13, 100, 7, 1};
-    EXPECT_EQ(ParseCaptionBytes(CellCaption(bytes, 42)), bytes);
-}
-
 // ---- exits and the pointer pop-up ----------------------------------------
 
 TEST(PlaceExit, TemplatesByKindAndValue) {
