@@ -119,8 +119,8 @@ TEST_F(ImageFileTest, OpeningSomethingThatIsNotAnImageFails) {
 }
 
 TEST_F(ImageFileTest, TheSizeTellsTheCopierHeaderAndRefusesWhatIsNoImage) {
-    std::vector<std::uint8_t> withHeader(512, 0xEE);
-    withHeader.insert(withHeader.end(), original_.begin(), original_.end());
+    std::vector<std::uint8_t> withHeader(512 + kSize, 0xEE);
+    std::copy(original_.begin(), original_.end(), withHeader.begin() + 512);
     WriteBytes(path_, withHeader);
     ImageFile image = open();
     EXPECT_EQ(image.headerSize(), 512u);
