@@ -20,7 +20,6 @@
 #include "dialogue/window/OpenSave.h"
 #include "dialogue/window/TextForm1.h"
 #include "romimage/ImageArguments.h"
-#include "romimage/ImagePaths.h"
 
 int main(int argc, char* argv[]) {
     // Read before the window system is reached, so that --help and mistakes
@@ -39,14 +38,6 @@ int main(int argc, char* argv[]) {
     const QString screenshotPath = QString::fromStdString(parsed.screenshotPath);
 
     const bool screenshot = !screenshotPath.isEmpty();
-    if (screenshot) {
-        if (const std::string problem =
-                romimage::OutputIsImageProblem(parsed.screenshotPath, parsed.imagePath);
-            !problem.empty()) {
-            std::fprintf(stderr, "Tessel_Dialogue: %s\n", problem.c_str());
-            return 1;
-        }
-    }
     dialoguewindow::MessageBoxes boxes;
     dialoguewindow::StandardErrorMessages printed;
     dialoguewindow::DialogueMessages& messages =

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "romimage/ImagePaths.h"
+
 namespace romimage {
 
 ImageArguments ParseImageArguments(std::span<const std::string> args) {
@@ -29,11 +31,13 @@ ImageArguments ParseImageArguments(std::span<const std::string> args) {
 }
 
 std::optional<int> ReportImageArguments(const ImageArguments& parsed, const std::string& program,
-                                        std::ostream& out, std::ostream& err) {
-    const std::string usage = "usage: " + program + " [IMAGE.SMC] [--screenshot FILE.png]\n";
+                                        std::ostream& out, std::ostream& err,
+                                        const OpenedFileWords& words) {
+    const std::string usage =
+        "usage: " + program + " [" + words.argument + "] [--screenshot FILE.png]\n";
     switch (parsed.outcome) {
         case ImageArguments::Outcome::Run:
-            return std::nullopt;
+            break;
         case ImageArguments::Outcome::Help:
             out << usage;
             return 0;
@@ -41,10 +45,18 @@ std::optional<int> ReportImageArguments(const ImageArguments& parsed, const std:
             err << usage;
             return 2;
         case ImageArguments::Outcome::NoImage:
-            err << program << ": no image at " << parsed.imagePath << "\n";
+            err << program << ": no " << words.noun << " at " << parsed.imagePath << "\n";
             return 1;
     }
-    return 2;
+    if (!parsed.screenshotPath.empty() && !parsed.imagePath.empty()) {
+        if (const std::string problem =
+                OutputIsImageProblem(parsed.screenshotPath, parsed.imagePath);
+            !problem.empty()) {
+            err << program << ": " << problem << "\n";
+            return 1;
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace romimage

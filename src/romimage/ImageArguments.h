@@ -22,10 +22,20 @@ struct ImageArguments {
 // NoImage when the image path names no file.
 ImageArguments ParseImageArguments(std::span<const std::string> args);
 
-// What `program` says for arguments that do not run it (the usage, or that
-// there is no image), and its exit status then: 0 for help, 2 for wrong
-// usage, 1 for a missing image. Nothing when the program runs.
+// How a program names the file it opens: in its usage line ("IMAGE.SMC")
+// and in its messages ("image").
+struct OpenedFileWords {
+    std::string argument = "IMAGE.SMC";
+    std::string noun = "image";
+};
+
+// What `program` says for arguments that do not run it (the usage, that there
+// is no such file, or that the screenshot would overwrite it), and its exit
+// status then: 0 for help, 2 for wrong usage, 1 for a missing file or a
+// screenshot path that is the opened file itself. Nothing when the program
+// runs.
 std::optional<int> ReportImageArguments(const ImageArguments& parsed, const std::string& program,
-                                        std::ostream& out, std::ostream& err);
+                                        std::ostream& out, std::ostream& err,
+                                        const OpenedFileWords& words = {});
 
 }  // namespace romimage

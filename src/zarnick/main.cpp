@@ -17,16 +17,17 @@
 #include <QDir>
 #include <QTimer>
 
+#include "romimage/ImageArguments.h"
 #include "zarnick/DesignerDialogs.h"
 #include "zarnick/Form1.h"
-#include "zarnick/MenuArguments.h"
 
 int main(int argc, char* argv[]) {
     // Read before the window system is reached, so that --help and mistakes
     // are answered without a display.
     const std::vector<std::string> args(argv + 1, argv + argc);
     const romimage::ImageArguments parsed = romimage::ParseImageArguments(args);
-    if (const auto status = zarnick::ReportMenuArguments(parsed, std::cout, std::cerr)) {
+    if (const auto status = romimage::ReportImageArguments(parsed, "Zarnick", std::cout, std::cerr,
+                                                           {"MENU.zkm", "menu"})) {
         return *status;
     }
     QApplication app(argc, argv);

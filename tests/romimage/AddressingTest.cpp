@@ -191,6 +191,8 @@ TEST(ImageArguments, ImageScreenshotHelpAndMistakes) {
         {{"--verbose"}, O::Usage, 2, "", ""},
         {{(dir / "missing.smc").string()}, O::NoImage, 1, (dir / "missing.smc").string(), ""},
         {{dir.path().string()}, O::NoImage, 1, dir.path().string(), ""},
+        // A screenshot over the image would destroy it.
+        {{image, "--screenshot", image}, O::Run, 1, image, image},
     };
     for (const auto& c : cases) {
         const auto parsed = romimage::ParseImageArguments(c.args);

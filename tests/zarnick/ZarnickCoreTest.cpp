@@ -4,10 +4,10 @@
 #include <sstream>
 
 #include "menufile/MenuFiles.h"
+#include "romimage/ImageArguments.h"
 #include "support/SampleData.h"
 #include "support/TempDir.h"
 #include "zarnick/ErrorCodes.h"
-#include "zarnick/MenuArguments.h"
 #include "zarnick/MenuDesign.h"
 #include "zarnick/TileValues.h"
 
@@ -370,12 +370,16 @@ TEST(MenuArguments, TheEditorsArgumentsWithAMenu) {
         {{menu, menu}, 2, "", "usage: Zarnick [MENU.zkm] [--screenshot FILE.png]\n"},
         {{"--shot"}, 2, "", "usage: Zarnick [MENU.zkm] [--screenshot FILE.png]\n"},
         {{(dir / "None.zkm").string()}, 1, "", "Zarnick: no menu at "},
+        // A screenshot over the menu's own value file would destroy it.
+        {{menu, "--screenshot", menu}, 1, "", "Zarnick: Refused: "},
     };
     for (const auto& c : cases) {
         std::ostringstream out;
         std::ostringstream err;
         const auto parsed = romimage::ParseImageArguments(c.args);
-        EXPECT_EQ(ReportMenuArguments(parsed, out, err), c.status) << c.args.size();
+        EXPECT_EQ(romimage::ReportImageArguments(parsed, "Zarnick", out, err, {"MENU.zkm", "menu"}),
+                  c.status)
+            << c.args.size();
         EXPECT_EQ(out.str(), c.out);
         EXPECT_EQ(err.str().substr(0, std::string(c.err).size()), c.err);
     }
