@@ -5,9 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QFileSystemModel>
 #include <QLabel>
-#include <QListView>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
@@ -15,7 +13,6 @@
 #include <QStackedWidget>
 #include <QTest>
 #include <QToolButton>
-#include <QTreeView>
 #include <QWheelEvent>
 
 #include <memory>
@@ -23,19 +20,19 @@
 
 #include "cli/MenusCommand.h"
 #include "cli/SampleImage.h"
-#include "dorvane/CF1.h"
 #include "dorvane/DoorMapView.h"
 #include "dorvane/DorvaneStartup.h"
-#include "dorvane/Form1.h"
 #include "dorvane/HelpTexts.h"
 #include "dorvane/PointerWindow.h"
 #include "dorvane/Prompts.h"
+#include "dorvane/RecordingPrompts.h"
 #include "menufile/MenuFiles.h"
 #include "romimage/Addressing.h"
 #include "support/TempDir.h"
 #include "tessel/rooms/RoomSession.h"
 
 using namespace dorvane;
+using dorvanetest::RecordingPrompts;
 using testsupport::ReadBytes;
 using testsupport::TempDir;
 using testsupport::WriteBytes;
@@ -47,44 +44,6 @@ class QuietPresenter : public rooms::MessagePresenter {
   public:
     void ShowMessage(const std::string& text) override { messages.push_back(text); }
     std::vector<std::string> messages;
-};
-
-// Answers every modal question as the test says and keeps what was shown.
-class RecordingPrompts : public Prompts {
-  public:
-    struct Shown {
-        QString title;
-        QString text;
-    };
-
-    void showHelp(QWidget*, const QString& text) override { helps << text; }
-    void showError(QWidget*, const QString& title, const QString& text) override {
-        errors.push_back({title, text});
-    }
-    bool askYesNo(QWidget*, const QString& title, const QString& question) override {
-        questions.push_back({title, question});
-        return answer;
-    }
-    void endProgram() override { ++ended; }
-    QString chooseFile(QWidget*, const QString& caption, const QString& pattern,
-                       const QString& folder) override {
-        chooserCalls.push_back({caption, pattern + "|" + folder});
-        return nextFile;
-    }
-    std::optional<int> chooseArea(QWidget*) override {
-        ++areaAsked;
-        return nextArea;
-    }
-
-    QStringList helps;
-    std::vector<Shown> errors;
-    std::vector<Shown> questions;
-    std::vector<Shown> chooserCalls;
-    bool answer = true;
-    int ended = 0;
-    QString nextFile;
-    std::optional<int> nextArea;
-    int areaAsked = 0;
 };
 
 QString qpath(const std::filesystem::path& path) {
@@ -709,109 +668,6 @@ class PointerWindowTest : public QObject {
         QCOMPARE(w->horizontalScroll()->value(), 0);
         QVERIFY(w->horizontalScroll()->isEnabled());
         QCOMPARE(w->session().originColumn(), 0);
-    }
-
-    void theSplashClosesWhenTheWindowAppears() {
-        RecordingPrompts prompts;
-        DorvaneStartup startup(menus(), prompts, 0);
-        QSignalSpy shown(&startup, &DorvaneStartup::shown);
-        startup.start();
-        QVERIFY(startup.splash()->isVisible());
-        QVERIFY(shown.wait(5000));
-        QVERIFY(startup.window()->isVisible());
-        QVERIFY(!startup.splash()->isVisible());
-        startup.window()->close();
-    }
-
-    void form1ChoosesAnAreaAndHasNoCloseBox() {
-        QStringList helps;
-        Form1 dialog([&](QWidget*, const QString& text) { helps << text; });
-        QCOMPARE(dialog.windowTitle(), QStringLiteral("Available Areas (to appear in)"));
-        QVERIFY(!(dialog.windowFlags() & Qt::WindowCloseButtonHint));
-        QCOMPARE(dialog.areaList()->count(), 28);
-        QCOMPARE(dialog.areaList()->itemText(0), QStringLiteral("00 = RANCH"));
-        QCOMPARE(dialog.areaList()->itemText(27), QStringLiteral("31 = Mountain Top"));
-        QVERIFY(!dialog.okButton()->isEnabled());
-        QTest::mouseClick(dialog.helpButton(), Qt::LeftButton);
-        QCOMPARE(helps.size(), 1);
-        QVERIFY(helps[0].startsWith(QStringLiteral("1) Other AREAS can be chosen.")));
-        QSignalSpy accepted(&dialog, &QDialog::accepted);
-        dialog.show();
-        dialog.areaList()->setCurrentIndex(11);
-        emit dialog.areaList()->activated(11);
-        QVERIFY(dialog.okButton()->isEnabled());
-        QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
-        QCOMPARE(accepted.count(), 1);
-        QCOMPARE(dialog.chosenEntry(), std::optional<int>(11));
-    }
-
-    void cf1OpensItsTreeAtItsFolder() {
-        TempDir root;
-        std::filesystem::path deep = root.path();
-        for (const char* step : {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k"}) {
-            deep /= step;
-            for (int sibling = 0; sibling < 3; ++sibling) {
-                std::filesystem::create_directories(deep.parent_path() /
-                                                    (std::string(step) + std::to_string(sibling)));
-            }
-        }
-        std::filesystem::create_directories(deep);
-        CF1 chooser(QStringLiteral("Open what SMC file?"), QStringLiteral("*.SMC;*.SFC"),
-                    qpath(deep));
-        chooser.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&chooser));
-        QTreeView* tree = chooser.folderTree();
-        const auto shown = [&] {
-            const QModelIndex current = tree->currentIndex();
-            const QRect row = tree->visualRect(current);
-            return current.isValid() &&
-                   current.data(QFileSystemModel::FilePathRole).toString() == qpath(deep) &&
-                   row.top() >= 0 && row.bottom() <= tree->viewport()->rect().bottom();
-        };
-        QTRY_VERIFY_WITH_TIMEOUT(shown(), 10000);
-        QCOMPARE(chooser.shownFolder(), qpath(deep));
-    }
-
-    void cf1ListsMatchingFilesAndChoosesByDoubleClick() {
-        TempDir folder;
-        for (const char* name : {"farm.smc", "other.SFC", "farm.DVP", "notes.txt"}) {
-            WriteBytes(folder / name, Bytes{1});
-        }
-        CF1 chooser(QStringLiteral("Open what SMC file?"), QStringLiteral("*.SMC;*.SFC"),
-                    qpath(folder.path()));
-        QCOMPARE(chooser.windowTitle(), QStringLiteral("Open what SMC file?"));
-        QCOMPARE(chooser.cancelButton()->text(), QStringLiteral("CANCEL"));
-        chooser.show();
-        QListView* list = chooser.fileList();
-        QTRY_COMPARE(chooser.fileModel()->rowCount(list->rootIndex()), 2);
-        QStringList shown;
-        for (int row = 0; row < 2; ++row) {
-            shown << chooser.fileModel()->index(row, 0, list->rootIndex()).data().toString();
-        }
-        shown.sort();
-        QCOMPARE(shown, (QStringList{QStringLiteral("farm.smc"), QStringLiteral("other.SFC")}));
-        QModelIndex farm;
-        for (int row = 0; row < 2; ++row) {
-            const QModelIndex index = chooser.fileModel()->index(row, 0, list->rootIndex());
-            if (index.data().toString() == QStringLiteral("farm.smc")) {
-                farm = index;
-            }
-        }
-        QSignalSpy accepted(&chooser, &QDialog::accepted);
-        const QPoint at = list->visualRect(farm).center();
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-        QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-        QCOMPARE(accepted.count(), 1);
-        QCOMPARE(chooser.chosenFile(), qpath(folder / "farm.smc"));
-        QCOMPARE(chooser.basePath(), qpath(folder / "farm"));
-
-        CF1 cancelled(QStringLiteral("Open what pointer patch?"), QStringLiteral("*.DVP"),
-                      qpath(folder.path()));
-        QSignalSpy rejected(&cancelled, &QDialog::rejected);
-        cancelled.show();
-        QTest::mouseClick(cancelled.cancelButton(), Qt::LeftButton);
-        QCOMPARE(rejected.count(), 1);
-        QVERIFY(cancelled.chosenFile().isEmpty());
     }
 };
 
