@@ -20,18 +20,12 @@ Fault outOfRange(Step step, std::string what) {
     return {FaultKind::OutOfRange, step, std::move(what)};
 }
 
-bool endsWithIgnoringCase(const std::string& path, std::string_view suffix) {
-    return path.size() >= suffix.size() &&
-           romimage::SameIgnoringCase(std::string_view(path).substr(path.size() - suffix.size()),
-                                      suffix);
-}
-
 // The images B + ".SMC" and B + ".SFC" that exist, each in whatever letter
 // case it is spelt.
 std::vector<std::string> imagesBeside(const std::string& basePath) {
     std::vector<std::string> found;
-    for (const std::string_view suffix : kImageSuffixes) {
-        const std::string path = romimage::FindCompanion(basePath, std::string(suffix));
+    for (const char* extension : romimage::kImageExtensions) {
+        const std::string path = romimage::FindCompanion(basePath, extension);
         std::error_code error;
         if (std::filesystem::is_regular_file(path, error)) {
             found.push_back(path);
@@ -66,7 +60,7 @@ std::optional<Fault> PointerSession::OpenPatch(const std::string& basePath) {
 
 std::optional<Fault> PointerSession::OpenAtStart(const std::string& path) {
     const std::string basePath = romimage::ImageBasePath(path);
-    if (endsWithIgnoringCase(path, kPatchSuffix)) {
+    if (romimage::EndsWithIgnoringCase(path, kPatchSuffix)) {
         return OpenPatch(basePath);
     }
     if (!romimage::HasImageExtension(path)) {
@@ -119,7 +113,7 @@ std::optional<Fault> PointerSession::patchIsAnImage(const std::string& patchPath
 std::string PointerSession::imagePath() const {
     const std::vector<std::string> images = imagesOfPatch();
     if (images.empty()) {
-        return romimage::FindCompanion(basePath_, std::string(kImageSuffixes.front()));
+        return romimage::FindCompanion(basePath_, std::string(kNewImageSuffix));
     }
     return images.front();
 }

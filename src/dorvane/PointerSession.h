@@ -23,8 +23,9 @@
 namespace dorvane {
 
 inline constexpr std::string_view kPatchSuffix = ".DVP";
-// The image beside a patch B.DVP is B + one of these, in any letter case.
-inline constexpr std::array<std::string_view, 2> kImageSuffixes = {".SMC", ".SFC"};
+// The image beside a patch B.DVP is B + ".smc" or ".sfc" (romimage's image
+// extensions) in any letter case; with neither there, B + this is named.
+inline constexpr std::string_view kNewImageSuffix = ".SMC";
 // The view reads every map as four screens wide, as the three big maps are.
 inline constexpr unsigned kMapScreensWide = 4;
 inline constexpr int kRowsPerVerticalStep = 6;

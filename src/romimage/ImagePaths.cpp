@@ -61,13 +61,8 @@ std::string GraphicsFilePath(const std::string& basePath, std::uint32_t romOffse
 }
 
 bool HasImageExtension(const std::string& path) {
-    if (path.size() < kExtensionLength) {
-        return false;
-    }
-    const std::string_view extension =
-        std::string_view(path).substr(path.size() - kExtensionLength);
     return std::any_of(std::begin(kImageExtensions), std::end(kImageExtensions),
-                       [&](const char* known) { return SameIgnoringCase(extension, known); });
+                       [&](const char* known) { return EndsWithIgnoringCase(path, known); });
 }
 
 bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {

@@ -14,4 +14,7 @@ std::string LowerCase(std::string_view text);
 
 bool SameIgnoringCase(std::string_view a, std::string_view b);
 
+// Whether `text` ends in `tail` (a file extension, say), letter case aside.
+bool EndsWithIgnoringCase(std::string_view text, std::string_view tail);
+
 }  // namespace romimage

@@ -6,26 +6,11 @@
 #include <vector>
 
 #include "menufile/MenuPicture.h"
+#include "romimage/LetterCase.h"
 
 namespace zarnick {
 
 namespace {
-
-bool endsWithIgnoringCase(const std::string& text, std::string_view tail) {
-    if (text.size() < tail.size()) {
-        return false;
-    }
-    for (std::size_t k = 0; k < tail.size(); ++k) {
-        char c = text[text.size() - tail.size() + k];
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-        if (c != tail[k]) {
-            return false;
-        }
-    }
-    return true;
-}
 
 bool readable(const std::filesystem::path& file) {
     return static_cast<bool>(std::ifstream(file, std::ios::binary));
@@ -76,7 +61,7 @@ Outcome PictureSizeProblem(const std::filesystem::path& file, int width, int hei
 }
 
 std::string ReduceMenuName(std::string chosen) {
-    if (!endsWithIgnoringCase(chosen, menufile::kValueExtension)) {
+    if (!romimage::EndsWithIgnoringCase(chosen, menufile::kValueExtension)) {
         chosen += menufile::kValueExtension;
     }
     chosen.resize(chosen.size() - menufile::kValueExtension.size());
