@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "cli/SampleImage.h"
-#include "dialogue/DialogueStore.h"
-#include "dialogue/TextCodec.h"
+#include "core/dialogue/DialogueStore.h"
+#include "core/dialogue/TextCodec.h"
+#include "core/sample/SampleImage.h"
 #include "support/DialogueReference.h"
 #include "support/TempDir.h"
 

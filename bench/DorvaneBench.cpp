@@ -7,8 +7,8 @@
 #include <random>
 #include <string>
 
-#include "dorvane/PointerSession.h"
-#include "menufile/MenuFiles.h"
+#include "core/doors/PointerSession.h"
+#include "core/menus/MenuFiles.h"
 #include "support/SampleData.h"
 #include "support/TempDir.h"
 #include "support/TestRom.h"

@@ -3,7 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "lzss/Lzss.h"
+#include "core/lzss/Lzss.h"
 #include "support/LzssReference.h"
 #include "support/SampleData.h"
 

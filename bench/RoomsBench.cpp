@@ -5,11 +5,11 @@
 
 #include <random>
 
-#include "menufile/MenuIndex.h"
+#include "core/menus/MenuIndex.h"
+#include "core/rooms/RoomSession.h"
 #include "support/SampleData.h"
 #include "support/TempDir.h"
 #include "support/TestRom.h"
-#include "tessel/rooms/RoomSession.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "cli/AutoMenus.h"
-#include "cli/SampleImage.h"
+#include "apps/tessel-cli/AutoMenus.h"
+#include "core/sample/SampleImage.h"
 #include "support/TempDir.h"
 
 namespace {

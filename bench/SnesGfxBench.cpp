@@ -3,8 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "lzss/Lzss.h"
-#include "snesgfx/RoomRenderer.h"
+#include "core/graphics/RoomRenderer.h"
+#include "core/lzss/Lzss.h"
 #include "support/SampleData.h"
 #include "support/TempDir.h"
 #include "support/TestRom.h"

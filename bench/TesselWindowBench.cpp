@@ -12,10 +12,10 @@
 #include <memory>
 #include <sstream>
 
-#include "cli/MenusCommand.h"
-#include "cli/SampleImage.h"
+#include "apps/Tessel/mapwindow/MapWindow.h"
+#include "apps/tessel-cli/MenusCommand.h"
+#include "core/sample/SampleImage.h"
 #include "support/TempDir.h"
-#include "tessel/mapwindow/MapWindow.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <span>
 
-#include "menufile/MenuFiles.h"
-#include "menufile/MenuPicture.h"
+#include "core/menus/MenuFiles.h"
+#include "core/menus/MenuPicture.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::span<const std::uint8_t> input(data, size);

@@ -11,10 +11,10 @@
 #include <string_view>
 #include <vector>
 
-#include "dialogue/DialogueLayout.h"
-#include "dialogue/DialogueScript.h"
-#include "dialogue/TextCodec.h"
-#include "dialogue/TextDiff.h"
+#include "core/dialogue/DialogueLayout.h"
+#include "core/dialogue/DialogueScript.h"
+#include "core/dialogue/TextCodec.h"
+#include "core/dialogue/TextDiff.h"
 
 namespace {
 

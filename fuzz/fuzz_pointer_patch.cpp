@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <span>
 
-#include "dorvane/PointerPatch.h"
+#include "core/doors/PointerPatch.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     dorvane::PatchSlots slots{};

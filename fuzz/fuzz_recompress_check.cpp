@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "lzss/Lzss.h"
-#include "tessel/rooms/CompressionBinding.h"
+#include "core/lzss/Lzss.h"
+#include "core/rooms/CompressionBinding.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "zarnick/TileValues.h"
+#include "core/menudesign/TileValues.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::size_t textLength = size < 27 ? size : 27;

@@ -1,7 +1,7 @@
 #include "support/DialogueReference.h"
 
-#include "dialogue/CodecTables.h"
-#include "dialogue/TextCodec.h"
+#include "core/dialogue/CodecTables.h"
+#include "core/dialogue/TextCodec.h"
 
 namespace testsupport {
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <limits>
 
-#include "lzss/Lzss.h"
+#include "core/lzss/Lzss.h"
 
 namespace testsupport {
 

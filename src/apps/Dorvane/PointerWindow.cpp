@@ -1,0 +1,558 @@
+#include "apps/Dorvane/PointerWindow.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QEvent>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QStackedWidget>
+#include <QToolButton>
+
+#include "apps/Dorvane/DoorMapView.h"
+#include "apps/Dorvane/DoorPictures.h"
+#include "apps/Dorvane/Prompts.h"
+#include "core/doors/HelpTexts.h"
+#include "core/image/ImagePaths.h"
+#include "core/menus/MenuFiles.h"
+
+namespace dorvane {
+
+namespace {
+
+// The window's fixed layout, in pixels.
+constexpr int kMargin = 8;
+constexpr int kMapWidth = rooms::kViewColumns * DoorMapView::kCellPixels;  // 256
+constexpr int kMapHeight = rooms::kViewRows * DoorMapView::kCellPixels;    // 224
+constexpr int kBar = 17;
+constexpr int kButton = 44;
+constexpr int kButtonsTop = kMargin + kMapHeight + kBar + 7;
+constexpr int kPanelLeft = kMargin + kMapWidth + kBar + 11;
+constexpr int kPanelWidth = 220;
+constexpr int kPageHeight = 286;
+constexpr int kPanelHeight = kPageHeight + 6 + kBar;
+constexpr int kStatusTop = kMargin + kPanelHeight + 6;
+constexpr int kStatusHeight = 18;
+constexpr int kWindowWidth = kPanelLeft + kPanelWidth + kMargin;
+constexpr int kWindowHeight = kStatusTop + kStatusHeight + kMargin;
+
+constexpr int kHorizontalStep = 8;
+constexpr int kHorizontalPage = 16;
+constexpr int kVerticalStep = 1;
+constexpr int kVerticalPage = 2;
+
+const QColor kChosenList(255, 255, 0);
+const QColor kPageTitle(96, 56, 24);
+
+// Images with and without a copier header; the chooser ignores letter case.
+const QString kImagePatterns = QStringLiteral("*.SMC;*.SFC");
+const QString kNew = QStringLiteral("&New");
+const QString kOpen = QStringLiteral("&Open");
+const QString kOtherAreas = QStringLiteral("&Other Areas");
+const QString kRightHalf = QStringLiteral("Right 1/2 a tile");
+const QString kDownHalf = QStringLiteral("Down 1/2 a tile");
+
+QString qtext(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+void styleList(QComboBox* list, bool chosen) {
+    QPalette palette = list->palette();
+    palette.setColor(QPalette::Button, chosen ? kChosenList : QColor(Qt::white));
+    palette.setColor(QPalette::Base, chosen ? kChosenList : QColor(Qt::white));
+    list->setPalette(palette);
+    QFont font = list->font();
+    font.setBold(chosen);
+    list->setFont(font);
+}
+
+QToolButton* pictureButton(QWidget* parent, const QIcon& icon, const QString& tip) {
+    auto* button = new QToolButton(parent);
+    button->setIcon(icon);
+    button->setIconSize(QSize(32, 32));
+    button->setToolTip(tip);
+    button->setAutoRaise(false);
+    return button;
+}
+
+}  // namespace
+
+PointerWindow::PointerWindow(std::filesystem::path menusFolder, Prompts& prompts, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      menusFolder_(std::move(menusFolder)),
+      prompts_(prompts),
+      unknownTile_(UnknownTilePicture()) {
+    setWindowIcon(DorvaneIcon());
+    setWindowTitle(qtext(kInitialCaption));
+    buildWidgets();
+    buildMenus();
+    setFixedSize(kWindowWidth, kWindowHeight);
+    loadMenus();
+    // The first page in front, door 0 chosen.
+    pageScroll_->setValue(0);
+    ChooseDoor(0, 0);
+}
+
+PointerWindow::~PointerWindow() = default;
+
+void PointerWindow::buildWidgets() {
+    map_ = new DoorMapView(this);
+    map_->setObjectName(QStringLiteral("Map"));
+    map_->target()->setObjectName(QStringLiteral("Target"));
+    map_->setGeometry(kMargin, kMargin, kMapWidth, kMapHeight);
+    map_->setEnabled(false);
+    connect(map_, &DoorMapView::hovered, this, &PointerWindow::mapHovered);
+    connect(map_, &DoorMapView::pressed, this, &PointerWindow::mapPressed);
+
+    vScroll_ = new QScrollBar(Qt::Vertical, this);
+    vScroll_->setGeometry(kMargin + kMapWidth, kMargin, kBar, kMapHeight);
+    vScroll_->setSingleStep(kVerticalStep);
+    vScroll_->setPageStep(kVerticalPage);
+    hScroll_ = new QScrollBar(Qt::Horizontal, this);
+    hScroll_->setGeometry(kMargin, kMargin + kMapHeight, kMapWidth, kBar);
+    hScroll_->setSingleStep(kHorizontalStep);
+    hScroll_->setPageStep(kHorizontalPage);
+    for (QScrollBar* bar : {hScroll_, vScroll_}) {
+        bar->setRange(0, 0);
+        bar->setEnabled(false);
+        connect(bar, &QScrollBar::valueChanged, this, [this, bar] { scrolled(bar); });
+    }
+
+    halfTileButton_ = new QToolButton(this);
+    halfTileButton_->setText(QStringLiteral("#"));
+    halfTileButton_->setToolTip(QStringLiteral("Half-tile offsets"));
+    halfTileButton_->setGeometry(kMargin + kMapWidth, kMargin + kMapHeight, kBar, kBar);
+
+    patchFileButton_ = pictureButton(this, KeyIcon(), QStringLiteral("Pointer Patch"));
+    openAreaButton_ = pictureButton(this, FolderGlobeIcon(), QStringLiteral("Open Area"));
+    patchToGameButton_ = pictureButton(this, CartridgeIcon(), QStringLiteral("Patch to Game"));
+    int left = kMargin;
+    for (QToolButton* button : {patchFileButton_, openAreaButton_, patchToGameButton_}) {
+        button->setGeometry(left, kButtonsTop, kButton, kButton);
+        left += kButton + 4;
+    }
+    openAreaButton_->setEnabled(false);
+    patchToGameButton_->setEnabled(false);
+    connect(patchToGameButton_, &QToolButton::clicked, this, &PointerWindow::PatchToGame);
+
+    helpButton_ = new QPushButton(QStringLiteral("?"), this);
+    helpButton_->setToolTip(QStringLiteral("Help"));
+    helpButton_->setGeometry(kMargin + kMapWidth + kBar - 32, kButtonsTop + 8, 32, 28);
+    connect(helpButton_, &QPushButton::clicked, this, [this] { showHelpText(kMainHelp); });
+
+    status_ = new QLabel(this);
+    status_->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    status_->setIndent(4);
+    status_->setGeometry(kMargin, kStatusTop, kWindowWidth - 2 * kMargin, kStatusHeight);
+
+    doorPanel_ = new QWidget(this);
+    doorPanel_->setGeometry(kPanelLeft, kMargin, kPanelWidth, kPanelHeight);
+    doorHint_ = new QLabel(
+        QStringLiteral("The doors show here once a pointer patch is open and an area chosen."),
+        doorPanel_);
+    doorHint_->setGeometry(8, 8, kPanelWidth - 16, 60);
+    doorHint_->setWordWrap(true);
+    doorHint_->setEnabled(false);
+    pages_ = new QStackedWidget(doorPanel_);
+    pages_->setGeometry(0, 0, kPanelWidth, kPageHeight);
+    pages_->addWidget(buildDoorPage(DoorPage::ComingOutOf, 0));
+    pages_->addWidget(buildDoorPage(DoorPage::Entering, kListsPerPage));
+    pageScroll_ = new QScrollBar(Qt::Horizontal, doorPanel_);
+    pageScroll_->setRange(0, 1);
+    pageScroll_->setPageStep(1);
+    pageScroll_->setToolTip(QStringLiteral("Coming OUT OF / ENTERING"));
+    pageScroll_->setGeometry(kPanelWidth - 72, kPageHeight + 6, 72, kBar);
+    pageLabel_ = new QLabel(QStringLiteral("OUT OF  |  ENTERING"), doorPanel_);
+    pageLabel_->setGeometry(0, kPageHeight + 6, kPanelWidth - 80, kBar);
+    pageLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    connect(pageScroll_, &QScrollBar::valueChanged, pages_, &QStackedWidget::setCurrentIndex);
+    pages_->hide();
+    pageScroll_->hide();
+    pageLabel_->hide();
+}
+
+QWidget* PointerWindow::buildDoorPage(DoorPage page, int firstList) {
+    auto* frame = new QWidget;
+    frame->setAutoFillBackground(true);
+    const bool out = page == DoorPage::ComingOutOf;
+    auto* title = new QLabel(qtext(out ? kComingOutOfTitle : kEnteringTitle), frame);
+    title->setGeometry(0, 0, kPanelWidth, 24);
+    title->setAlignment(Qt::AlignCenter);
+    QFont bold = title->font();
+    bold.setBold(true);
+    title->setFont(bold);
+    title->setAutoFillBackground(true);
+    QPalette band = title->palette();
+    band.setColor(QPalette::Window, kPageTitle);
+    band.setColor(QPalette::WindowText, Qt::white);
+    title->setPalette(band);
+
+    for (int k = 0; k < kListsPerPage; ++k) {
+        const int n = firstList + k;
+        const DoorList& list = DoorLists()[static_cast<std::size_t>(n)];
+        auto* label = new QLabel(qtext(list.label), frame);
+        label->setGeometry(8, 32 + 60 * k, kPanelWidth - 16, 18);
+        auto* combo = new QComboBox(frame);
+        combo->setGeometry(8, 52 + 60 * k, kPanelWidth - 16, 24);
+        for (int d = 0; d < list.doorCount; ++d) {
+            combo->addItem(qtext(DoorAt(list.firstDoor + d)->name));
+        }
+        combo->setCurrentIndex(-1);
+        combo->setMaxVisibleItems(list.doorCount);
+        // A wheel turned over the lists on its way elsewhere chooses nothing.
+        combo->setFocusPolicy(Qt::StrongFocus);
+        combo->installEventFilter(this);
+        styleList(combo, false);
+        connect(combo, &QComboBox::activated, this,
+                [this, n](int position) { ChooseDoor(n, position); });
+        lists_[static_cast<std::size_t>(n)] = combo;
+    }
+    auto* help = new QPushButton(QStringLiteral("?"), frame);
+    help->setToolTip(QStringLiteral("Help"));
+    help->setGeometry(kPanelWidth - 36, kPageHeight - 30, 28, 26);
+    connect(help, &QPushButton::clicked, this,
+            [this, out] { showHelpText(out ? kComingOutOfHelp : kEnteringHelp); });
+    pageHelp_[out ? 0 : 1] = help;
+    return frame;
+}
+
+void PointerWindow::buildMenus() {
+    patchFileMenu_ = new QMenu(QStringLiteral("&Pointer Patch"), this);
+    connect(patchFileMenu_->addAction(kNew), &QAction::triggered, this, &PointerWindow::NewPatch);
+    connect(patchFileMenu_->addAction(kOpen), &QAction::triggered, this, &PointerWindow::OpenPatch);
+
+    openAreaMenu_ = new QMenu(QStringLiteral("&Open Area"), this);
+    for (MapKind kind : kMapKinds) {
+        connect(openAreaMenu_->addAction(qtext(MapKindOf(kind).item)), &QAction::triggered, this,
+                [this, kind] { ChooseMap(kind); });
+    }
+    openAreaMenu_->addSeparator();
+    otherAreasAction_ = openAreaMenu_->addAction(kOtherAreas);
+    otherAreasAction_->setEnabled(false);
+    connect(otherAreasAction_, &QAction::triggered, this, &PointerWindow::ChooseOtherArea);
+
+    halfTileMenu_ = new QMenu(QStringLiteral("#"), this);
+    QAction* right = halfTileMenu_->addAction(kRightHalf);
+    QAction* down = halfTileMenu_->addAction(kDownHalf);
+    for (QAction* half : {right, down}) {
+        half->setCheckable(true);
+        connect(half, &QAction::triggered, this,
+                [this, half, right] { toggleHalfTile(half == right); });
+    }
+
+    const std::pair<QToolButton*, QMenu*> popups[] = {{patchFileButton_, patchFileMenu_},
+                                                      {openAreaButton_, openAreaMenu_},
+                                                      {halfTileButton_, halfTileMenu_}};
+    for (const auto& [button, menu] : popups) {
+        button->setMenu(menu);
+        button->setPopupMode(QToolButton::InstantPopup);
+        button->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
+    }
+}
+
+QAction* PointerWindow::action(const QString& caption) const {
+    for (QMenu* menu : {patchFileMenu_, openAreaMenu_, halfTileMenu_}) {
+        for (QAction* item : menu->actions()) {
+            if (item->text() == caption) {
+                return item;
+            }
+        }
+    }
+    return nullptr;
+}
+
+void PointerWindow::loadMenus() {
+    session_.LoadMenus(menusFolder_);
+    menuPictures_.clear();
+    std::string problems;
+    if (const auto unreadable = session_.MenuProblems()) {
+        problems = unreadable->detail;
+    }
+    for (const menufile::LoadedMenu& menu : session_.menus().menus) {
+        QImage picture =
+            QImage::fromData(menu.picture.data(), static_cast<int>(menu.picture.size()));
+        if (picture.isNull() && menu.problem.empty()) {
+            problems += (problems.empty() ? "" : " ") + std::string("The picture of the menu ") +
+                        menu.name + " cannot be read.";
+        }
+        menuPictures_.push_back(std::move(picture));
+    }
+    if (!session_.HasMenus()) {
+        setWindowTitle(qtext(kNoMenusCaption));
+    }
+    showStatus();
+    if (!problems.empty()) {
+        report({FaultKind::MenuUnreadable, Step::LoadMenus, problems});
+    }
+}
+
+QImage PointerWindow::menuCell(std::size_t entry) const {
+    const std::size_t menu = entry / menufile::kCellsPerMenu;
+    const auto cell = static_cast<int>(entry % menufile::kCellsPerMenu);
+    if (menu >= menuPictures_.size() || menuPictures_[menu].isNull()) {
+        return unknownTile_;
+    }
+    return menuPictures_[menu].copy(cell % menufile::kMenuColumns * menufile::kCellPixels,
+                                    cell / menufile::kMenuColumns * menufile::kCellPixels,
+                                    menufile::kCellPixels, menufile::kCellPixels);
+}
+
+void PointerWindow::DrawView() {
+    for (int cell = 0; cell < rooms::kViewCells; ++cell) {
+        const auto match = session_.MatchCell(cell);
+        map_->setCellPicture(cell, match ? menuCell(*match) : unknownTile_);
+    }
+    map_->setCellBorders(session_.otherArea());
+}
+
+void PointerWindow::NewPatch() {
+    const QString chosen = prompts_.chooseFile(this, QStringLiteral("Open what SMC file?"),
+                                               kImagePatterns, lastFolder_);
+    if (chosen.isEmpty()) {
+        return;
+    }
+    lastFolder_ = QFileInfo(chosen).absolutePath();
+    if (const auto failed = session_.NewPatch(chosen.toStdString())) {
+        report(*failed);
+        return;
+    }
+    patchOpened();
+}
+
+void PointerWindow::OpenPatch() {
+    const QString chosen = prompts_.chooseFile(this, QStringLiteral("Open what pointer patch?"),
+                                               QStringLiteral("*.DVP"), lastFolder_);
+    if (chosen.isEmpty()) {
+        return;
+    }
+    lastFolder_ = QFileInfo(chosen).absolutePath();
+    if (const auto failed = session_.OpenPatch(romimage::ImageBasePath(chosen.toStdString()))) {
+        report(*failed);
+        return;
+    }
+    patchOpened();
+}
+
+void PointerWindow::OpenAtStart(const QString& path) {
+    lastFolder_ = QFileInfo(path).absolutePath();
+    if (const auto failed = session_.OpenAtStart(path.toStdString())) {
+        report(*failed);
+        return;
+    }
+    patchOpened();
+}
+
+void PointerWindow::patchOpened() {
+    openAreaButton_->setEnabled(true);
+    patchToGameButton_->setEnabled(true);
+    setWindowTitle(QStringLiteral("Dorvane - ") +
+                   QFileInfo(QString::fromStdString(session_.patchPath())).fileName());
+    showStatus();
+}
+
+void PointerWindow::ChooseMap(MapKind kind) {
+    if (const auto failed = session_.ChooseMap(kind)) {
+        report(*failed);
+        return;
+    }
+    otherAreasAction_->setEnabled(true);
+    areaChosen();
+}
+
+void PointerWindow::ChooseOtherArea() {
+    if (!session_.AreaChosen()) {
+        return;
+    }
+    const auto entry = prompts_.chooseArea(this);
+    if (!entry) {
+        return;
+    }
+    if (const auto failed = session_.ChooseOtherArea(*entry)) {
+        report(*failed);
+        return;
+    }
+    areaChosen();
+}
+
+void PointerWindow::areaChosen() {
+    const MapKindInfo& info = MapKindOf(*session_.mapKind());
+    {
+        const QSignalBlocker blockH(hScroll_);
+        const QSignalBlocker blockV(vScroll_);
+        hScroll_->setRange(0, info.horizontalMaximum);
+        vScroll_->setRange(0, info.verticalMaximum);
+        hScroll_->setValue(session_.originColumn());
+        vScroll_->setValue(session_.originRowStep());
+    }
+    DrawView();
+    map_->setEnabled(true);
+    doorHint_->hide();
+    pages_->show();
+    pageScroll_->show();
+    pageLabel_->show();
+    hScroll_->setEnabled(true);
+    vScroll_->setEnabled(true);
+    lastCell_ = -1;
+    map_->target()->hide();
+    setWindowTitle(QString::fromStdString(session_.viewState() == ViewState::NoWorkingFile
+                                              ? session_.NoWorkingFileCaption()
+                                              : session_.areaName()));
+    showStatus();
+}
+
+bool PointerWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Wheel) {
+        for (QComboBox* list : lists_) {
+            if (watched == list) {
+                event->ignore();
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void PointerWindow::placedSquareFollowsTheMap() {
+    TargetSquare* target = map_->target();
+    if (!target->filled()) {
+        return;
+    }
+    const auto cell = session_.PlacedCell();
+    if (!cell) {
+        target->setFilled(false);
+        target->hide();
+        return;
+    }
+    const HalfTileOffsets half = session_.placedHalfTiles();
+    target->move(map_->cellRect(*cell).topLeft() +
+                 QPoint(half.right ? kHalfTilePixels : 0, half.down ? kHalfTilePixels : 0));
+}
+
+void PointerWindow::scrolled(QScrollBar* bar) {
+    if (!session_.HasPatch() || !session_.AreaChosen()) {
+        return;
+    }
+    bar->setEnabled(false);
+    const auto failed = session_.ScrollTo(hScroll_->value(), vScroll_->value());
+    if (failed) {
+        // Abandoned: the bars show the origin the view still has.
+        const QSignalBlocker blockH(hScroll_);
+        const QSignalBlocker blockV(vScroll_);
+        hScroll_->setValue(session_.originColumn());
+        vScroll_->setValue(session_.originRowStep());
+    } else {
+        DrawView();
+        placedSquareFollowsTheMap();
+    }
+    bar->setEnabled(true);
+    // The cell under the pointer shows another tile now.
+    lastCell_ = -1;
+    if (failed) {
+        report(*failed);
+    }
+}
+
+void PointerWindow::toggleHalfTile(bool right) {
+    if (right) {
+        session_.ToggleRightHalfTile();
+    } else {
+        session_.ToggleDownHalfTile();
+    }
+    action(kRightHalf)->setChecked(session_.halfTiles().right);
+    action(kDownHalf)->setChecked(session_.halfTiles().down);
+    lastCell_ = -1;
+}
+
+void PointerWindow::ChooseDoor(int list, int position) {
+    if (const auto failed = session_.SelectDoor(list, position)) {
+        report(*failed);
+        return;
+    }
+    for (int n = 0; n < kDoorListCount; ++n) {
+        styleList(lists_[static_cast<std::size_t>(n)], n == list);
+    }
+    QComboBox* chosen = lists_[static_cast<std::size_t>(list)];
+    if (chosen->currentIndex() != position) {
+        chosen->setCurrentIndex(position);
+    }
+    showStatus();
+}
+
+void PointerWindow::mapHovered(int cell) {
+    if (!session_.AreaChosen() || cell == lastCell_ || cell < 0 || cell >= rooms::kViewCells) {
+        return;
+    }
+    lastCell_ = cell;
+    TargetSquare* target = map_->target();
+    target->setFilled(false);
+    const HalfTileOffsets half = session_.halfTiles();
+    target->move(map_->cellRect(cell).topLeft() +
+                 QPoint(half.right ? kHalfTilePixels : 0, half.down ? kHalfTilePixels : 0));
+    target->show();
+    setWindowTitle(QString::fromStdString(session_.HoverCaption(cell)));
+}
+
+void PointerWindow::mapPressed(int cell, Qt::MouseButton button) {
+    if (button != Qt::LeftButton || !session_.AreaChosen()) {
+        return;
+    }
+    mapHovered(cell);
+    map_->target()->setFilled(true);
+    if (const auto failed = session_.PlaceDoor(cell)) {
+        map_->target()->setFilled(false);
+        report(*failed);
+        return;
+    }
+    showStatus();
+}
+
+void PointerWindow::PatchToGame() {
+    if (const auto failed = session_.PatchToGame()) {
+        report(*failed);
+    }
+}
+
+void PointerWindow::showStatus() {
+    QString text;
+    if (!session_.HasMenus()) {
+        text = QStringLiteral("No compiled menus in %1: every tile shows as unknown.")
+                   .arg(QString::fromStdString(menusFolder_.string()));
+    } else if (session_.viewState() == ViewState::NoWorkingFile) {
+        text = QString::fromStdString(session_.NoWorkingFileCaption());
+    } else if (session_.HasPatch()) {
+        text = QString::fromStdString(
+            DoorSummary(session_.selectedDoor(),
+                        session_.patchSlots()[static_cast<std::size_t>(session_.selectedDoor())]));
+    } else {
+        text = QStringLiteral("Make or open a pointer patch with the key button.");
+    }
+    // A text longer than the line ends in "…"; the tooltip holds it whole.
+    const int room = status_->contentsRect().width() - status_->indent() - 4;
+    status_->setText(status_->fontMetrics().elidedText(text, Qt::ElideRight, room));
+    status_->setToolTip(text);
+}
+
+void PointerWindow::showHelpText(std::string_view text) {
+    prompts_.showHelp(this, qtext(text));
+}
+
+void PointerWindow::report(const Fault& fault) {
+    if (ended_) {
+        return;
+    }
+    const ErrorBoxText box = errors_.Describe(fault);
+    prompts_.showError(this, QString::fromStdString(box.title), QString::fromStdString(box.text));
+    if (box.asksToContinue &&
+        prompts_.askYesNo(this, qtext(kContinueTitle), qtext(kContinueQuestion))) {
+        errors_.Continued();
+        return;
+    }
+    ended_ = true;
+    prompts_.endProgram();
+}
+
+}  // namespace dorvane

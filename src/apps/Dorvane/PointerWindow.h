@@ -1,0 +1,128 @@
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <vector>
+
+#include <QImage>
+#include <QWidget>
+
+#include "core/doors/ErrorBox.h"
+#include "core/doors/PointerSession.h"
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QScrollBar;
+class QStackedWidget;
+class QToolButton;
+
+namespace dorvane {
+
+class DoorMapView;
+class Prompts;
+
+// The door editor's main window: the map of the ranch, mountain or town
+// drawn from the map editor's working file and the compiled menus, the
+// buttons for the pointer patch, the area and "Patch to Game", and the two
+// door pages. Picking a door and clicking the map sets where the door leads.
+class PointerWindow : public QWidget {
+    Q_OBJECT
+  public:
+    PointerWindow(std::filesystem::path menusFolder, Prompts& prompts, QWidget* parent = nullptr);
+    ~PointerWindow() override;
+
+    // The buttons' and menus' actions, as the user starts them.
+    void NewPatch();
+    void OpenPatch();
+    // An image or patch named on the command line (PointerSession::OpenAtStart).
+    void OpenAtStart(const QString& path);
+    void ChooseMap(MapKind kind);
+    void ChooseOtherArea();
+    void PatchToGame();
+    void ChooseDoor(int list, int position);
+    void DrawView();
+    void mapHovered(int cell);
+    void mapPressed(int cell, Qt::MouseButton button);
+
+    PointerSession& session() { return session_; }
+    const ErrorBox& errorBox() const { return errors_; }
+    bool ended() const { return ended_; }
+    int lastHoveredCell() const { return lastCell_; }
+
+    // The parts, for the tests.
+    DoorMapView* map() const { return map_; }
+    QScrollBar* horizontalScroll() const { return hScroll_; }
+    QScrollBar* verticalScroll() const { return vScroll_; }
+    QScrollBar* pageScroll() const { return pageScroll_; }
+    QToolButton* pointerPatchButton() const { return patchFileButton_; }
+    QToolButton* openAreaButton() const { return openAreaButton_; }
+    QToolButton* patchToGameButton() const { return patchToGameButton_; }
+    QToolButton* halfTileButton() const { return halfTileButton_; }
+    QPushButton* helpButton() const { return helpButton_; }
+    QPushButton* pageHelpButton(int page) const {
+        return pageHelp_.at(static_cast<std::size_t>(page));
+    }
+    QMenu* pointerPatchMenu() const { return patchFileMenu_; }
+    QMenu* openAreaMenu() const { return openAreaMenu_; }
+    QMenu* halfTileMenu() const { return halfTileMenu_; }
+    QAction* action(const QString& caption) const;
+    QComboBox* doorList(int list) const { return lists_.at(static_cast<std::size_t>(list)); }
+    QStackedWidget* doorPages() const { return pages_; }
+    QLabel* statusLine() const { return status_; }
+    QImage unknownTile() const { return unknownTile_; }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void buildWidgets();
+    void buildMenus();
+    QWidget* buildDoorPage(DoorPage page, int firstList);
+    void loadMenus();
+    void patchOpened();
+    void areaChosen();
+    void scrolled(QScrollBar* bar);
+    // A placed door's blue square stays on its tile as the map scrolls.
+    void placedSquareFollowsTheMap();
+    void toggleHalfTile(bool right);
+    void showStatus();
+    void showHelpText(std::string_view text);
+    void report(const Fault& fault);
+    QImage menuCell(std::size_t entry) const;
+
+    std::filesystem::path menusFolder_;
+    Prompts& prompts_;
+    PointerSession session_;
+    ErrorBox errors_;
+    bool ended_ = false;
+    std::vector<QImage> menuPictures_;
+    QImage unknownTile_;
+    QString lastFolder_;
+    int lastCell_ = -1;
+
+    DoorMapView* map_ = nullptr;
+    QScrollBar* hScroll_ = nullptr;
+    QScrollBar* vScroll_ = nullptr;
+    QToolButton* halfTileButton_ = nullptr;
+    QToolButton* patchFileButton_ = nullptr;
+    QToolButton* openAreaButton_ = nullptr;
+    QToolButton* patchToGameButton_ = nullptr;
+    QPushButton* helpButton_ = nullptr;
+    QMenu* patchFileMenu_ = nullptr;
+    QMenu* openAreaMenu_ = nullptr;
+    QMenu* halfTileMenu_ = nullptr;
+    QAction* otherAreasAction_ = nullptr;
+    QWidget* doorPanel_ = nullptr;
+    QLabel* doorHint_ = nullptr;
+    QStackedWidget* pages_ = nullptr;
+    QScrollBar* pageScroll_ = nullptr;
+    QLabel* pageLabel_ = nullptr;
+    std::array<QComboBox*, kDoorListCount> lists_{};
+    std::array<QPushButton*, 2> pageHelp_{};
+    QLabel* status_ = nullptr;
+};
+
+}  // namespace dorvane

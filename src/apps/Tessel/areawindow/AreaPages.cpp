@@ -1,0 +1,304 @@
+#include "apps/Tessel/areawindow/AreaPages.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "apps/Tessel/areawindow/HexField.h"
+#include "core/areaprops/AreaPanelTexts.h"
+#include "core/areaprops/GraphicsBlocks.h"
+#include "core/areaprops/GraphicsTransfer.h"
+#include "core/image/HexText.h"
+#include "core/rooms/AreaFields.h"
+#include "core/rooms/RoomSession.h"
+
+namespace areawindow {
+
+namespace {
+
+QString text(std::string_view view) {
+    return QString::fromUtf8(view.data(), static_cast<qsizetype>(view.size()));
+}
+
+QLabel* label(const QString& caption, QWidget* parent) {
+    return new QLabel(caption, parent);
+}
+
+bool AskYesOrNo(QWidget* parent, const std::string& question) {
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Recompress into ROM"),
+                    QString::fromStdString(question), QMessageBox::Yes | QMessageBox::No, parent);
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
+}  // namespace
+
+// ---- page 0 ---------------------------------------------------------------
+
+PropertiesPage::PropertiesPage(QWidget* parent)
+    : QGroupBox(text(kPageCaptions[kPropertiesPage]), parent),
+      roomData_(new HexField(6, false, this)),
+      objectPointer_(new HexField(6, false, this)),
+      tablePointer_(new HexField(6, false, this)),
+      allowTime_(new QCheckBox(QStringLiteral("Allow Time"), this)),
+      scrollX_(new HexField(4, true, this)),
+      scrollY_(new HexField(4, true, this)),
+      screensWide_(new HexField(2, true, this)),
+      screensHigh_(new HexField(2, true, this)) {
+    for (HexField* field : {scrollX_, scrollY_}) {
+        field->setToolTip(QString::fromLatin1(kScrollTooltip));
+    }
+    for (HexField* field : {screensWide_, screensHigh_}) {
+        field->setToolTip(QString::fromLatin1(kScreensTooltip));
+    }
+    auto* layout = new QGridLayout(this);
+    const std::pair<const char*, QWidget*> rows[] = {{"Room Data 1 Pointer", roomData_},
+                                                     {"Tile Object Pointer", objectPointer_},
+                                                     {"Tile Table Pointer", tablePointer_},
+                                                     {"Scroll X", scrollX_},
+                                                     {"Scroll Y", scrollY_},
+                                                     {"Screens Wide", screensWide_},
+                                                     {"Screens High", screensHigh_}};
+    int row = 0;
+    for (const auto& [caption, field] : rows) {
+        layout->addWidget(label(QString::fromLatin1(caption), this), row, 0);
+        layout->addWidget(field, row, 1, Qt::AlignLeft);
+        ++row;
+    }
+    layout->addWidget(allowTime_, row, 0, 1, 2);
+    layout->setColumnStretch(2, 1);
+    layout->setRowStretch(row + 1, 1);
+}
+
+void PropertiesPage::show(const rooms::AreaFields& fields) {
+    roomData_->setText(QString::fromStdString(fields.roomData1Pointer));
+    objectPointer_->setText(QString::fromStdString(fields.tileObjectPointer));
+    tablePointer_->setText(QString::fromStdString(fields.tileTablePointer));
+    allowTime_->setCheckState(fields.allowTime == rooms::CheckState::Checked ? Qt::Checked
+                                                                             : Qt::Unchecked);
+    scrollX_->setText(QString::fromStdString(fields.scrollX));
+    scrollY_->setText(QString::fromStdString(fields.scrollY));
+    screensWide_->setText(QString::fromStdString(fields.screensWide));
+    screensHigh_->setText(QString::fromStdString(fields.screensHigh));
+}
+
+void PropertiesPage::store(rooms::AreaFields& fields) const {
+    fields.allowTime = allowTime_->checkState() == Qt::Checked ? rooms::CheckState::Checked
+                                                               : rooms::CheckState::Unchecked;
+    fields.scrollX = scrollX_->text().toStdString();
+    fields.scrollY = scrollY_->text().toStdString();
+    fields.screensWide = screensWide_->text().toStdString();
+    fields.screensHigh = screensHigh_->text().toStdString();
+}
+
+// ---- page 1 ---------------------------------------------------------------
+
+TilePropertiesPage::TilePropertiesPage(rooms::RoomSession& session, QWidget* parent)
+    : QGroupBox(text(kPageCaptions[kTilePage]), parent),
+      session_(session),
+      pointer_(new HexField(6, false, this)),
+      list_(new QListWidget(this)),
+      remember_(new QPushButton(QStringLiteral("Remember This Tile's Properties"), this)) {
+    pointer_->setToolTip(QString::fromLatin1(kPropertyPointerTooltip));
+    for (int t = 0; t < kTileListEntries; ++t) {
+        list_->addItem(QString::fromStdString(romimage::PadHex(static_cast<std::uint32_t>(t), 2)));
+    }
+    list_->setFixedWidth(56);
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(label(QStringLiteral("Tile Properties Pointer"), this), 0, 0, 1, 2);
+    layout->addWidget(pointer_, 0, 2, Qt::AlignLeft);
+    layout->addWidget(list_, 1, 0, 6, 1);
+    for (int k = 0; k < kTilePropertyBytes; ++k) {
+        auto*& field = fields_[static_cast<std::size_t>(k)];
+        field = new HexField(2, true, this);
+        layout->addWidget(label(QStringLiteral("Byte %1").arg(k), this), 1 + k, 1);
+        layout->addWidget(field, 1 + k, 2, Qt::AlignLeft);
+    }
+    layout->addWidget(remember_, 5, 1, 1, 3, Qt::AlignLeft);
+    layout->setColumnStretch(3, 1);
+    layout->setRowStretch(6, 1);
+    connect(list_, &QListWidget::currentRowChanged, this, &TilePropertiesPage::showTile);
+    connect(remember_, &QPushButton::clicked, this, &TilePropertiesPage::remember);
+}
+
+void TilePropertiesPage::areaOpened(const QString& pointerText) {
+    pointer_->setText(pointerText);
+    const QSignalBlocker block(list_);
+    list_->setCurrentRow(0);
+    showTile(0);
+}
+
+void TilePropertiesPage::showTile(int tile) {
+    if (tile < 0) {
+        return;
+    }
+    const auto texts = TilePropertyTexts(session_.propertyBlock(), tile);
+    for (int k = 0; k < kTilePropertyBytes; ++k) {
+        fields_[static_cast<std::size_t>(k)]->setText(
+            QString::fromStdString(texts[static_cast<std::size_t>(k)]));
+    }
+}
+
+void TilePropertiesPage::remember() {
+    const int tile = list_->currentRow();
+    if (tile < 0) {
+        return;
+    }
+    std::array<std::string, kTilePropertyBytes> texts;
+    for (int k = 0; k < kTilePropertyBytes; ++k) {
+        texts[static_cast<std::size_t>(k)] =
+            fields_[static_cast<std::size_t>(k)]->text().toStdString();
+    }
+    RememberTileProperties(session_.propertyBlock(), tile, texts);
+}
+
+// ---- page 2 ---------------------------------------------------------------
+
+GraphicsPage::GraphicsPage(rooms::RoomSession& session, rooms::MessagePresenter& presenter,
+                           QWidget* parent)
+    : QGroupBox(text(kPageCaptions[kGraphicsPage]), parent),
+      session_(session),
+      presenter_(presenter),
+      list_(new QComboBox(this)) {
+    for (const std::string_view entry : GraphicsList()) {
+        list_->addItem(text(entry));
+    }
+    list_->setCurrentIndex(0);
+    list_->setMaxVisibleItems(20);
+    auto* decompress = new QPushButton(QStringLiteral("Decompress from ROM"), this);
+    auto* recompress = new QPushButton(QStringLiteral("Recompress into ROM"), this);
+    decompress->setObjectName(QStringLiteral("DecompressCommand1"));
+    recompress->setObjectName(QStringLiteral("RecompressCommand1"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(list_);
+    layout->addWidget(decompress);
+    layout->addWidget(recompress);
+    layout->addStretch();
+    question_ = AskYesOrNo;
+    connect(decompress, &QPushButton::clicked, this, &GraphicsPage::decompress);
+    connect(recompress, &QPushButton::clicked, this, &GraphicsPage::recompress);
+}
+
+std::uint32_t GraphicsPage::chosenOffset() const {
+    return GraphicsOffset(list_->currentText().toStdString());
+}
+
+void GraphicsPage::decompress() {
+    if (!session_.HasImage()) {
+        return;
+    }
+    presenter_.ShowMessage(
+        ExportGraphics(session_.imagePath(), session_.basePath(), chosenOffset()));
+}
+
+void GraphicsPage::recompress() {
+    if (!session_.HasImage()) {
+        return;
+    }
+    const ImportPlan plan =
+        PlanGraphicsImport(session_.imagePath(), session_.basePath(), chosenOffset());
+    if (plan.step == ImportPlan::Step::Refuse) {
+        presenter_.ShowMessage(plan.text);
+        return;
+    }
+    if (plan.step == ImportPlan::Step::Ask && !question_(this, plan.text)) {
+        return;
+    }
+    if (const auto message =
+            RecompressGraphics(session_.imagePath(), session_.basePath(), chosenOffset())) {
+        presenter_.ShowMessage(*message);
+    }
+}
+
+// ---- page 4 ---------------------------------------------------------------
+
+StatisticsPage::StatisticsPage(rooms::RoomSession& session, rooms::MessagePresenter& presenter,
+                               QWidget* parent)
+    : QGroupBox(text(kPageCaptions[kStatisticsPage]), parent),
+      session_(session),
+      presenter_(presenter),
+      season_(new QComboBox(this)),
+      weekday_(new QComboBox(this)),
+      day_(new QComboBox(this)) {
+    auto* layout = new QGridLayout(this);
+    auto* stats = label(QStringLiteral("STATS"), this);
+    auto* love = label(QStringLiteral("LOVE"), this);
+    QFont heading = stats->font();
+    heading.setBold(true);
+    stats->setFont(heading);
+    love->setFont(heading);
+    layout->addWidget(stats, 0, 0, 1, 2);
+    layout->addWidget(love, 0, 3, 1, 2);
+    const auto fields = StatFields();
+    constexpr std::size_t kLeftColumn = 5;
+    for (std::size_t k = 0; k < fields.size(); ++k) {
+        fields_[k] = new HexField(fields[k].digits, true, this);
+        const int row = 1 + static_cast<int>(k % kLeftColumn);
+        const int column = k < kLeftColumn ? 0 : 3;
+        layout->addWidget(label(text(fields[k].label), this), row, column);
+        layout->addWidget(fields_[k], row, column + 1, Qt::AlignLeft);
+    }
+    layout->addWidget(label(QStringLiteral(" x10"), this), 1, 2);
+    for (const std::string_view name : kWeekdays) {
+        weekday_->addItem(text(name));
+    }
+    for (int d = 0; d < kDayCount; ++d) {
+        day_->addItem(QStringLiteral("%1").arg(d, 2, 10, QLatin1Char('0')));
+    }
+    for (const std::string_view name : kSeasons) {
+        season_->addItem(text(name));
+    }
+    auto* date = new QHBoxLayout;
+    date->addWidget(label(QStringLiteral("Date"), this));
+    date->addWidget(weekday_);
+    date->addWidget(day_);
+    date->addWidget(season_);
+    date->addStretch();
+    layout->addLayout(date, 6, 0, 1, 5);
+    auto* save = new QPushButton(QStringLiteral("Save"), this);
+    save->setObjectName(QStringLiteral("SaveStatsCommand1"));
+    layout->addWidget(save, 7, 0, 1, 2);
+    layout->setColumnStretch(5, 1);
+    layout->setRowStretch(8, 1);
+    connect(save, &QPushButton::clicked, this, &StatisticsPage::save);
+}
+
+void StatisticsPage::read() {
+    auto stats = ReadStartingStatistics(session_.imagePath());
+    if (!stats) {
+        presenter_.ShowMessage(stats.error());
+        return;
+    }
+    for (std::size_t k = 0; k < kStatFieldCount; ++k) {
+        fields_[k]->setText(QString::fromStdString(stats->texts[k]));
+    }
+    season_->setCurrentIndex(stats->season);
+    weekday_->setCurrentIndex(stats->weekday.value_or(-1));
+    weekdayByte_ = stats->weekdayByte;
+    day_->setCurrentIndex(stats->day);
+}
+
+void StatisticsPage::save() {
+    if (!session_.HasImage()) {
+        return;
+    }
+    StartingStatistics stats;
+    for (std::size_t k = 0; k < kStatFieldCount; ++k) {
+        stats.texts[k] = fields_[k]->text().toStdString();
+    }
+    stats.season = std::max(0, season_->currentIndex());
+    if (weekday_->currentIndex() >= 0) {
+        stats.weekday = weekday_->currentIndex();
+    }
+    stats.weekdayByte = weekdayByte_;
+    stats.day = std::max(0, day_->currentIndex());
+    if (auto status = WriteStartingStatistics(session_.imagePath(), stats); !status) {
+        presenter_.ShowMessage(status.error());
+    }
+}
+
+}  // namespace areawindow

@@ -1,0 +1,562 @@
+#include "apps/Tessel/mapwindow/MapWindow.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
+
+#include "apps/Tessel/mapwindow/CellGrid.h"
+#include "apps/Tessel/mapwindow/ProgramPictures.h"
+#include "core/rooms/AreaFields.h"
+#include "core/rooms/CellCaption.h"
+#include "core/rooms/ViewWindow.h"
+
+namespace mapwindow {
+
+namespace {
+
+const QColor kPickerRed(128, 0, 0);
+const QColor kButtonGrey(224, 224, 224);
+const QColor kFocusYellow(255, 255, 150);
+const QColor kSolidityColours[] = {QColor(255, 255, 255), QColor(0, 0, 0), QColor(255, 102, 0)};
+constexpr int kHorizontalPageStep = 16;
+constexpr int kVerticalPageStep = 8;
+
+const QString kSnapshot = QStringLiteral("&Snapshot");
+const QString kMapshot = QStringLiteral("&Mapshot");
+const QString kMakeNullMenu = QStringLiteral("&Make Null Menu");
+const QString kPaintbrush = QStringLiteral("&Paintbrush");
+const QString kPointerPopUp = QStringLiteral("&Pointer Pop-Up");
+const QString kSetPassword = QStringLiteral("&Set Password");
+const QString kView = QStringLiteral("&View");
+const QString kView16 = QStringLiteral("&16x16");
+const QString kView32 = QStringLiteral("&32x32");
+
+void setColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour) {
+    QPalette palette = widget->palette();
+    palette.setColor(role, colour);
+    widget->setPalette(palette);
+}
+
+void place(QWidget* widget, const Rect& r) {
+    widget->setGeometry(r.x, r.y, r.width, r.height);
+}
+
+QColor solidityColour(std::uint8_t value) {
+    switch (rooms::SolidityPicture(value)) {
+        case 0:
+            return kSolidityColours[0];
+        case 1:
+            return kSolidityColours[1];
+        default:
+            return kSolidityColours[2];
+    }
+}
+
+}  // namespace
+
+static QString AskForPassword(QWidget* parent) {
+    return QInputDialog::getText(
+        parent, QStringLiteral("Enter ROM Password."),
+        QStringLiteral("What password for this ROM?\nCANCEL for no password."));
+}
+
+ProgramPlaces ProgramPlaces::ofThisProgram() {
+    const QFileInfo program(QCoreApplication::applicationFilePath());
+    const std::filesystem::path folder = program.absolutePath().toStdString();
+    return {folder, folder / (program.completeBaseName().toStdString() + ".ini"), folder / "menus"};
+}
+
+MapWindow::MapWindow(ProgramPlaces places, rooms::MessagePresenter& presenter, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      places_(std::move(places)),
+      presenter_(presenter),
+      session_(presenter, places_.programFolder) {
+    setWindowTitle(QStringLiteral("Tessel"));
+    setWindowIcon(ProgramIcon());
+    setColour(this, QPalette::Window, Qt::black);
+    setAutoFillBackground(true);
+    passwordPrompt_ = AskForPassword;
+    move(0, 0);
+    readSettings();
+    layout_ = LayOut(settings_.cellSize);
+    buildWidgets();
+    buildSpecialMenu();
+    viewSizeActions_[settings_.cellSize == 32 ? 1 : 0]->setChecked(true);
+    // Both toggles start off; the file's digits switch them on.
+    if (settings_.paintbrushOn) {
+        settings_.paintbrushOn = false;
+        runSpecialItem(kPaintbrush);
+    }
+    if (settings_.pointerPopUpOn) {
+        settings_.pointerPopUpOn = false;
+        runSpecialItem(kPointerPopUp);
+    }
+    applyLayout();
+    LoadMenus();
+    lastHoveredCell_ = kNoCell;
+}
+
+MapWindow::~MapWindow() = default;
+
+void MapWindow::readSettings() {
+    auto digits = ReadSettingsFile(places_.settingsFile);
+    if (!digits) {
+        presenter_.ShowMessage(digits.error());
+        settings_ = Settings{};
+        return;
+    }
+    settings_ = SettingsFromDigits(digits.value());
+}
+
+void MapWindow::buildWidgets() {
+    const int c = settings_.cellSize;
+    view_ = new CellGrid(rooms::kViewColumns, rooms::kViewRows, c, Qt::black, this);
+    connect(view_, &CellGrid::hovered, this, &MapWindow::viewHovered);
+    connect(view_, &CellGrid::pressed, this,
+            [this](QPoint pixel, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
+                viewPressed(view_->cellAt(pixel), button, modifiers);
+            });
+
+    hScroll_ = new QScrollBar(Qt::Horizontal, this);
+    vScroll_ = new QScrollBar(Qt::Vertical, this);
+    hScroll_->setRange(0, 0);
+    vScroll_->setRange(0, 0);
+    hScroll_->setPageStep(kHorizontalPageStep);
+    vScroll_->setPageStep(kVerticalPageStep);
+    connect(hScroll_, &QScrollBar::valueChanged, this, [this] { scrolled(); });
+    connect(vScroll_, &QScrollBar::valueChanged, this, [this] { scrolled(); });
+
+    rightFrame_ = new QWidget(this);
+    pageStack_ = new QStackedWidget(rightFrame_);
+    addPickerPage();
+
+    toolFrame_ = new QWidget(rightFrame_);
+    setColour(toolFrame_, QPalette::Window, Qt::black);
+    toolFrame_->setAutoFillBackground(true);
+
+    iScroll_ = new QScrollBar(Qt::Horizontal, toolFrame_);
+    iScroll_->setRange(0, 0);
+    iScroll_->setPageStep(1);
+    connect(iScroll_, &QScrollBar::valueChanged, this, [this](int page) { showPage(page); });
+
+    preview_ = new QLabel(toolFrame_);
+    preview_->setToolTip(QStringLiteral("Preview of current tile"));
+    preview_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    openButton_ = new QToolButton(toolFrame_);
+    openButton_->setToolTip(QStringLiteral("Open From a Patch"));
+    openButton_->setIcon(OpenButtonIcon());
+    openButton_->hide();
+    connect(openButton_, &QToolButton::clicked, this, [this] { OpenArea(); });
+
+    patchButton_ = new QToolButton(toolFrame_);
+    patchButton_->setToolTip(QStringLiteral("Patch to Game"));
+    patchButton_->setIcon(PatchButtonIcon());
+    patchButton_->setIconSize(QSize(28, 28));
+    patchButton_->setEnabled(false);
+    setColour(patchButton_, QPalette::Button, kButtonGrey);
+    connect(patchButton_, &QToolButton::clicked, this, [this] { PatchToGame(); });
+
+    customText_ = new QLineEdit(toolFrame_);
+    customText_->setMaxLength(3);
+    customText_->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9]{0,3}")), customText_));
+    QFont textFont(QStringLiteral("MS Sans Serif"));
+    textFont.setStyleHint(QFont::SansSerif);
+    textFont.setPixelSize(11);
+    textFont.setBold(true);
+    customText_->setFont(textFont);
+    customText_->setFrame(false);
+    customText_->setTextMargins(1, 0, 1, 0);
+    setColour(customText_, QPalette::Base, Qt::white);
+    setColour(customText_, QPalette::Text, Qt::black);
+    customText_->installEventFilter(this);
+
+    customButton_ = new QPushButton(QStringLiteral("C"), toolFrame_);
+    customButton_->setToolTip(QStringLiteral("Custom Button"));
+    QFont buttonFont(QStringLiteral("Comic Sans MS"));
+    buttonFont.setStyleHint(QFont::SansSerif);  // where that face is missing
+    buttonFont.setPixelSize(12);
+    buttonFont.setBold(true);
+    customButton_->setFont(buttonFont);
+    setColour(customButton_, QPalette::Button, kButtonGrey);
+    connect(customButton_, &QPushButton::clicked, this, [this] { applyCustomValue(); });
+
+    specialButton_ = new QPushButton(QStringLiteral("Special"), toolFrame_);
+    specialButton_->setToolTip(QStringLiteral("Special Features"));
+    setColour(specialButton_, QPalette::Button, kButtonGrey);
+    connect(specialButton_, &QPushButton::clicked, this,
+            [this] { specialMenu_->popup(QCursor::pos()); });
+    for (QPushButton* button : {customButton_, specialButton_}) {
+        button->setFocusPolicy(Qt::TabFocus);
+        button->setStyleSheet(
+            QStringLiteral("QPushButton { background: rgb(224, 224, 224); "
+                           "border: 1px solid rgb(120, 120, 120); padding: 0; }"
+                           "QPushButton:pressed { background: rgb(190, 190, 190); }"));
+    }
+}
+
+void MapWindow::buildSpecialMenu() {
+    specialMenu_ = new QMenu(QStringLiteral("&Special Features"), this);
+    auto add = [this](QMenu* menu, const QString& caption) {
+        QAction* action = menu->addAction(caption);
+        connect(action, &QAction::triggered, this, [this, caption] { runSpecialItem(caption); });
+        return action;
+    };
+    for (const QString& caption : {kSnapshot, kMapshot, kMakeNullMenu}) {
+        add(specialMenu_, caption);
+    }
+    specialMenu_->addSeparator();
+    add(specialMenu_, kPaintbrush)->setCheckable(true);
+    add(specialMenu_, kPointerPopUp)->setCheckable(true);
+    specialMenu_->addSeparator();
+    add(specialMenu_, kSetPassword);
+    QMenu* viewMenu = specialMenu_->addMenu(kView);
+    auto* sizes = new QActionGroup(viewMenu);
+    viewSizeActions_[0] = add(viewMenu, kView16);
+    viewSizeActions_[1] = add(viewMenu, kView32);
+    for (QAction* action : viewSizeActions_) {
+        action->setCheckable(true);
+        sizes->addAction(action);
+    }
+}
+
+QAction* MapWindow::specialAction(const QString& caption) const {
+    for (QAction* action : specialMenu_->actions()) {
+        if (action->text() == caption) {
+            return action;
+        }
+        if (QMenu* sub = action->menu()) {
+            for (QAction* inner : sub->actions()) {
+                if (inner->text() == caption) {
+                    return inner;
+                }
+            }
+        }
+    }
+    return nullptr;
+}
+
+void MapWindow::runSpecialItem(const QString& caption) {
+    if (caption == kPaintbrush) {
+        settings_.paintbrushOn = !settings_.paintbrushOn;
+        specialAction(kPaintbrush)->setChecked(settings_.paintbrushOn);
+        setCursor(settings_.paintbrushOn ? PaintbrushCursor() : NormalCursor());
+    } else if (caption == kPointerPopUp) {
+        settings_.pointerPopUpOn = !settings_.pointerPopUpOn;
+        specialAction(kPointerPopUp)->setChecked(settings_.pointerPopUpOn);
+    } else if (caption == kSnapshot) {
+        Snapshot();
+    } else if (caption == kMapshot) {
+        Mapshot();
+    } else if (caption == kMakeNullMenu) {
+        MakeNullMenu();
+    } else if (caption == kSetPassword) {
+        SetPassword();
+    } else if (caption == kView16 || caption == kView32) {
+        // The new size is laid out at the next start.
+        settings_.cellSize = caption == kView16 ? 16 : 32;
+        viewSizeActions_[0]->setChecked(caption == kView16);
+        viewSizeActions_[1]->setChecked(caption == kView32);
+        close();
+    }
+}
+
+void MapWindow::applyLayout() {
+    const MapLayout& l = layout_;
+    place(view_, l.view);
+    place(vScroll_, l.vScroll);
+    place(hScroll_, l.hScroll);
+    place(rightFrame_, l.rightFrame);
+    place(pageStack_, l.pickerPage);
+    place(toolFrame_, l.toolFrame);
+    place(iScroll_, l.iScroll);
+    place(preview_, l.preview);
+    place(openButton_, l.openButton);
+    place(patchButton_, l.patchButton);
+    place(customText_, l.customText);
+    place(customButton_, l.customButton);
+    place(specialButton_, l.specialButton);
+    setFixedSize(l.client.width, l.client.height);
+}
+
+CellGrid* MapWindow::addPickerPage() {
+    auto* page = new CellGrid(kPickerColumns, kPickerRows, settings_.cellSize, kPickerRed);
+    const int number = static_cast<int>(pages_.size());
+    connect(page, &CellGrid::hovered, this,
+            [this, number](QPoint pixel, Qt::KeyboardModifiers) { pickerHovered(number, pixel); });
+    connect(page, &CellGrid::pressed, this,
+            [this, number](QPoint pixel, Qt::MouseButton button, Qt::KeyboardModifiers) {
+                pickerPressed(number, pixel, button);
+            });
+    pages_.push_back(page);
+    pageStack_->addWidget(page);
+    return page;
+}
+
+int MapWindow::frontPage() const {
+    return pageStack_->currentIndex();
+}
+
+void MapWindow::showPage(int page) {
+    if (page >= 0 && page < pickerPageCount()) {
+        pageStack_->setCurrentIndex(page);
+    }
+}
+
+void MapWindow::setImage(const QString& imagePath, const QString& folder) {
+    session_.SetImage(imagePath.toStdString());
+    rememberedFolder_ = folder;
+    setWindowTitle(QStringLiteral("Tessel: ") + QFileInfo(imagePath).fileName());
+}
+
+bool MapWindow::SelectArea(int area) {
+    const bool opened = session_.SelectArea(area);
+    // An area whose working file could not be written is open all the same
+    // (its patch is refused): the window shows it.
+    if (!opened && !(session_.descriptor() && session_.descriptor()->area == area)) {
+        return false;
+    }
+    showAreaSteps();
+    return opened;
+}
+
+void MapWindow::OpenArea() {
+    if (!session_.descriptor()) {
+        return;
+    }
+    session_.OpenArea();
+    showAreaSteps();
+}
+
+void MapWindow::showAreaSteps() {
+    patchButton_->setEnabled(true);
+    specialButton_->setEnabled(true);
+    {
+        const QSignalBlocker blockV(vScroll_);
+        const QSignalBlocker blockH(hScroll_);
+        vScroll_->setValue(0);
+        hScroll_->setValue(0);
+        hScroll_->setRange(0, session_.horizontalScrollMaximum());
+        vScroll_->setRange(0, session_.verticalScrollMaximum());
+    }
+    areaOpen_ = true;
+    forgetHoveredCell();
+    LoadMenus();
+    DrawCells(kAllCells);
+    pages_.front()->moveCursor({0, 0});
+    pickerPressed(0, {1, 1}, Qt::LeftButton);
+    iScroll_->setRange(0, pickerPageCount() - 1);
+    iScroll_->setValue(0);
+    showPage(0);
+    const rooms::AreaFields& fields = session_.fields();
+    hScroll_->setValue(rooms::InitialScroll(fields.scrollX, hScroll_->maximum()));
+    vScroll_->setValue(rooms::InitialScroll(fields.scrollY, vScroll_->maximum()));
+    emit areaShown();
+}
+
+void MapWindow::scrolled() {
+    if (!session_.HasImage() || !session_.descriptor()) {
+        return;
+    }
+    session_.SetOrigin(hScroll_->value(), vScroll_->value());
+    for (CellGrid* page : pages_) {
+        page->showCursor(false);
+    }
+    auto* bar = qobject_cast<QScrollBar*>(sender());
+    if (bar) {
+        bar->setEnabled(false);
+    }
+    session_.ReadWindow();
+    DrawCells(kAllCells);
+    forgetHoveredCell();
+    if (bar) {
+        bar->setEnabled(true);
+    }
+}
+
+void MapWindow::forgetHoveredCell() {
+    // Other cells stand where the pointer was: the next move over the view
+    // names the cell under it, even the same view cell.
+    lastHoveredCell_ = kNoCell;
+}
+
+void MapWindow::LoadMenus() {
+    const std::string filter = MenuPrefixFilter(session_.menuSetPrefix(), areaOpen_);
+    for (CellGrid* page : pages_) {
+        page->showCursor(false);
+    }
+    while (pages_.size() > 1) {
+        CellGrid* page = pages_.back();
+        pages_.pop_back();
+        pageStack_->removeWidget(page);
+        delete page;
+    }
+    iScroll_->setRange(0, 0);
+
+    menus_ = menufile::LoadCompiledMenus(places_.menusFolder, filter);
+    QStringList problems;
+    for (std::size_t p = 0; p < menus_.menus.size(); ++p) {
+        const menufile::LoadedMenu& menu = menus_.menus[p];
+        CellGrid* page = p == 0 ? pages_.front() : addPickerPage();
+        page->setToolTip(QString::fromStdString(menu.name));
+        if (!menu.problem.empty()) {
+            problems << QString::fromStdString(menu.problem);
+        }
+        const QImage picture =
+            QImage::fromData(menu.picture.data(), static_cast<int>(menu.picture.size()));
+        if (picture.isNull()) {
+            if (menu.problem.empty()) {
+                problems << QStringLiteral("The picture of the menu %1 cannot be read.")
+                                .arg(QString::fromStdString(menu.name));
+            }
+            page->setPicture(QImage());
+        } else {
+            page->setPicture(picture);
+        }
+    }
+    session_.SetMenuEntries(menus_.entries);
+    if (!problems.isEmpty()) {
+        presenter_.ShowMessage(problems.join(QStringLiteral("\r\n")).toStdString());
+    }
+}
+
+QImage MapWindow::menuCell(std::size_t entry) const {
+    const auto page = static_cast<int>(entry / kEntriesPerPage);
+    const auto onPage = static_cast<int>(entry % kEntriesPerPage);
+    const int c = settings_.cellSize;
+    return pages_.at(static_cast<std::size_t>(page))
+        ->cellPicture({onPage % kPickerColumns * c, onPage / kPickerColumns * c});
+}
+
+QImage MapWindow::cellImage(int cell) const {
+    const int c = settings_.cellSize;
+    QImage square(c, c, QImage::Format_RGB32);
+    if (solidityMode_) {
+        square.fill(solidityColour(session_.view().cellValues[static_cast<std::size_t>(cell)]));
+        return square;
+    }
+    const auto match = session_.MatchCell(cell);
+    if (match && *match / kEntriesPerPage < pages_.size()) {
+        return menuCell(*match);
+    }
+    square.fill(Qt::black);  // no menu knows this cell
+    return square;
+}
+
+void MapWindow::DrawCells(int cell) {
+    const int first = cell == kAllCells ? 0 : cell;
+    const int last = cell == kAllCells ? rooms::kViewCells - 1 : cell;
+    if (first < 0 || last >= rooms::kViewCells) {
+        return;
+    }
+    for (int i = first; i <= last; ++i) {
+        view_->setCellPicture(i, cellImage(i));
+    }
+}
+
+void MapWindow::setSolidityMode(bool on) {
+    solidityMode_ = on;
+}
+
+void MapWindow::setPreview(const QImage& square) {
+    preview_->setPixmap(
+        QPixmap::fromImage(square.scaled(layout_.preview.width, layout_.preview.height,
+                                         Qt::IgnoreAspectRatio, Qt::FastTransformation)));
+}
+
+void MapWindow::pickerHovered(int page, QPoint pixel) {
+    if (page < 0 || page >= pickerPageCount()) {
+        return;
+    }
+    view_->showCursor(false);
+    for (int p = 0; p < pickerPageCount(); ++p) {
+        if (p != page) {
+            pages_[static_cast<std::size_t>(p)]->showCursor(false);
+        }
+    }
+    const int c = settings_.cellSize;
+    CellGrid* grid = pages_[static_cast<std::size_t>(page)];
+    grid->moveCursor({PickerColumn(pixel.x(), c) * c, PickerRow(pixel.y(), c) * c});
+    grid->showCursor(true);
+}
+
+void MapWindow::pickerPressed(int page, QPoint pixel, Qt::MouseButton button) {
+    if (button != Qt::LeftButton || !session_.HasImage() || page < 0 || page >= pickerPageCount()) {
+        return;
+    }
+    const int c = settings_.cellSize;
+    const std::size_t entry = PickerEntry(page, pixel.x(), pixel.y(), c);
+    const std::string text = entry < menus_.entries.size() ? menus_.entries[entry] : std::string();
+    const menufile::CellValues values = SplitCellText(text);
+    std::copy(values.begin(), values.begin() + 8, selectedTile_.begin());
+    selectedValue_ = values[8];
+    CellGrid* grid = pages_[static_cast<std::size_t>(page)];
+    grid->moveCursor({PickerColumn(pixel.x(), c) * c, PickerRow(pixel.y(), c) * c});
+    setPreview(grid->cellPicture(grid->cursorPosition()));
+    update();
+}
+
+bool MapWindow::PatchToGame() {
+    if (!session_.HasImage() || !session_.descriptor()) {
+        return false;
+    }
+    emit aboutToPatch();
+    return session_.PatchToGame();
+}
+
+bool MapWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == customText_) {
+        switch (event->type()) {
+            case QEvent::KeyPress: {
+                auto* key = static_cast<QKeyEvent*>(event);
+                if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+                    applyCustomValue();
+                    return true;
+                }
+                // Typed characters other than digits are dropped; editing
+                // and moving keys keep working.
+                const QString text = key->text();
+                const bool typed = !text.isEmpty() && text.at(0).isPrint();
+                return typed && !text.at(0).isDigit();
+            }
+            case QEvent::FocusIn:
+                setColour(customText_, QPalette::Base, kFocusYellow);
+                QTimer::singleShot(0, customText_, &QLineEdit::selectAll);
+                break;
+            case QEvent::FocusOut:
+                setColour(customText_, QPalette::Base, Qt::white);
+                break;
+            default:
+                break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void MapWindow::closeEvent(QCloseEvent* event) {
+    if (auto status = WriteSettingsFile(places_.settingsFile, settings_, session_.imagePath());
+        !status) {
+        presenter_.ShowMessage(status.error());
+    }
+    emit closing();
+    event->accept();
+}
+
+}  // namespace mapwindow

@@ -1,0 +1,186 @@
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <QWidget>
+
+#include "core/rooms/MapLayout.h"
+#include "core/rooms/PickerMenus.h"
+#include "core/rooms/RoomSession.h"
+#include "core/rooms/SettingsFile.h"
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QScrollBar;
+class QStackedWidget;
+class QToolButton;
+
+namespace mapwindow {
+
+class CellGrid;
+
+// Where the editor keeps its own files: the program's folder (the scratch
+// file), its settings file and its menus folder.
+struct ProgramPlaces {
+    std::filesystem::path programFolder;
+    std::filesystem::path settingsFile;
+    std::filesystem::path menusFolder;
+
+    // Beside the running program: its folder, its name + ".ini", "menus".
+    static ProgramPlaces ofThisProgram();
+};
+
+// The map editor's main window: the 16 x 14-cell view of the open area, the
+// tile picker pages right of it and the tool panel below them. It holds the
+// run's room session and forwards the user's actions to it.
+class MapWindow : public QWidget {
+    Q_OBJECT
+  public:
+    static constexpr int kNoCell = 255;    // no view cell hovered yet
+    static constexpr int kAllCells = 255;  // DrawCells: every cell
+
+    MapWindow(ProgramPlaces places, rooms::MessagePresenter& presenter, QWidget* parent = nullptr);
+    ~MapWindow() override;
+
+    // The image chosen at start-up; `folder` is the chooser's folder, kept
+    // for the rest of the run.
+    void setImage(const QString& imagePath, const QString& folder);
+    const QString& rememberedFolder() const { return rememberedFolder_; }
+
+    // Reads area `area` out of the image and opens it here. False, with the
+    // previous area kept, when the room cannot be opened.
+    bool SelectArea(int area);
+    // Loads the current area afresh and shows it (the hidden "Open From a
+    // Patch" button).
+    void OpenArea();
+    // Writes the open area back into the image; false (with a message) when
+    // that was refused.
+    bool PatchToGame();
+    void LoadMenus();
+    // Cell 0-223, or 255 for all of them.
+    void DrawCells(int cell);
+    void setSolidityMode(bool on);
+    bool solidityMode() const { return solidityMode_; }
+
+    rooms::RoomSession& session() { return session_; }
+    const Settings& settings() const { return settings_; }
+    const MapLayout& mapLayout() const { return layout_; }
+    const ProgramPlaces& places() const { return places_; }
+
+    // The parts, for the tests and the windows docked to this one.
+    CellGrid* view() const { return view_; }
+    QScrollBar* horizontalScroll() const { return hScroll_; }
+    QScrollBar* verticalScroll() const { return vScroll_; }
+    QScrollBar* pageScroll() const { return iScroll_; }
+    QWidget* rightFrame() const { return rightFrame_; }
+    QWidget* toolFrame() const { return toolFrame_; }
+    QToolButton* patchButton() const { return patchButton_; }
+    QPushButton* specialButton() const { return specialButton_; }
+    QPushButton* customButton() const { return customButton_; }
+    QLineEdit* customText() const { return customText_; }
+    QLabel* preview() const { return preview_; }
+    QMenu* specialMenu() const { return specialMenu_; }
+    QAction* specialAction(const QString& caption) const;
+    int pickerPageCount() const { return static_cast<int>(pages_.size()); }
+    CellGrid* pickerPage(int page) const { return pages_.at(static_cast<std::size_t>(page)); }
+    int frontPage() const;
+    const menufile::LoadedMenus& menus() const { return menus_; }
+    const menufile::CellBytes& selectedTile() const { return selectedTile_; }
+    std::uint8_t selectedValue() const { return selectedValue_; }
+    int lastHoveredCell() const { return lastHoveredCell_; }
+
+    // Picker and view pointer handling, as the mouse drives them.
+    void pickerHovered(int page, QPoint pixel);
+    void pickerPressed(int page, QPoint pixel, Qt::MouseButton button);
+    void viewHovered(QPoint pixel, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    void viewPressed(int cell, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
+    void applyCustomValue();
+
+    // The Special Features menu's actions.
+    void MakeNullMenu();
+    void Snapshot();
+    void Mapshot();
+    void SetPassword();
+    // Asks for the password; an empty text when the user cancels.
+    using PasswordPrompt = std::function<QString(QWidget* parent)>;
+    void setPasswordPrompt(PasswordPrompt prompt) { passwordPrompt_ = std::move(prompt); }
+    std::filesystem::path nullMenuPath() const;
+    // The picture view cell i shows (cell size square).
+    QImage cellImage(int cell) const;
+
+  signals:
+    // The first full view of an opened area is on the screen.
+    void areaShown();
+    // "Patch to Game" is about to write: the area's fields must be final.
+    void aboutToPatch();
+    // The window is closing, and the program with it.
+    void closing();
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void readSettings();
+    void buildWidgets();
+    void buildSpecialMenu();
+    void runSpecialItem(const QString& caption);
+    void applyLayout();
+    void showAreaSteps();
+    void scrolled();
+    void forgetHoveredCell();
+    CellGrid* addPickerPage();
+    void showPage(int page);
+    QImage menuCell(std::size_t entry) const;
+    void setPreview(const QImage& square);
+    void paintCell(int cell);
+    void setCellValue(int cell);
+    void pickCell(int cell);
+    void placeExit(int cell);
+    int roomWidth() const;
+    QImage renderView() const;
+    bool saveCapture(const QImage& picture);
+
+    ProgramPlaces places_;
+    rooms::MessagePresenter& presenter_;
+    rooms::RoomSession session_;
+    Settings settings_;
+    MapLayout layout_;
+    QString rememberedFolder_;
+    menufile::LoadedMenus menus_;
+    bool solidityMode_ = false;
+    bool areaOpen_ = false;
+    bool nullMenuRecording_ = false;
+    bool mapshotRunning_ = false;
+    PasswordPrompt passwordPrompt_;
+
+    menufile::CellBytes selectedTile_{};
+    std::uint8_t selectedValue_ = 0;
+    int lastHoveredCell_ = 255;
+
+    CellGrid* view_ = nullptr;
+    QScrollBar* hScroll_ = nullptr;
+    QScrollBar* vScroll_ = nullptr;
+    QWidget* rightFrame_ = nullptr;
+    QStackedWidget* pageStack_ = nullptr;
+    std::vector<CellGrid*> pages_;
+    QWidget* toolFrame_ = nullptr;
+    QScrollBar* iScroll_ = nullptr;
+    QLabel* preview_ = nullptr;
+    QToolButton* openButton_ = nullptr;
+    QToolButton* patchButton_ = nullptr;
+    QLineEdit* customText_ = nullptr;
+    QPushButton* customButton_ = nullptr;
+    QPushButton* specialButton_ = nullptr;
+    QMenu* specialMenu_ = nullptr;
+    std::array<QAction*, 2> viewSizeActions_{};
+};
+
+}  // namespace mapwindow

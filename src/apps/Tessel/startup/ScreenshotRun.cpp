@@ -1,0 +1,60 @@
+#include "apps/Tessel/startup/ScreenshotRun.h"
+
+#include <QTimer>
+
+#include "apps/Tessel/mapwindow/MapWindow.h"
+#include "apps/Tessel/startup/TesselStartup.h"
+#include "core/image/ImagePaths.h"
+#include "core/rooms/StreamPresenter.h"
+
+namespace mapwindow {
+
+ScreenshotRun::ScreenshotRun(TesselStartup& startup, StreamPresenter& presenter,
+                             QString picturePath, int settleMs)
+    : QObject(&startup),
+      presenter_(presenter),
+      picturePath_(std::move(picturePath)),
+      settleMs_(settleMs) {
+    connect(&startup, &TesselStartup::opened, this, &ScreenshotRun::opened);
+}
+
+int ScreenshotRun::status() const {
+    return presenter_.messageCount() > 0 ? 1 : status_;
+}
+
+void ScreenshotRun::opened(MapWindow* window) {
+    if (presenter_.messageCount() > 0) {
+        finish(window, 1);
+        return;
+    }
+    // Let the window paint once before it is saved.
+    QTimer::singleShot(settleMs_, window, [this, window] { save(window); });
+}
+
+void ScreenshotRun::save(MapWindow* window) {
+    if (presenter_.messageCount() > 0) {
+        finish(window, 1);
+        return;
+    }
+    const std::string problem =
+        romimage::OutputIsImageProblem(picturePath_.toStdString(), window->session().imagePath());
+    if (!problem.empty()) {
+        presenter_.ShowMessage(problem);
+        finish(window, 1);
+        return;
+    }
+    if (!window->grab().save(picturePath_)) {
+        presenter_.ShowMessage("Cannot write " + picturePath_.toStdString() + ".");
+        finish(window, 1);
+        return;
+    }
+    finish(window, 0);
+}
+
+void ScreenshotRun::finish(MapWindow* window, int status) {
+    status_ = status;
+    emit finished(status);
+    window->close();
+}
+
+}  // namespace mapwindow

@@ -1,0 +1,45 @@
+#include "apps/Tessel_Dialogue/DialogueStartup.h"
+
+#include "apps/Tessel_Dialogue/DialogueMessages.h"
+#include "apps/Tessel_Dialogue/OpenSave.h"
+#include "apps/Tessel_Dialogue/TextForm1.h"
+#include "core/dialogue/EditorTexts.h"
+
+namespace dialoguewindow {
+
+DialogueStartup::DialogueStartup(DialogueMessages& messages, OpenSave& chooser)
+    : messages_(messages), chooser_(chooser) {}
+
+DialogueStartup::~DialogueStartup() = default;
+
+TextForm1* DialogueStartup::start(const QString& imagePath, bool mayAsk) {
+    QString chosen = imagePath;
+    if (chosen.isEmpty() && mayAsk) {
+        // Images with a copier header (".smc") or without (".sfc"), in any
+        // letter case: the dialog's name filters ignore case.
+        chooser_.setFilter(
+            QStringLiteral("SNES images (*.smc, *.sfc)|*.smc;*.sfc|All Files (*.*)|*.*"));
+        chooser_.ShowOpen();
+        chosen = chooser_.FileName();
+        const qsizetype nul = chosen.indexOf(QChar(u'\0'));
+        if (nul >= 0) {
+            chosen.truncate(nul);
+        }
+    }
+    if (!chosen.isEmpty()) {
+        if (const auto opened = store_.OpenImage(chosen.toStdString()); !opened) {
+            messages_.warn(nullptr, QString::fromStdString(opened.error()));
+        }
+    }
+    if (store_.RomPath().empty()) {
+        messages_.warn(nullptr, QString::fromUtf8(dialogue::kMustSelectRom.data(),
+                                                  dialogue::kMustSelectRom.size()));
+        return nullptr;
+    }
+    window_ = std::make_unique<TextForm1>(store_, messages_);
+    window_->LoadDialogue();
+    window_->show();
+    return window_.get();
+}
+
+}  // namespace dialoguewindow

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include "apps/Tessel_Dialogue/HelpForm.h"
+#include "core/dialogue/DialogueStore.h"
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace dialoguewindow {
+
+class DialogueMessages;
+
+// The dialogue editor's window: the pointer table's entries on the left, the
+// selected entry's text in the message box beside them, and below it SAVE,
+// the search text, Find and HELP. The table button moves the table once, or
+// adds entries after that.
+class TextForm1 : public QWidget {
+    Q_OBJECT
+  public:
+    TextForm1(dialogue::DialogueStore& store, DialogueMessages& messages,
+              QWidget* parent = nullptr);
+    ~TextForm1() override;
+
+    // Reads the table and the text block (busy cursor meanwhile) and fills
+    // the list; a failure is told and leaves the window empty.
+    void LoadDialogue();
+
+    // Selects entry `row`, storing the box's text into the piece it shows
+    // first, as a click in the list does; also when `row` is already
+    // selected.
+    void selectEntry(int row);
+    void save();         // SAVE
+    void tableButton();  // "Move Table" or "Add Entry"
+    void find();         // Find, F3
+    void showHelp();     // HELP
+
+    // The piece the box shows (the list's tag), -1 before the first selection.
+    int shownPiece() const { return tag_; }
+    HelpForm* helpForm() const { return helpForm_; }
+
+    QListWidget* pointerList() const { return pointerList1_; }
+    QListWidget* savedList() const { return list1_; }
+    QPushButton* tableCommand() const { return command2_; }
+    QLabel* textPicture() const { return picture1_; }
+    QPlainTextEdit* textBox() const { return rtb1_; }
+    QPushButton* saveCommand() const { return command1_; }
+    QLineEdit* searchText() const { return text1_; }
+    QPushButton* findCommand() const { return command4_; }
+    QPushButton* helpCommand() const { return command5_; }
+    QAction* findAction() const { return mnuFind_; }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void buildWidgets();
+    void entryChanged(int row);
+    void revealBox();
+    void showPiece(int piece);
+    void storeBox();
+    void showSaved();
+    QString boxText() const;
+
+    dialogue::DialogueStore& store_;
+    DialogueMessages& messages_;
+    int tag_ = -1;
+
+    QListWidget* pointerList1_ = nullptr;
+    QPushButton* command2_ = nullptr;
+    QListWidget* list1_ = nullptr;
+    QLabel* picture1_ = nullptr;
+    QPlainTextEdit* rtb1_ = nullptr;
+    QPushButton* command1_ = nullptr;
+    QLineEdit* text1_ = nullptr;
+    QPushButton* command4_ = nullptr;
+    QPushButton* command5_ = nullptr;
+    QAction* mnuFind_ = nullptr;
+    QPointer<HelpForm> helpForm_;
+};
+
+}  // namespace dialoguewindow

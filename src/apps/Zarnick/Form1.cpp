@@ -1,0 +1,411 @@
+#include "apps/Zarnick/Form1.h"
+
+#include <QAction>
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include "apps/Zarnick/DesignerColours.h"
+#include "apps/Zarnick/DialogPictures.h"
+#include "apps/Zarnick/InputForm.h"
+#include "apps/Zarnick/PictureArea.h"
+#include "core/menudesign/TileValues.h"
+
+#ifndef ZARNICK_VERSION_MAJOR
+#define ZARNICK_VERSION_MAJOR 0
+#define ZARNICK_VERSION_MINOR 0
+#define ZARNICK_VERSION_PATCH 0
+#endif
+
+namespace zarnick {
+
+namespace {
+
+const QString kMenuChooserCaption = QStringLiteral("Open MENU");
+const QString kImageChooserCaption = QStringLiteral("Select Image");
+const QStringList kMenuPatterns = {QStringLiteral("*.zkm")};
+const QStringList kImagePatterns = {QStringLiteral("*.bmp"), QStringLiteral("*.jpg"),
+                                    QStringLiteral("*.jpeg"), QStringLiteral("*.gif")};
+const QString kDecompilePrompt = QStringLiteral("Decompile what menu?");
+const QString kDecompileTitle = QStringLiteral("Decompile");
+
+QString fromPath(const std::filesystem::path& path) {
+    return QString::fromStdString(path.string());
+}
+
+// A title no wider than its picture area; the whole text in the tooltip.
+void setTitle(QLabel* title, const QString& text) {
+    title->setText(title->fontMetrics().elidedText(text, Qt::ElideRight, title->width()));
+    title->setToolTip(text);
+}
+
+// The menu picture at its fixed size: what a smaller picture lacks is the
+// area's background, as a new menu's is.
+QImage menuSized(const QImage& image) {
+    if (image.isNull()) {
+        return image;
+    }
+    QImage sized(menufile::kPictureWidth, menufile::kPictureHeight, QImage::Format_RGB32);
+    sized.fill(kAreaBackground);
+    QPainter painter(&sized);
+    painter.drawImage(0, 0, image);
+    return sized;
+}
+
+}  // namespace
+
+Form1::Form1(std::filesystem::path menusFolder, DesignerDialogs& dialogs, QWidget* parent)
+    : QMainWindow(parent), design_(std::move(menusFolder)), dialogs_(dialogs) {
+    setWindowTitle(QStringLiteral("Zarnick"));
+    buildMenus();
+    buildAreas();
+    sourceFolder_ = fromPath(design_.folder().path());
+}
+
+void Form1::buildMenus() {
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    QAction* open = file->addAction(QStringLiteral("&Open"));
+    open->setShortcut(QKeySequence::Open);
+    connect(open, &QAction::triggered, this, [this] { Open(); });
+    file->addSeparator();
+    connect(file->addAction(QStringLiteral("&Compile")), &QAction::triggered, this,
+            [this] { compileMenu(); });
+    connect(file->addAction(QStringLiteral("&Decompile")), &QAction::triggered, this,
+            [this] { decompileMenu(); });
+    file->addSeparator();
+    QAction* exit = file->addAction(QStringLiteral("&Exit"));
+    connect(exit, &QAction::triggered, this, &QWidget::close);
+
+    QMenu* image = menuBar()->addMenu(QStringLiteral("&Image"));
+    connect(image->addAction(QStringLiteral("&Change")), &QAction::triggered, this,
+            [this] { changeImage(); });
+
+    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+    connect(help->addAction(QStringLiteral("&About ZK")), &QAction::triggered, this,
+            [this] { showAbout(); });
+
+    popUp_ = new QMenu(QStringLiteral("&Menu Right Click"), this);
+    connect(popUp_->addAction(QStringLiteral("&Delete")), &QAction::triggered, this,
+            [this] { deleteCell(); });
+}
+
+void Form1::buildAreas() {
+    auto* central = new QWidget(this);
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(32);
+    for (Area which : {Source, Menu}) {
+        auto* area = new PictureArea(kAreaBackground, central);
+        area->setObjectName(QStringLiteral("Group1_%1").arg(which));
+        areas_[which] = area;
+        connect(area, &PictureArea::hovered, this,
+                [this, which](QPoint pixel, Qt::KeyboardModifiers modifiers) {
+                    areaHovered(which, pixel, modifiers);
+                });
+        connect(
+            area, &PictureArea::pressed, this,
+            [this, which](QPoint pixel, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
+                areaPressed(which, pixel, button, modifiers);
+            });
+        auto* title = new QLabel(central);
+        title->setFixedWidth(menufile::kPictureWidth);
+        grid->addWidget(title, 0, which, Qt::AlignLeft | Qt::AlignBottom);
+        grid->addWidget(area, 1, which, Qt::AlignLeft | Qt::AlignTop);
+        (which == Source ? sourceTitle_ : menuTitle_) = title;
+    }
+    connect(areas_[Menu], &PictureArea::keyPressed, this,
+            [this](int key, Qt::KeyboardModifiers modifiers) { menuKey(key, modifiers); });
+    sourceTitle_->setText(QStringLiteral("Source image"));
+    // Two fixed lines, so that the window keeps its size whatever they say.
+    status_ = new QLabel(central);
+    status_->setFixedWidth(2 * menufile::kPictureWidth + grid->horizontalSpacing());
+    status_->setFixedHeight(3 * status_->fontMetrics().lineSpacing() + 4);
+    auto* layout = new QVBoxLayout(central);
+    layout->addLayout(grid);
+    layout->addWidget(status_);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    setCentralWidget(central);
+}
+
+QAction* Form1::action(const QString& caption) const {
+    for (QMenu* menu : findChildren<QMenu*>()) {
+        for (QAction* item : menu->actions()) {
+            if (item->text() == caption) {
+                return item;
+            }
+        }
+    }
+    return nullptr;
+}
+
+bool Form1::start(const QString& chosen) {
+    if (auto problem = design_.makeFolder()) {
+        showError(*problem);
+    }
+    for (PictureArea* area : areas_) {
+        area->setPicture(QImage());
+    }
+    if (!chosen.isEmpty()) {
+        openMenu(chosen);
+    }
+    // A menu is always open while the window shows: ask until one opens or
+    // the user gives up.
+    while (!design_.isOpen()) {
+        const ChooserResult choice = askForMenu();
+        if (choice.kind == ChooserResult::Kind::Cancelled) {
+            return false;
+        }
+        openMenu(choice.text);
+    }
+    return true;
+}
+
+ChooserResult Form1::askForMenu() {
+    return dialogs_.chooseFile(
+        this, {kMenuChooserCaption, fromPath(design_.folder().path()), kMenuPatterns, true});
+}
+
+bool Form1::Open() {
+    const ChooserResult choice = askForMenu();
+    if (choice.kind == ChooserResult::Kind::Cancelled) {
+        return false;
+    }
+    return openMenu(choice.text);
+}
+
+bool Form1::openMenu(const QString& chosen) {
+    const std::string name = ReduceMenuName(chosen.toStdString());
+    if (name.empty() || name == "." || name == "..") {
+        showError({ErrorCode::BadMenuName, chosen.toStdString()});
+        return false;
+    }
+    if (const auto existing = design_.existingMenu(name)) {
+        // The picture first: a menu is only switched once both files read.
+        const std::filesystem::path pictureFile = design_.folder().pictureFile(*existing);
+        QImage picture;
+        if (QFileInfo::exists(fromPath(pictureFile))) {
+            if (auto problem = readPicture(fromPath(pictureFile), picture)) {
+                showError(*problem);
+                return false;
+            }
+            // Never cut down: the next save would keep only the top-left part.
+            if (auto problem = PictureSizeProblem(pictureFile, picture.width(), picture.height())) {
+                showError(*problem);
+                return false;
+            }
+        }
+        if (auto problem = design_.open(*existing)) {
+            showError(*problem);
+            return false;
+        }
+        // A missing picture is the background colour until the next save.
+        areas_[Menu]->setPicture(menuSized(picture));
+    } else {
+        design_.startNew(name);
+        areas_[Menu]->setPicture(QImage());
+        save();
+    }
+    setTitle(menuTitle_, QStringLiteral("Menu: %1").arg(QString::fromStdString(design_.name())));
+    showStatus();
+    return true;
+}
+
+void Form1::changeImage() {
+    const ChooserResult choice =
+        dialogs_.chooseFile(this, {kImageChooserCaption, sourceFolder_, kImagePatterns, false});
+    if (choice.kind == ChooserResult::Kind::Chosen) {
+        loadSourceImage(choice.text);
+    }
+}
+
+Outcome Form1::readPicture(const QString& path, QImage& picture) const {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return Error{QFileInfo::exists(path) ? ErrorCode::CannotRead : ErrorCode::FileMissing,
+                     path.toStdString()};
+    }
+    QByteArray bytes = file.readAll();
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.constData());
+    // A bitmap cut short would load with leftover memory where it ends.
+    if (auto problem = PictureFileProblem(path.toStdString(),
+                                          {data, static_cast<std::size_t>(bytes.size())})) {
+        return problem;
+    }
+    QBuffer buffer(&bytes);
+    QImageReader reader(&buffer);
+    if (!reader.read(&picture)) {
+        return Error{ErrorCode::BadPicture, path.toStdString()};
+    }
+    return std::nullopt;
+}
+
+bool Form1::loadSourceImage(const QString& path) {
+    QImage image;
+    if (auto problem = readPicture(path, image)) {
+        showError(*problem);
+        return false;
+    }
+    areas_[Source]->setPicture(image);
+    sourceFolder_ = QFileInfo(path).absolutePath();
+    setTitle(sourceTitle_, QFileInfo(path).fileName());
+    sourceTitle_->setToolTip(path);
+    return true;
+}
+
+void Form1::compileMenu() {
+    if (auto problem = design_.compile()) {
+        showError(*problem);
+    }
+}
+
+void Form1::decompileMenu() {
+    const auto typed = dialogs_.askText(this, kDecompilePrompt, kDecompileTitle);
+    if (!typed || typed->isEmpty()) {
+        return;
+    }
+    if (auto problem = design_.decompile(typed->toStdString())) {
+        showError(*problem);
+    }
+}
+
+void Form1::showAbout() {
+    dialogs_.showMessage(this, QString::fromLatin1(kAboutTitle.data(), kAboutTitle.size()),
+                         QString::fromStdString(AboutText(
+                             ZARNICK_VERSION_MAJOR, ZARNICK_VERSION_MINOR, ZARNICK_VERSION_PATCH)),
+                         false);
+}
+
+void Form1::deleteCell() {
+    design_.clearCell(menufile::CellAtPixel(lastMouse_.x(), lastMouse_.y()));
+    areas_[Menu]->setSquare(areas_[Menu]->cursorPosition(), BlankTile());
+    save();
+    showStatus();
+}
+
+void Form1::areaHovered(Area area, QPoint pixel, Qt::KeyboardModifiers modifiers) {
+    const QRect inside(0, 0, menufile::kPictureWidth, menufile::kPictureHeight);
+    if (!inside.contains(pixel)) {
+        return;
+    }
+    areas_[area]->setFocus(Qt::MouseFocusReason);
+    lastMouse_ = pixel;
+    if (area == Menu) {
+        areas_[Source]->showCursor(false);
+        areas_[Menu]->moveCursorTo(pixel);
+    } else {
+        areas_[Source]->showCursor(true);
+        // With a modifier held the source cursor stays where it is, and the
+        // menu cursor follows the pointer instead.
+        if (modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) {
+            areas_[Menu]->moveCursorTo(pixel);
+        } else {
+            areas_[Source]->moveCursorTo(pixel);
+        }
+    }
+    showStatus();
+}
+
+void Form1::areaPressed(Area area, QPoint pixel, Qt::MouseButton button,
+                        Qt::KeyboardModifiers modifiers) {
+    // A press that began inside and moved out of the picture names no cell.
+    if (!QRect(0, 0, menufile::kPictureWidth, menufile::kPictureHeight).contains(pixel)) {
+        return;
+    }
+    areaHovered(area, pixel, modifiers);
+    if (area == Source) {
+        if (button == Qt::LeftButton) {
+            copySquareFromSource();
+        }
+        return;
+    }
+    if (button == Qt::LeftButton) {
+        editCell(pixel);
+    } else if (button == Qt::RightButton) {
+        popUp_->popup(areas_[Menu]->mapToGlobal(pixel));
+    }
+}
+
+void Form1::copySquareFromSource() {
+    areas_[Menu]->setSquare(areas_[Menu]->cursorPosition(),
+                            areas_[Source]->square(areas_[Source]->cursorPosition()));
+    save();
+}
+
+void Form1::editCell(QPoint pixel) {
+    const int cell = menufile::CellAtPixel(pixel.x(), pixel.y());
+    const QPoint square = areas_[Menu]->cursorPosition();
+    InputForm form(areas_[Menu]->square(square), design_.name(), design_.cell(cell), dialogs_,
+                   this);
+    dialogs_.runValueDialog(form);
+    if (!form.result()) {
+        return;
+    }
+    design_.setCell(cell, *form.result());
+    if (form.horizontalFlip() || form.verticalFlip()) {
+        areas_[Menu]->setSquare(square, areas_[Menu]->square(square).mirrored(form.horizontalFlip(),
+                                                                              form.verticalFlip()));
+    }
+    save();
+    showStatus();
+}
+
+void Form1::menuKey(int key, Qt::KeyboardModifiers modifiers) {
+    const int cell = menufile::CellAtPixel(lastMouse_.x(), lastMouse_.y());
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F8) {
+        design_.copyToSlot(key - Qt::Key_F1 + 1, cell);
+    } else if (key >= Qt::Key_1 && key <= Qt::Key_8 && !(modifiers & Qt::KeypadModifier)) {
+        // Only the values: the picture and the files wait for the next save.
+        design_.pasteSlot(key - Qt::Key_1 + 1, cell);
+        showStatus();
+    }
+}
+
+bool Form1::save() {
+    QByteArray bmp;
+    QBuffer buffer(&bmp);
+    buffer.open(QIODevice::WriteOnly);
+    if (!areas_[Menu]->picture().save(&buffer, "BMP")) {
+        showError({ErrorCode::PictureNotSaved, design_.pictureFile().string()});
+        return false;
+    }
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(bmp.constData());
+    if (auto problem = design_.save({bytes, static_cast<std::size_t>(bmp.size())})) {
+        showError(*problem);
+        return false;
+    }
+    return true;
+}
+
+void Form1::showError(const Error& error) {
+    dialogs_.showMessage(this, QString::fromLatin1(kErrorBoxTitle.data(), kErrorBoxTitle.size()),
+                         QString::fromStdString(ErrorBoxText(error, PickSponsor())), true);
+}
+
+void Form1::showStatus() {
+    if (!design_.isOpen()) {
+        status_->clear();
+        return;
+    }
+    const QPoint cursor = areas_[Menu]->cursorPosition();
+    const int cell = menufile::CellAtPixel(cursor.x(), cursor.y());
+    const TileValues values = TileValues::FromCellText(design_.cell(cell));
+    QStringList bytes;
+    for (int k = 0; k + 1 < kFieldCount; ++k) {
+        bytes << QString::number(values.field(k));
+    }
+    status_->setText(QStringLiteral("Menu cell %1 (row %2, column %3)\nGraphic: %4\nObject: %5")
+                         .arg(cell)
+                         .arg(cell / menufile::kMenuColumns)
+                         .arg(cell % menufile::kMenuColumns)
+                         .arg(bytes.join(QLatin1Char(' ')))
+                         .arg(values.field(kFieldCount - 1)));
+}
+
+}  // namespace zarnick

@@ -1,0 +1,69 @@
+// Zarnick, the tile-picker menu designer. Its menus folder is "menus" beside
+// the program, shared with the map editor when both lie in one folder.
+// Started without arguments it asks for a menu. Two optional arguments serve
+// scripts: a menu value file, opened as if chosen in "Open MENU", and
+// --screenshot FILE, which saves the window once the menu shows and ends the
+// program; then every message goes to standard error, nothing waits for a
+// person, and a message ends the program with status 1 and no picture.
+
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QTimer>
+
+#include "apps/Zarnick/DesignerDialogs.h"
+#include "apps/Zarnick/Form1.h"
+#include "core/image/ImageArguments.h"
+
+int main(int argc, char* argv[]) {
+    // Read before the window system is reached, so that --help and mistakes
+    // are answered without a display.
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const romimage::ImageArguments parsed = romimage::ParseImageArguments(args);
+    if (const auto status = romimage::ReportImageArguments(parsed, "Zarnick", std::cout, std::cerr,
+                                                           {"MENU.zkm", "menu"})) {
+        return *status;
+    }
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Zarnick"));
+    const std::filesystem::path menus = QDir(QCoreApplication::applicationDirPath())
+                                            .filePath(QStringLiteral("menus"))
+                                            .toStdString();
+    const QString screenshotPath = QString::fromStdString(parsed.screenshotPath);
+    const bool unattended = !screenshotPath.isEmpty();
+
+    zarnick::StandardDialogs standard;
+    zarnick::UnattendedDialogs script(std::cerr);
+    zarnick::DesignerDialogs& dialogs =
+        unattended ? static_cast<zarnick::DesignerDialogs&>(script) : standard;
+    zarnick::Form1 window(menus, dialogs);
+    const bool opened = window.start(QString::fromStdString(parsed.imagePath));
+    if (unattended && (!opened || script.messages() > 0)) {
+        return 1;
+    }
+    if (!opened) {
+        return 0;
+    }
+    window.show();
+    int status = 0;
+    if (unattended) {
+        // Let the window paint once before it is saved.
+        QTimer::singleShot(100, &window, [&] {
+            if (script.messages() > 0) {
+                status = 1;
+            } else if (!window.grab().save(screenshotPath)) {
+                std::fprintf(stderr, "Zarnick: cannot write %s\n", qPrintable(screenshotPath));
+                status = 1;
+            }
+            window.close();
+        });
+    }
+    const int result = app.exec();
+    return status != 0 ? status : result;
+}

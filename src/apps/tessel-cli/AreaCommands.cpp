@@ -1,0 +1,192 @@
+#include "apps/tessel-cli/AreaCommands.h"
+
+#include <charconv>
+#include <iomanip>
+#include <sstream>
+#include <vector>
+
+#include "apps/tessel-cli/CliApp.h"
+#include "core/image/HexText.h"
+#include "core/image/ImageFile.h"
+#include "core/rooms/CompressionBinding.h"
+#include "core/rooms/RoomSession.h"
+#include "core/rooms/WorkingFile.h"
+
+namespace cli {
+
+namespace {
+
+using romimage::PadHex;
+
+// A message window's line break becomes a space on the command line.
+std::string oneLine(const std::string& text) {
+    std::string line;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text.compare(i, 2, "\r\n") == 0) {
+            line += ' ';
+            ++i;
+        } else {
+            line += text[i];
+        }
+    }
+    return line;
+}
+
+// The editor's messages, kept for the command to print.
+class CollectingPresenter : public rooms::MessagePresenter {
+  public:
+    void ShowMessage(const std::string& text) override { messages.push_back(oneLine(text)); }
+    std::vector<std::string> messages;
+};
+
+std::string areaTitle(int area) {
+    return "area " + std::to_string(area) + " (" + std::string(rooms::AreaName(area)) + ")";
+}
+
+void printNotes(const CollectingPresenter& presenter, std::ostream& out) {
+    for (const auto& message : presenter.messages) {
+        out << "Message: " << message << "\n";
+    }
+}
+
+// A refused action: its last message is the reason, the ones before are notes.
+int refused(const CollectingPresenter& presenter, std::ostream& out, std::ostream& err,
+            const std::string& fallback) {
+    if (presenter.messages.empty()) {
+        return fail(err, fallback);
+    }
+    for (std::size_t k = 0; k + 1 < presenter.messages.size(); ++k) {
+        out << "Message: " << presenter.messages[k] << "\n";
+    }
+    return fail(err, presenter.messages.back());
+}
+
+std::string storage(const std::string& imagePath, const rooms::RoomDescriptor& room) {
+    if (!room.compressed) {
+        return "plain";
+    }
+    const auto table = rooms::DecompressFromImage(imagePath, room.tileTableOffset);
+    if (!table.ok()) {
+        return "compressed, does not decode (opens as plain)";
+    }
+    const std::size_t objects = rooms::ObjectMapLength(table.size());
+    if (objects > rooms::kObjectMapCapacity) {
+        return "Room too large to open: its object map needs " + std::to_string(objects) +
+               " bytes, at most 5000 fit.";
+    }
+    return "compressed, " + std::to_string(table.streamLength) + " -> " +
+           std::to_string(table.size()) + " bytes";
+}
+
+}  // namespace
+
+std::optional<int> ParseNumber(const std::string& text, int lowest, int highest) {
+    int number = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (error != std::errc() || end != text.data() + text.size() || number < lowest ||
+        number > highest) {
+        return std::nullopt;
+    }
+    return number;
+}
+
+std::optional<int> ParseAreaNumber(const std::string& text) {
+    return ParseNumber(text, 0, rooms::kAreaCount - 1);
+}
+
+int ListAreas(const std::string& imagePath, std::ostream& out, std::ostream& err) {
+    auto image = romimage::ImageFile::open(imagePath);
+    if (!image) {
+        return fail(err, image.error());
+    }
+    int opened = 0;
+    try {
+        out << "No Name              Kind     Menu set           Objects Props  Table  "
+               "Header Size Storage\n";
+        for (int area = 0; area < rooms::kAreaCount; ++area) {
+            const auto reading = rooms::ReadArea(image.value(), area);
+            std::ostringstream line;
+            line << std::setw(2) << area << ' ' << std::left << std::setw(18)
+                 << rooms::AreaName(area) << ' ';
+            if (reading.faulty) {
+                line << oneLine(rooms::FaultyRoomMessage(reading));
+                out << line.str() << "\n";
+                continue;
+            }
+            ++opened;
+            const auto& room = reading.descriptor;
+            const std::string prefix =
+                room.kindListed ? std::string(room.menuSetPrefix) : "(unlisted)";
+            line << std::setw(8) << rooms::KindName(room.kind) << ' ' << std::setw(18) << prefix
+                 << ' ' << PadHex(room.objectMapOffset, 6) << "  "
+                 << PadHex(room.propertyBlockOffset, 6) << ' ' << PadHex(room.tileTableOffset, 6)
+                 << ' ' << PadHex(room.headerPointer, 4) << "   "
+                 << static_cast<int>(room.header.screensWide()) << 'x'
+                 << static_cast<int>(room.header.screensHigh()) << "  " << storage(imagePath, room);
+            if (!reading.pastEnd.empty()) {
+                line << "; past the end of the image, not patchable:";
+                for (std::size_t k = 0; k < reading.pastEnd.size(); ++k) {
+                    line << (k == 0 ? " " : ", ") << reading.pastEnd[k];
+                }
+            }
+            out << line.str() << "\n";
+        }
+    } catch (const romimage::ImageReadError& error) {
+        return fail(err, error.what());
+    }
+    if (opened == 0) {
+        return fail(err, "no area of " + imagePath +
+                             " can be opened: its area tables are not those of the game.");
+    }
+    return kExitOk;
+}
+
+int LoadArea(const std::string& imagePath, int area, const std::filesystem::path& programFolder,
+             std::ostream& out, std::ostream& err) {
+    // The editor opens such an area to be viewed; loading it here would only
+    // leave a working file of zeros that no patch can take back.
+    {
+        auto image = romimage::ImageFile::open(imagePath);
+        if (!image) {
+            return fail(err, image.error());
+        }
+        try {
+            const std::string pastEnd = rooms::PastEndMessage(rooms::ReadArea(image.value(), area));
+            if (!pastEnd.empty()) {
+                return fail(err, pastEnd);
+            }
+        } catch (const romimage::ImageReadError& error) {
+            return fail(err, error.what());
+        }
+    }
+    CollectingPresenter presenter;
+    rooms::RoomSession session(presenter, programFolder);
+    session.SetImage(imagePath);
+    if (!session.SelectArea(area)) {
+        return refused(presenter, out, err, "cannot open " + areaTitle(area) + ".");
+    }
+    printNotes(presenter, out);
+    out << "Loaded " << areaTitle(area) << " into " << session.workingFilePath() << ": object map "
+        << session.objectMapLength() << " bytes, tile table " << session.tileTableLength()
+        << " bytes.\n";
+    return kExitOk;
+}
+
+int PatchArea(const std::string& imagePath, int area, const std::filesystem::path& programFolder,
+              std::ostream& out, std::ostream& err) {
+    CollectingPresenter presenter;
+    rooms::RoomSession session(presenter, programFolder);
+    session.SetImage(imagePath);
+    if (!session.SelectAreaKeepingWorkingFile(area)) {
+        return refused(presenter, out, err, "cannot open " + areaTitle(area) + ".");
+    }
+    if (!session.PatchToGame()) {
+        return refused(presenter, out, err, "the patch was refused.");
+    }
+    printNotes(presenter, out);
+    out << "Patched " << areaTitle(area) << " from " << session.workingFilePath() << " into "
+        << imagePath << ".\n";
+    return kExitOk;
+}
+
+}  // namespace cli

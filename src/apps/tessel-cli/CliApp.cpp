@@ -1,0 +1,224 @@
+#include "apps/tessel-cli/CliApp.h"
+
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <vector>
+
+#include "apps/tessel-cli/AreaCommands.h"
+#include "apps/tessel-cli/DemoBlock.h"
+#include "apps/tessel-cli/DialogueCommand.h"
+#include "apps/tessel-cli/MenusCommand.h"
+#include "apps/tessel-cli/RenderCommand.h"
+#include "apps/tessel-cli/SampleCommand.h"
+#include "core/image/HexText.h"
+#include "core/image/ImagePaths.h"
+#include "core/lzss/Lzss.h"
+#include "core/rooms/CompressionBinding.h"
+
+namespace cli {
+
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: tessel-cli COMMAND [ARGUMENTS]\n"
+    "\n"
+    "Commands:\n"
+    "  decompress IMAGE OFFSET OUT  Decompress the stream at ROM offset OFFSET (hexadecimal)\n"
+    "                               of the image IMAGE into the file OUT.\n"
+    "  compress IN OUT              Compress the file IN (1 to 65535 bytes) into the stream OUT.\n"
+    "  demo                         Compress a made-up room tile table and decompress it again.\n"
+    "  areas IMAGE                  List the 46 areas: where their data lie, kind, menu set,\n"
+    "                               size and storage, or why an area cannot be opened.\n"
+    "  load IMAGE AREA              Open area AREA (0-45) as the map editor does: copy its map\n"
+    "                               into its working file beside the image.\n"
+    "  render IMAGE AREA OUT.png [--palette K]\n"
+    "                               Draw area AREA from the image's own graphics into a PNG\n"
+    "                               file, with palette K (0-116; else the area's usual one).\n"
+    "  menus IMAGE MENUSDIR [--palette K]\n"
+    "                               Make tile-picker menus of every cell the image's areas use,\n"
+    "                               named after their menu set (\"Ranch_Auto 01\" ...).\n"
+    "  sample DIR [--menus MENUSDIR]\n"
+    "                               Write a made-up image DIR/sample.smc to try the suite on,\n"
+    "                               with its automatic menus in the programs' menus folder.\n"
+    "  patch IMAGE AREA             Write area AREA's working file back into the image, as the\n"
+    "                               map editor's \"Patch to Game\" does. Load the area first:\n"
+    "                               the rooms of the buildings and festivals share one working\n"
+    "                               file (.CMP), which holds the last of them loaded.\n"
+    "  dialogue export IMAGE FILE   Write the text of every dialogue entry of IMAGE into the\n"
+    "                               script FILE (UTF-8, one section \"[N]\" per entry).\n"
+    "  dialogue import FILE IMAGE   Put the texts of the script FILE back into IMAGE and save\n"
+    "                               them as the dialogue editor does.\n"
+    "  --help                       Show this text.\n"
+    "\n"
+    "Exit status: 0 success, 1 failure, 2 wrong usage.\n";
+
+}  // namespace
+
+int fail(std::ostream& err, const std::string& message) {
+    err << "tessel-cli: " << message << "\n";
+    return kExitFailure;
+}
+
+namespace {
+
+int usage(std::ostream& err, const std::string& problem) {
+    err << "tessel-cli: " << problem << "\n" << kUsage;
+    return kExitUsage;
+}
+
+std::optional<std::vector<std::uint8_t>> readWholeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+bool writeWholeFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out.flush());
+}
+
+// "125C7E", "0x125C7E" and "$125C7E" all name the same ROM offset.
+std::optional<std::uint32_t> parseRomOffset(std::string text) {
+    if (text.starts_with("0x") || text.starts_with("0X")) {
+        text.erase(0, 2);
+    } else if (text.starts_with("$")) {
+        text.erase(0, 1);
+    }
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    return romimage::ParseHex(text, romimage::HexField::Long);
+}
+
+std::string hex6(std::uint32_t offset) {
+    return romimage::PadHex(offset, 6);
+}
+
+int decompressCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+    if (args.size() != 3) {
+        return usage(err, "decompress takes IMAGE OFFSET OUT");
+    }
+    const auto offset = parseRomOffset(args[1]);
+    if (!offset) {
+        return usage(err, "'" + args[1] + "' is not a hexadecimal ROM offset");
+    }
+    if (const std::string problem = romimage::OutputIsImageProblem(args[2], args[0]);
+        !problem.empty()) {
+        return fail(err, problem);
+    }
+    const auto result = rooms::DecompressFromImage(args[0], *offset);
+    switch (result.status) {
+        case rooms::DecompressStatus::Ok:
+            break;
+        case rooms::DecompressStatus::ImageUnavailable:
+        case rooms::DecompressStatus::OutputUnwritable:
+            return fail(err, result.detail);
+        case rooms::DecompressStatus::PastEnd:
+            return fail(err, "ROM offset " + hex6(*offset) + " lies past the end of the image.");
+        case rooms::DecompressStatus::Undecodable:
+            return fail(err, "the data at ROM offset " + hex6(*offset) +
+                                 " is not a compressed stream that decodes.");
+    }
+    if (!writeWholeFile(args[2], result.data)) {
+        return fail(err, "cannot write " + args[2] + ".");
+    }
+    out << "Decompressed " << result.size() << " bytes from a " << result.streamLength
+        << "-byte stream at ROM offset " << hex6(*offset) << " into " << args[2] << ".\n";
+    return kExitOk;
+}
+
+int compressCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+    if (args.size() != 2) {
+        return usage(err, "compress takes IN OUT");
+    }
+    const auto data = readWholeFile(args[0]);
+    if (!data) {
+        return fail(err, "cannot read " + args[0] + ".");
+    }
+    if (data->empty() || data->size() > lzss::kMaxDataSize) {
+        return fail(err, args[0] + " holds " + std::to_string(data->size()) +
+                             " bytes; a stream holds 1 to 65535.");
+    }
+    const auto stream = lzss::encode(*data);
+    if (!writeWholeFile(args[1], stream)) {
+        return fail(err, "cannot write " + args[1] + ".");
+    }
+    out << "Compressed " << data->size() << " bytes into a " << stream.size() << "-byte stream in "
+        << args[1] << ".\n";
+    return kExitOk;
+}
+
+int demoCommand(std::ostream& out, std::ostream& err) {
+    const auto block = MakeDemoTileTable();
+    const auto stream = lzss::encode(block);
+    const auto decoded = lzss::decode(stream);
+    const double percent =
+        100.0 * static_cast<double>(stream.size()) / static_cast<double>(block.size());
+    out << "Demonstration block: " << block.size() << " bytes of a 2 x 2-screen room tile table\n";
+    out << "Compressed stream:   " << stream.size() << " bytes (" << static_cast<int>(percent)
+        << "." << static_cast<int>(percent * 10) % 10 << " % of the block)\n";
+    if (!decoded.ok() || decoded.data != block || decoded.consumed != stream.size()) {
+        return fail(err, "the demonstration block did not survive the round trip.");
+    }
+    out << "Decompressed again:  " << decoded.data.size()
+        << " bytes, identical to the block\nRound trip: OK\n";
+    return kExitOk;
+}
+
+}  // namespace
+
+int RunCli(std::span<const std::string> args, std::ostream& out, std::ostream& err,
+           const std::filesystem::path& programFolder) {
+    if (args.empty()) {
+        return usage(err, "no command given");
+    }
+    const std::string& command = args[0];
+    const auto rest = args.subspan(1);
+    if (command == "--help" || command == "-h" || command == "help") {
+        out << kUsage;
+        return kExitOk;
+    }
+    if (command == "decompress") {
+        return decompressCommand(rest, out, err);
+    }
+    if (command == "compress") {
+        return compressCommand(rest, out, err);
+    }
+    if (command == "demo") {
+        return rest.empty() ? demoCommand(out, err) : usage(err, "demo takes no arguments");
+    }
+    if (command == "sample") {
+        return WriteSample(rest, out, err, programFolder);
+    }
+    if (command == "menus") {
+        return WriteAutoMenus(rest, out, err);
+    }
+    if (command == "render") {
+        return RenderArea(rest, out, err);
+    }
+    if (command == "areas") {
+        return rest.size() == 1 ? ListAreas(rest[0], out, err) : usage(err, "areas takes IMAGE");
+    }
+    if (command == "dialogue") {
+        return DialogueCommand(rest, out, err);
+    }
+    if (command == "load" || command == "patch") {
+        if (rest.size() != 2) {
+            return usage(err, command + " takes IMAGE AREA");
+        }
+        const auto area = ParseAreaNumber(rest[1]);
+        if (!area) {
+            return usage(err, "'" + rest[1] + "' is not an area number from 0 to 45");
+        }
+        return command == "load" ? LoadArea(rest[0], *area, programFolder, out, err)
+                                 : PatchArea(rest[0], *area, programFolder, out, err);
+    }
+    return usage(err, "unknown command '" + command + "'");
+}
+
+}  // namespace cli

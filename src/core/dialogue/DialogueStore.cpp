@@ -1,0 +1,439 @@
+#include "core/dialogue/DialogueStore.h"
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <tuple>
+
+#include "core/dialogue/CodecTables.h"
+#include "core/dialogue/TextDiff.h"
+#include "core/dialogue/Utf.h"
+#include "core/image/Addressing.h"
+#include "core/image/HexText.h"
+#include "core/image/ImageFile.h"
+
+namespace dialogue {
+
+namespace {
+
+using romimage::Failure;
+using romimage::ImageFile;
+using romimage::ImageWrite;
+using romimage::Result;
+using romimage::Status;
+
+constexpr const char* kNothingSaved = " Nothing was saved.";
+
+std::string romText(std::uint64_t offset) {
+    return "0x" + romimage::PadHex(static_cast<std::uint32_t>(offset), 6);
+}
+
+// The whole image, read in one go for an action that looks at much of it.
+Result<std::vector<std::uint8_t>> readImage(const std::string& path) {
+    auto image = ImageFile::open(path);
+    if (!image) {
+        return Failure{image.error()};
+    }
+    try {
+        return image->readAvailable(0, static_cast<std::size_t>(image->size()));
+    } catch (const romimage::ImageReadError& error) {
+        return Failure{error.what()};
+    }
+}
+
+std::string entryName(std::size_t k) {
+    return "Entry " + std::to_string(k);
+}
+
+SaveRefusal textRefusal(std::size_t k, std::u16string_view text, const EncodeRefusal& refusal) {
+    std::string message;
+    switch (refusal.kind) {
+        case EncodeRefusal::Kind::NoStoredForm:
+            message = entryName(k) + " holds the character " + CharacterName(refusal.character) +
+                      ", which the game cannot store.";
+            break;
+        case EncodeRefusal::Kind::EndInsideText:
+            message = entryName(k) +
+                      " holds an end of message (\"***\") inside its text: the game would stop "
+                      "reading the message there.";
+            break;
+        case EncodeRefusal::Kind::QuestionNotLast: {
+            const std::u16string_view question = text.substr(refusal.position, 2);
+            message = entryName(k) + " holds text after its question (" + ToUtf8(question) +
+                      "): a question ends its entry's text.";
+            break;
+        }
+    }
+    return {message + kNothingSaved, k, refusal.position};
+}
+
+bool endsWithQuestion(const std::vector<std::uint8_t>& bytes) {
+    return bytes.size() >= 2 &&
+           static_cast<std::uint16_t>(bytes[bytes.size() - 2] | bytes.back() << 8) != kEndOfMessage;
+}
+
+}  // namespace
+
+// Everything one save writes, worked out before anything is written.
+struct DialogueStore::Plan {
+    std::vector<std::int16_t> lengths;              // ByteLength of each listed piece
+    std::vector<std::vector<std::uint8_t>> stored;  // each entry's bytes, end word included
+    std::vector<std::vector<CodeGroup>> groups;     // the code text each entry's text keeps
+    std::vector<std::uint32_t> offsets;             // where each entry's piece goes
+    std::size_t changedEntries = 0;
+    std::uint32_t textEnd = 0;        // end of the text once written
+    std::uint32_t blockFrom = 0;      // ROM offset where `block` goes
+    std::vector<std::uint8_t> block;  // the text from the first changed piece on
+    std::vector<std::uint8_t> table;
+    std::vector<LongPointer> tableEntries;
+    std::int32_t tableOffset = 0;
+    LongPointer tableAddress{};
+};
+
+Status DialogueStore::OpenImage(const std::string& path) {
+    auto image = ImageFile::open(path);
+    if (!image) {
+        return Failure{image.error()};
+    }
+    try {
+        const auto header = static_cast<std::int16_t>(image->headerSize());
+        const std::uint64_t addressAt = kTableAddressAt + static_cast<std::uint64_t>(header);
+        if (image->size() < addressAt + kEntrySize) {
+            return Failure{"The image " + path +
+                           " is too short to hold the address of the dialogue's pointer table."};
+        }
+        const auto address = image->read(addressAt, kEntrySize);
+        romPath_ = path;
+        headerSize_ = header;
+        tableAddress_ = {address[0], address[1], address[2]};
+        tableOffset_ = static_cast<std::int32_t>(
+            romimage::LoRomToOffset(address[0], address[1], address[2]) + header);
+    } catch (const romimage::ImageReadError& error) {
+        return Failure{error.what()};
+    }
+    return {};
+}
+
+Status DialogueStore::ScanPointerTable() {
+    auto image = readImage(romPath_);
+    if (!image) {
+        return Failure{image.error()};
+    }
+    TableEntries table = ScanTable(image.value(), static_cast<std::uint64_t>(tableOffset_));
+    if (table.offsets.empty()) {
+        return Failure{"The dialogue's pointer table (file position " + romText(tableOffset_) +
+                       ") lies outside the image; no dialogue was loaded."};
+    }
+    tableDamage_ =
+        dialogue::TableDamage(table, static_cast<std::uint64_t>(tableOffset_), headerSize_);
+    entryOffsets_ = std::move(table.offsets);
+    placed_ = entryOffsets_;
+    storedEntries_ = std::move(table.stored);
+    return {};
+}
+
+Status DialogueStore::LoadPieces() {
+    auto image = readImage(romPath_);
+    if (!image) {
+        return Failure{image.error()};
+    }
+    auto dialogue = ReadDialogue(image.value(), headerSize_, entryOffsets_);
+    if (!dialogue) {
+        return Failure{dialogue.error()};
+    }
+    pieces_ = std::move(dialogue->pieces);
+    blockStart_ = dialogue->blockStart;
+    textEnd_ = dialogue->textEnd;
+    freeEnd_ = dialogue->freeEnd;
+    loaded_ = true;
+    return {};
+}
+
+bool DialogueStore::IsTableAtOriginalPlace() const {
+    return tableOffset_ == static_cast<std::int32_t>(kOriginalTable) + headerSize_;
+}
+
+void DialogueStore::SetPieceText(std::size_t piece, std::u16string text) {
+    if (piece < pieces_.size()) {
+        pieces_[piece].Text = std::move(text);
+    }
+}
+
+std::optional<SaveRefusal> DialogueStore::refuseWhileDamaged(const char* consequence) const {
+    if (tableDamage_.empty()) {
+        return std::nullopt;
+    }
+    return SaveRefusal{tableDamage_ + " " + consequence, {}, {}};
+}
+
+std::optional<SaveRefusal> DialogueStore::AddEntry() {
+    if (auto refusal = refuseWhileDamaged("No entry was added.")) {
+        return refusal;
+    }
+    const std::size_t listed = entryOffsets_.size();
+    entryOffsets_.push_back(kNewEntry);
+    placed_.push_back(kNewEntry);
+    TextPiece added;
+    added.Text = u"New";
+    pieces_.insert(pieces_.begin() + static_cast<std::ptrdiff_t>(std::min(listed, pieces_.size())),
+                   std::move(added));
+    return std::nullopt;
+}
+
+namespace {
+
+// Entries whose pieces are one stretch of bytes in the image: those that lie
+// at the same place and say the same. An entry whose text changed leaves its
+// group for one of its own (or of others changed alike).
+struct PieceGroup {
+    std::int32_t origin = kNewEntry;  // where it lies now; kNewEntry for a new piece
+    bool changed = false;             // its bytes are not what the image holds there
+    std::size_t first = 0;            // its first entry
+    std::vector<std::size_t> entries;
+};
+
+}  // namespace
+
+std::optional<SaveRefusal> DialogueStore::plan(std::int32_t tableOffset, Plan& out) {
+    if (!loaded_) {
+        return SaveRefusal{"No dialogue is loaded, so there is nothing to save.", {}, {}};
+    }
+    const std::size_t count = entryOffsets_.size();
+    out.stored.resize(count);
+    out.groups.resize(count);
+    std::vector<bool> changed(count);
+    for (std::size_t k = 0; k < count; ++k) {
+        const TextPiece& piece = pieces_[k];
+        bool question = false;
+        if (!piece.loaded.bytes.empty() && piece.Text == piece.loaded.text) {
+            // Untouched: exactly the bytes the image holds for it.
+            out.stored[k] = piece.loaded.bytes;
+            out.groups[k] = piece.loaded.groups;
+            question = endsWithQuestion(out.stored[k]);
+        } else {
+            out.groups[k] = piece.loaded.bytes.empty()
+                                ? std::vector<CodeGroup>{}
+                                : KeptGroups(piece.loaded.text, piece.loaded.groups, piece.Text);
+            EncodedPiece encoded = EncodePieceForSave(piece.Text, out.groups[k]);
+            if (encoded.refusal) {
+                return textRefusal(k, piece.Text, *encoded.refusal);
+            }
+            out.stored[k] = std::move(encoded.bytes);
+            question = IsQuestionPiece(piece.Text);
+        }
+        // A question piece is measured with the end word it does not carry.
+        const std::size_t measured = out.stored[k].size() + (question ? 2 : 0);
+        if (measured > kLongestPiece) {
+            return SaveRefusal{entryName(k) + " needs " + std::to_string(measured) +
+                                   " bytes; a message holds at most " +
+                                   std::to_string(kLongestPiece) + "." + kNothingSaved,
+                               k,
+                               {}};
+        }
+        out.lengths.push_back(static_cast<std::int16_t>(measured));
+        changed[k] = placed_[k] < 0 || out.stored[k] != piece.loaded.bytes;
+        if (changed[k]) {
+            ++out.changedEntries;
+        }
+    }
+
+    // The pieces once each, in the order they lie in the image; entry 0's
+    // first, as the block starts with it. Changed and new pieces follow the
+    // place they come from.
+    std::vector<PieceGroup> groups;
+    std::map<std::pair<std::int32_t, std::vector<std::uint8_t>>, std::size_t> groupOf;
+    for (std::size_t k = 0; k < count; ++k) {
+        if (placed_[k] >= 0) {
+            const auto [known, fresh] =
+                groupOf.emplace(std::pair(placed_[k], out.stored[k]), groups.size());
+            if (!fresh) {
+                groups[known->second].entries.push_back(k);
+                continue;
+            }
+        }
+        groups.push_back({placed_[k], changed[k], k, {k}});
+    }
+    std::sort(groups.begin(), groups.end(), [](const PieceGroup& a, const PieceGroup& b) {
+        auto key = [](const PieceGroup& g) {
+            return std::tuple(g.first != 0, g.origin < 0, g.origin, g.changed, g.first);
+        };
+        return key(a) < key(b);
+    });
+
+    // Pieces before the first changed one stay where they are; from it on the
+    // pieces are laid out anew, from its place or after the ones that stay.
+    const auto firstChanged =
+        std::find_if(groups.begin(), groups.end(), [](const PieceGroup& g) { return g.changed; });
+    out.offsets.assign(count, 0);
+    std::uint32_t keptEnd = blockStart_;
+    for (auto g = groups.begin(); g != firstChanged; ++g) {
+        for (const std::size_t k : g->entries) {
+            out.offsets[k] = static_cast<std::uint32_t>(g->origin);
+        }
+        keptEnd = std::max(keptEnd, static_cast<std::uint32_t>(g->origin) +
+                                        static_cast<std::uint32_t>(out.stored[g->first].size()));
+    }
+    out.textEnd = textEnd_;
+    out.blockFrom = keptEnd;
+    if (firstChanged != groups.end()) {
+        if (firstChanged->origin >= 0) {
+            out.blockFrom = std::max(keptEnd, static_cast<std::uint32_t>(firstChanged->origin));
+        }
+        std::vector<std::size_t> lengths;
+        for (auto g = firstChanged; g != groups.end(); ++g) {
+            lengths.push_back(out.stored[g->first].size());
+        }
+        const Layout layout = LayOutPieces(out.blockFrom, lengths);
+        if (layout.end > freeEnd_) {
+            return SaveRefusal{"The dialogue needs " + std::to_string(layout.end - blockStart_) +
+                                   " bytes, but only " + std::to_string(freeEnd_ - blockStart_) +
+                                   " bytes are free for it (ROM " + romText(blockStart_) + " to " +
+                                   romText(freeEnd_) + ")." + kNothingSaved,
+                               {},
+                               {}};
+        }
+        // Up to the old end of the text, so that what the pieces no longer
+        // use is zero again, free for a later save.
+        const std::uint32_t blockEnd = std::max(layout.end, textEnd_);
+        out.block.assign(blockEnd - out.blockFrom, 0);
+        for (auto g = firstChanged; g != groups.end(); ++g) {
+            const std::uint32_t at = layout.offsets[static_cast<std::size_t>(g - firstChanged)];
+            const auto& bytes = out.stored[g->first];
+            std::copy(bytes.begin(), bytes.end(), out.block.begin() + (at - out.blockFrom));
+            for (const std::size_t k : g->entries) {
+                out.offsets[k] = at;
+            }
+        }
+        out.textEnd = std::max(keptEnd, layout.end);
+    }
+
+    const std::uint64_t tableRom = static_cast<std::uint64_t>(tableOffset - headerSize_);
+    const std::uint64_t tableBytes = kEntrySize * count;
+    if (tableOffset == static_cast<std::int32_t>(kOriginalTable) + headerSize_ &&
+        count > kOriginalEntries) {
+        return SaveRefusal{"The pointer table at its original place holds at most " +
+                               std::to_string(kOriginalEntries) + " entries, and it has " +
+                               std::to_string(count) + ": move the table first." + kNothingSaved,
+                           {},
+                           {}};
+    }
+    const std::uint32_t textRangeEnd = std::max(out.textEnd, textEnd_);
+    if (tableRom < blockStart_ && tableBytes > blockStart_ - tableRom) {
+        return SaveRefusal{"The pointer table needs " + std::to_string(tableBytes) +
+                               " bytes at ROM " + romText(tableRom) + ", but only " +
+                               std::to_string(blockStart_ - tableRom) +
+                               " bytes are free before the text at ROM " + romText(blockStart_) +
+                               "." + kNothingSaved,
+                           {},
+                           {}};
+    }
+    if (tableRom >= blockStart_ && tableRom < textRangeEnd) {
+        return SaveRefusal{"The pointer table at ROM " + romText(tableRom) +
+                               " lies inside the dialogue text (ROM " + romText(blockStart_) +
+                               " to " + romText(textRangeEnd) + ")." + kNothingSaved,
+                           {},
+                           {}};
+    }
+
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::uint32_t target = out.offsets[k];
+        // A pointer whose target has not moved keeps its bytes as they are;
+        // a moved or new one is written in the form of the entry it replaces
+        // (or of the last one), so that the table's banks stay alike and
+        // the next open still finds every entry.
+        LongPointer entry = OffsetToLoRom(target);
+        if (k < storedEntries_.size() && placed_[k] == static_cast<std::int32_t>(target)) {
+            entry = storedEntries_[k];
+        } else if (!storedEntries_.empty()) {
+            entry = InFormOf(entry,
+                             k < storedEntries_.size() ? storedEntries_[k] : storedEntries_.back());
+        }
+        out.tableEntries.push_back(entry);
+        out.table.insert(out.table.end(), entry.begin(), entry.end());
+    }
+    out.tableOffset = tableOffset;
+    return std::nullopt;
+}
+
+std::optional<SaveRefusal> DialogueStore::write(Plan& plan,
+                                                std::optional<std::uint64_t> clearTableAt) {
+    const bool textChanged = !plan.block.empty();
+    if (!textChanged && !clearTableAt) {
+        // Every entry says what the image holds: nothing to write.
+        for (std::size_t k = 0; k < plan.lengths.size(); ++k) {
+            pieces_[k].ByteLength = plan.lengths[k];
+        }
+        savedOffsets_ = plan.offsets;
+        lastSave_ = {0, false};
+        return std::nullopt;
+    }
+    auto image = ImageFile::open(romPath_);
+    if (!image) {
+        return SaveRefusal{image.error() + kNothingSaved, {}, {}};
+    }
+    const auto header = static_cast<std::uint64_t>(headerSize_);
+    const std::vector<std::uint8_t> address(plan.tableAddress.begin(), plan.tableAddress.end());
+    std::vector<ImageWrite> batch;
+    if (clearTableAt) {
+        batch.push_back({*clearTableAt, std::vector<std::uint8_t>(kOriginalTableBytes, 0)});
+    }
+    if (textChanged) {
+        batch.push_back({plan.blockFrom + header, std::move(plan.block)});
+    }
+    batch.push_back({static_cast<std::uint64_t>(plan.tableOffset), plan.table});
+    batch.push_back({kTableAddressAt + header, address});
+    batch.push_back({kTableAddressCopyAt + header, address});
+    if (const auto error = image->write(batch)) {
+        return SaveRefusal{error->message + kNothingSaved, {}, {}};
+    }
+    // The image now holds what was written: the next save compares with it.
+    for (std::size_t k = 0; k < plan.lengths.size(); ++k) {
+        TextPiece& piece = pieces_[k];
+        piece.ByteLength = plan.lengths[k];
+        piece.loaded.text = piece.Text;
+        piece.loaded.bytes = std::move(plan.stored[k]);
+        piece.loaded.groups = std::move(plan.groups[k]);
+        placed_[k] = static_cast<std::int32_t>(plan.offsets[k]);
+    }
+    storedEntries_ = plan.tableEntries;
+    savedOffsets_ = plan.offsets;
+    textEnd_ = plan.textEnd;
+    tableOffset_ = plan.tableOffset;
+    tableAddress_ = plan.tableAddress;
+    lastSave_ = {plan.changedEntries, true};
+    return std::nullopt;
+}
+
+std::optional<SaveRefusal> DialogueStore::SaveDialogue() {
+    if (auto refusal = refuseWhileDamaged("Nothing was saved.")) {
+        return refusal;
+    }
+    Plan plan;
+    if (auto refusal = this->plan(tableOffset_, plan)) {
+        return refusal;
+    }
+    plan.tableAddress = tableAddress_;
+    return write(plan, std::nullopt);
+}
+
+std::optional<SaveRefusal> DialogueStore::MoveTable() {
+    if (auto refusal = refuseWhileDamaged("The table was not moved; nothing was saved.")) {
+        return refusal;
+    }
+    if (!IsTableAtOriginalPlace()) {
+        return SaveRefusal{
+            std::string("The pointer table is not at its original place; only a table there is "
+                        "moved.") +
+                kNothingSaved,
+            {},
+            {}};
+    }
+    Plan plan;
+    if (auto refusal = this->plan(static_cast<std::int32_t>(kMovedTable) + headerSize_, plan)) {
+        return refusal;
+    }
+    plan.tableAddress = kMovedTableAddress;
+    return write(plan, static_cast<std::uint64_t>(tableOffset_));
+}
+
+}  // namespace dialogue

@@ -1,0 +1,143 @@
+#include "core/dialogue/EditorTexts.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <vector>
+
+#include "core/dialogue/CodecTables.h"
+#include "core/dialogue/DialogueLayout.h"
+#include "core/dialogue/Utf.h"
+#include "core/image/HexText.h"
+
+namespace dialogue {
+
+namespace {
+
+constexpr std::string_view kTextLineEnd = "\r\n";
+
+// Upper-case hexadecimal without leading zeros.
+std::string hex(std::uint32_t value) {
+    const std::string padded = romimage::PadHex(value, 8);
+    return padded.substr(std::min(padded.find_first_not_of('0'), padded.size() - 1));
+}
+
+// "=you . . . YOUr name", the meaning as the keyword table gives it.
+std::string keywordLine(std::u16string_view name) {
+    for (const Keyword& keyword : KeywordTable()) {
+        if (keyword.name == name) {
+            return ToUtf8(name) + " . . . " + std::string(keyword.meaning);
+        }
+    }
+    throw std::logic_error("cheat sheet names an unknown keyword");
+}
+
+std::string dottedRule() {
+    std::string rule;
+    for (int k = 0; k < 49; ++k) {
+        rule += " .";
+    }
+    return rule;
+}
+
+}  // namespace
+
+std::string MoveTableQuestion(std::int16_t headerSize) {
+    const auto header = static_cast<std::uint64_t>(headerSize);
+    std::string text;
+    text += "The pointer table for the text is in its original location.";
+    text += kTextLineEnd;
+    text +=
+        "Tessel will work just fine, but you cannot add to this table, as you'd overwrite "
+        "important data.";
+    text += kTextLineEnd;
+    text += kTextLineEnd;
+    text += "Have Tessel move this table to its prefered location ($" +
+            hex(static_cast<std::uint32_t>(kMovedTable + header)) + ")?";
+    text += kTextLineEnd;
+    text +=
+        "This will allow the table to be expanded to nearly 4x its original size with no ill "
+        "effects.";
+    text += kTextLineEnd;
+    text += "The old pointer table ($" + hex(static_cast<std::uint32_t>(kOriginalTable + header)) +
+            ") will be cleared for other uses.";
+    text += kTextLineEnd;
+    text += kTextLineEnd;
+    text += "Any text changes will be saved when this is done.";
+    return text;
+}
+
+std::string CheatSheetKeywords() {
+    const std::string rule = dottedRule();
+    const std::vector<std::string> lines = {
+        keywordLine(u"=you"),
+        keywordLine(u"=dog"),
+        keywordLine(u"=hor"),
+        keywordLine(u"=cow"),
+        keywordLine(u"=who"),
+        keywordLine(u"=son"),
+        "",
+        keywordLine(u"=day"),
+        keywordLine(u"#num"),
+        keywordLine(u"=num"),
+        keywordLine(u"=sea"),
+        "",
+        rule,
+        std::string(25, ' ') + "=day, the #num=num of =sea",
+        std::string(27, ' ') + "(Monday, the 1st of Spring)",
+        rule,
+        "",
+        "(add \"0g\" at the end of money amounts)",
+        keywordLine(u"#mon"),
+        keywordLine(u"#profit"),
+        keywordLine(u"#pr1"),
+        "",
+        keywordLine(u"#cow"),
+        keywordLine(u"#chi"),
+        keywordLine(u"#mat"),
+        keywordLine(u"#woo"),
+        keywordLine(u"#fee"),
+        "",
+        keywordLine(u"#tom"),
+        keywordLine(u"#cor"),
+        keywordLine(u"#pot"),
+        keywordLine(u"#tur"),
+        keywordLine(u"#cal"),
+        keywordLine(u"=dea"),
+        keywordLine(u"#lco"),
+        keywordLine(u"#mar"),
+        keywordLine(u"#nin"),
+        keywordLine(u"#ann"),
+        keywordLine(u"#ell"),
+        keywordLine(u"#eve"),
+        "",
+        keywordLine(u"#hap"),
+        keywordLine(u"#dev"),
+        keywordLine(u"#sta"),
+        keywordLine(u"#ran"),
+        "",
+        "",
+        rule,
+        "",
+        "^2 . . . will ask a QUESTION with 2 possible answers.",
+        "^3 . . . will ask a QUESTION with 3 possible answers.",
+        "^4 . . .  will ask a QUESTION with 4 possible answers.",
+        "^5 . . . will ask a QUESTION with 5 possible answers.",
+        "",
+        "*NOTE* - Questions should be followed by a blank line before the first ",
+        "option, and a \"hard break\" (***) between the other answers.  The ",
+        "best way to figure out what I mean by this is to look at a question that ",
+        "is already in the game.",
+    };
+    std::string text;
+    for (const std::string& line : lines) {
+        text += line;
+        text += kTextLineEnd;
+    }
+    return text;
+}
+
+std::string EntryLine(std::int64_t romOffset) {
+    return romOffset < 0 ? std::string(kNewEntryLine) : hex(static_cast<std::uint32_t>(romOffset));
+}
+
+}  // namespace dialogue

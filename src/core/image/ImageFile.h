@@ -1,0 +1,85 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "core/image/FileIo.h"
+#include "core/image/Result.h"
+
+namespace romimage {
+
+// One write of a batch: bytes to put at a file position.
+struct ImageWrite {
+    std::uint64_t position = 0;
+    std::vector<std::uint8_t> bytes;
+};
+
+// Why a batch of writes was refused. Nothing of the batch reached the image,
+// unless kind is Io, when the bytes already written were put back as far as
+// the system let us.
+struct WriteError {
+    enum class Kind { PastEnd, ReadOnly, Io };
+    Kind kind = Kind::Io;
+    std::uint64_t position = 0;  // file position of the write that failed
+    std::string message;
+};
+
+// A read of the image failed at the system level (not a read past the end,
+// which gives zero bytes).
+class ImageReadError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// The one way to the image. An ImageFile is opened for one user action and
+// closed when it goes out of scope. It reads and writes at explicit file
+// positions and never changes the image's length: reads past the end give
+// zero bytes, and a batch of writes is checked as a whole before its first
+// byte is written.
+class ImageFile {
+  public:
+    // Opens for reading and writing; an image the user may only read opens
+    // read-only, and its writes are then refused. A file whose size is not
+    // that of an image (see CopierHeaderFor) is refused, saying why.
+    static Result<ImageFile> open(const std::filesystem::path& path);
+
+    std::uint64_t size() const { return size_; }
+    // 512 for an image with a copier header, 0 for one without.
+    std::uint32_t headerSize() const { return headerSize_; }
+    std::uint64_t romSize() const { return size_ - headerSize_; }
+    // The file position of a ROM offset in this image.
+    std::uint64_t filePosition(std::uint32_t romOffset) const {
+        return static_cast<std::uint64_t>(romOffset) + headerSize_;
+    }
+    bool writable() const { return writable_; }
+    const std::filesystem::path& path() const { return path_; }
+
+    // `count` bytes from `position`; bytes past the end read as zero.
+    std::vector<std::uint8_t> read(std::uint64_t position, std::size_t count) const;
+    // Only the bytes that exist: at most `count`, fewer near the end.
+    std::vector<std::uint8_t> readAvailable(std::uint64_t position, std::size_t count) const;
+    std::uint8_t readByte(std::uint64_t position) const;
+    std::uint16_t readWord(std::uint64_t position) const;  // little-endian
+
+    // Writes every part of the batch, in order, or none of it.
+    std::optional<WriteError> write(std::span<const ImageWrite> batch);
+    std::optional<WriteError> write(std::uint64_t position, std::span<const std::uint8_t> bytes);
+
+  private:
+    ImageFile(fileio::Descriptor fd, std::uint64_t size, std::uint32_t headerSize, bool writable,
+              std::filesystem::path path);
+    void readInside(std::uint64_t position, std::span<std::uint8_t> out) const;
+
+    fileio::Descriptor fd_;
+    std::uint64_t size_ = 0;
+    std::uint32_t headerSize_ = 0;
+    bool writable_ = false;
+    std::filesystem::path path_;
+};
+
+}  // namespace romimage

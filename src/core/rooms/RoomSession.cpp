@@ -1,0 +1,532 @@
+#include "core/rooms/RoomSession.h"
+
+#include <algorithm>
+#include <optional>
+#include <system_error>
+
+#include "core/image/Addressing.h"
+#include "core/image/HexText.h"
+#include "core/image/ImageFile.h"
+#include "core/image/ImagePaths.h"
+#include "core/image/RawFile.h"
+#include "core/rooms/CompressionBinding.h"
+#include "core/rooms/WorkingFile.h"
+
+namespace rooms {
+
+using romimage::HexField;
+using romimage::PadHex;
+using Bytes = std::vector<std::uint8_t>;
+
+namespace {
+
+constexpr const char* kScratchFileName = "tempfile.bin";
+constexpr int kOffsetDigits = 6;
+
+std::string hex6(std::uint32_t offset) {
+    return PadHex(offset, kOffsetDigits);
+}
+
+std::string hexWithoutZeros(std::uint32_t value) {
+    std::string digits = PadHex(value, 8);
+    digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size() - 1));
+    return digits;
+}
+
+std::string tooLargeMessage(std::size_t objectMapLength) {
+    return "Room too large to open: its object map needs " + std::to_string(objectMapLength) +
+           " bytes, at most " + std::to_string(kObjectMapCapacity) + " fit.";
+}
+
+std::string refusal(const std::string& reason) {
+    return "Patch refused: " + reason;
+}
+
+std::string pastEnd(std::uint32_t romOffset) {
+    return refusal("ROM offset " + hex6(romOffset) + " lies past the end of the image.");
+}
+
+// Runs an action that reads the image; a failing disk becomes a message.
+template <class Action>
+auto guarded(MessagePresenter& presenter, Action action) -> decltype(action()) {
+    try {
+        return action();
+    } catch (const romimage::ImageReadError& error) {
+        presenter.ShowMessage(error.what());
+        return decltype(action())();
+    }
+}
+
+// The tile table of L2 bytes as the working file holds it.
+Bytes tileTableFrom(std::span<const std::uint8_t> file, std::size_t length) {
+    Bytes table(length, 0);
+    for (std::size_t r = 0; r < length; ++r) {
+        const std::uint64_t position = TileTableFilePosition(r);
+        table[r] = position < file.size() ? file[position] : 0;
+    }
+    return table;
+}
+
+// The working file as far as it goes (at most its largest size); nothing
+// when it cannot be read.
+std::optional<Bytes> readWorkingFile(const std::string& path) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    if (error || !std::filesystem::is_regular_file(path, error)) {
+        return std::nullopt;
+    }
+    auto bytes = romimage::ReadFileAt(
+        path, 0, static_cast<std::size_t>(std::min<std::uintmax_t>(size, kWorkingFileMaxSize)));
+    if (!bytes) {
+        return std::nullopt;
+    }
+    return std::move(bytes).value();
+}
+
+}  // namespace
+
+struct RoomSession::Candidate {
+    RoomDescriptor descriptor;
+    Bytes propertyBlock;
+};
+
+RoomSession::RoomSession(MessagePresenter& presenter, std::filesystem::path programFolder)
+    : presenter_(presenter), programFolder_(std::move(programFolder)) {}
+
+void RoomSession::SetImage(const std::string& imagePath) {
+    imagePath_ = imagePath;
+    basePath_ = romimage::ImageBasePath(imagePath);
+    descriptor_.reset();
+}
+
+std::string RoomSession::workingFilePath() const {
+    return descriptor_ ? WorkingFilePath(basePath_, descriptor_->kind) : std::string();
+}
+
+int RoomSession::horizontalScrollMaximum() const {
+    return descriptor_ ? std::max(0, (descriptor_->header.screensWide() - 1) * kCellsPerScreen) : 0;
+}
+
+int RoomSession::verticalScrollMaximum() const {
+    return descriptor_ ? std::max(0, (descriptor_->header.screensHigh() - 1) * kCellsPerScreen) : 0;
+}
+
+bool RoomSession::refuse(const std::string& message) {
+    presenter_.ShowMessage(message);
+    return false;
+}
+
+std::optional<RoomSession::Candidate> RoomSession::readCandidate(int area) {
+    if (!HasImage() || area < 0 || area >= kAreaCount) {
+        return std::nullopt;
+    }
+    auto image = romimage::ImageFile::open(imagePath_);
+    if (!image) {
+        refuse(image.error());
+        return std::nullopt;
+    }
+    AreaReading reading = ReadArea(image.value(), area);
+    if (reading.faulty) {
+        refuse(FaultyRoomMessage(reading));
+        return std::nullopt;
+    }
+    const RoomDescriptor& room = reading.descriptor;
+    // Loading writes the working file: it must not be the image under another name.
+    const std::string workingFile = WorkingFilePath(basePath_, room.kind);
+    if (romimage::SameFile(workingFile, imagePath_)) {
+        refuse("Area " + std::to_string(area) + " (" + std::string(AreaName(area)) +
+               ") cannot be opened: its working file " + workingFile +
+               " is the image itself. Give the image a name ending in .smc or .sfc; the image "
+               "is unchanged.");
+        return std::nullopt;
+    }
+    // The object map must fit before the tile table: check before anything
+    // of the open area is replaced.
+    if (room.compressed && ObjectMapLength(room.sizeWord) > kObjectMapCapacity) {
+        refuse(tooLargeMessage(ObjectMapLength(room.sizeWord)));
+        return std::nullopt;
+    }
+    if (const std::string pastEnd = PastEndMessage(reading); !pastEnd.empty()) {
+        presenter_.ShowMessage(pastEnd);
+    }
+    if (room.kindListed) {
+        menuSetPrefix_ = std::string(room.menuSetPrefix);
+    } else {
+        presenter_.ShowMessage(hexWithoutZeros(room.tileTableOffset));
+    }
+    return Candidate{reading.descriptor, std::move(reading.propertyBlock)};
+}
+
+void RoomSession::adopt(Candidate&& candidate) {
+    descriptor_ = candidate.descriptor;
+    propertyBlock_ = std::move(candidate.propertyBlock);
+    exitSlots_.assign(ExitSlotCount(descriptor_->kind), ExitRecord{});
+    fields_ = FieldsFor(*descriptor_);
+}
+
+bool RoomSession::SelectArea(int area) {
+    return guarded(presenter_, [&] {
+        auto candidate = readCandidate(area);
+        if (!candidate) {
+            return false;
+        }
+        adopt(std::move(*candidate));
+        return OpenArea();
+    });
+}
+
+bool RoomSession::SelectAreaKeepingWorkingFile(int area) {
+    return guarded(presenter_, [&] {
+        auto candidate = readCandidate(area);
+        if (!candidate) {
+            return false;
+        }
+        const std::string path = WorkingFilePath(basePath_, candidate->descriptor.kind);
+        if (!std::filesystem::exists(path)) {
+            return refuse("The working file " + path + " does not exist: open the area first.");
+        }
+        adopt(std::move(*candidate));
+        workingFileLoaded_ = true;  // taken as the user left it
+        // The lengths the last load of this area gave.
+        objectMapLength_ = kPlainObjectMapLength;
+        tileTableLength_ = kPlainTileTableLength;
+        decompressionFailed_ = false;
+        if (descriptor_->compressed) {
+            const auto table = DecompressFromImage(imagePath_, descriptor_->tileTableOffset);
+            decompressionFailed_ = !table.ok();
+            if (table.ok()) {
+                tileTableLength_ = table.size();
+                objectMapLength_ = ObjectMapLength(table.size());
+            }
+        }
+        SetOrigin(0, 0);
+        ReadWindow();
+        return true;
+    });
+}
+
+bool RoomSession::OpenArea() {
+    const bool loaded = LoadRoom();
+    SetOrigin(0, 0);
+    ReadWindow();
+    return loaded;
+}
+
+bool RoomSession::LoadRoom() {
+    workingFileLoaded_ = false;
+    if (!descriptor_) {
+        return false;
+    }
+    guarded(presenter_, [&] {
+        const RoomDescriptor& room = *descriptor_;
+        auto image = romimage::ImageFile::open(imagePath_);
+        if (!image) {
+            refuse(image.error());
+            return 0;
+        }
+        Bytes table;
+        std::size_t objectLength = kPlainObjectMapLength;
+        bool failed = false;
+        if (room.compressed) {
+            // The scratch file is a copy for nobody: never written over the image.
+            const std::filesystem::path scratch = programFolder_ / kScratchFileName;
+            auto result = romimage::SameFile(scratch, imagePath_)
+                              ? DecompressFromImage(imagePath_, room.tileTableOffset)
+                              : DecompressToFile(imagePath_, room.tileTableOffset, scratch);
+            // A scratch file that cannot be written does not spoil the data.
+            if (result.ok() || result.status == DecompressStatus::OutputUnwritable) {
+                if (ObjectMapLength(result.size()) > kObjectMapCapacity) {
+                    refuse(tooLargeMessage(ObjectMapLength(result.size())));
+                    return 0;
+                }
+                table = std::move(result.data);
+                objectLength = ObjectMapLength(table.size());
+            } else {
+                presenter_.ShowMessage(messages::kDecompressFailed);
+                failed = true;
+            }
+        }
+        if (table.empty()) {
+            table = image->read(image->filePosition(room.tileTableOffset), kPlainTileTableLength);
+        }
+        lastDecompressedSize_ = failed || !room.compressed ? 0 : table.size();
+        const Bytes objectMap =
+            image->read(image->filePosition(room.objectMapOffset), objectLength);
+        const auto slots = ExitSlotOffsets(room.kind);
+        for (std::size_t k = 0; k < slots.size() && k < exitSlots_.size(); ++k) {
+            const Bytes record = image->read(image->filePosition(slots[k]), kExitRecordSize);
+            std::copy(record.begin(), record.end(), exitSlots_[k].begin());
+        }
+
+        auto file = romimage::CompanionFile::open(workingFilePath());
+        if (!file) {
+            refuse(file.error());
+            return 0;
+        }
+        const std::size_t head = std::min(table.size(), kTileTableCapacity);
+        Bytes exits;
+        for (const ExitRecord& record : exitSlots_) {
+            exits.insert(exits.end(), record.begin(), record.end());
+        }
+        for (const auto& status :
+             {file->write(kObjectMapPosition, objectMap),
+              file->write(kTileTablePosition, std::span(table).first(head)),
+              file->write(kTileTableTailPosition, std::span(table).subspan(head)),
+              file->write(kExitRecordPosition, exits)}) {
+            if (!status) {
+                refuse(status.error());
+                return 0;
+            }
+        }
+        objectMapLength_ = objectLength;
+        tileTableLength_ = table.size();
+        decompressionFailed_ = failed;
+        workingFileLoaded_ = true;
+        return 0;
+    });
+    origin_ = {};
+    return workingFileLoaded_;
+}
+
+void RoomSession::SetOrigin(int horizontalCells, int verticalCells) {
+    const unsigned screensWide = descriptor_ ? descriptor_->header.screensWide() : 0;
+    origin_.h = static_cast<std::uint32_t>(std::max(0, horizontalCells));
+    origin_.v =
+        static_cast<std::uint32_t>(std::max(0, verticalCells)) * screensWide * kCellsPerScreen;
+}
+
+void RoomSession::ReadWindow() {
+    if (!descriptor_) {
+        return;
+    }
+    const Bytes file = readWorkingFile(workingFilePath()).value_or(Bytes{});
+    FillView(view_, file, descriptor_->header.screensWide(), origin_);
+    if (descriptor_->kind != AreaKind::Other) {
+        // Slots the file does not hold keep what was loaded into them.
+        for (std::size_t k = 0; k < exitSlots_.size(); ++k) {
+            const auto at = kExitRecordPosition + k * kExitRecordSize;
+            if (at + kExitRecordSize > file.size()) {
+                break;
+            }
+            std::copy(file.begin() + static_cast<std::ptrdiff_t>(at),
+                      file.begin() + static_cast<std::ptrdiff_t>(at + kExitRecordSize),
+                      exitSlots_[k].begin());
+        }
+    }
+}
+
+void RoomSession::StoreCell(int cell) {
+    if (!descriptor_ || cell < 0 || cell >= kViewCells) {
+        return;
+    }
+    auto file = romimage::CompanionFile::open(workingFilePath());
+    if (!file) {
+        refuse(file.error());
+        return;
+    }
+    std::vector<romimage::Status> results;
+    results.push_back(
+        file->write(view_.cellNumbers[cell] - 1, std::span(&view_.cellValues[cell], 1)));
+    const int b = ViewBuffers::tileBase(cell);
+    for (int j = 0; j < 4; ++j) {
+        for (int at : {b + j, b + j + kViewTileRowBytes}) {
+            results.push_back(file->write(TileTableFilePosition(view_.tilePositions[at]),
+                                          std::span(&view_.tileBytes[at], 1)));
+        }
+    }
+    for (std::size_t k = 0; k < exitSlots_.size(); ++k) {
+        results.push_back(file->write(kExitRecordPosition + k * kExitRecordSize, exitSlots_[k]));
+    }
+    for (const auto& status : results) {
+        if (!status) {
+            refuse(status.error());
+            return;
+        }
+    }
+}
+
+void RoomSession::SetMenuEntries(const std::vector<std::string>& entries) {
+    menuIndex_ = menufile::MenuIndex(entries);
+}
+
+bool RoomSession::PatchToGame() {
+    if (!HasImage() || !descriptor_) {
+        return false;
+    }
+    return guarded(presenter_, [&] { return patch(); });
+}
+
+bool RoomSession::patch() {
+    const RoomDescriptor& room = *descriptor_;
+
+    // The header as the fields say.
+    RoomHeader header = room.header;
+    if (fields_.allowTime != CheckState::Indeterminate) {
+        header.setAllowTime(fields_.allowTime == CheckState::Checked);
+    }
+    struct NumberField {
+        const char* name;
+        const std::string& text;
+        HexField width;
+        std::uint32_t value = 0;
+    };
+    NumberField numbers[] = {{"Scroll X", fields_.scrollX, HexField::Word},
+                             {"Scroll Y", fields_.scrollY, HexField::Word},
+                             {"Screens Wide", fields_.screensWide, HexField::Byte},
+                             {"Screens High", fields_.screensHigh, HexField::Byte}};
+    for (NumberField& field : numbers) {
+        const auto value = romimage::ParseHex(field.text, field.width);
+        if (!value) {
+            return refuse(refusal(std::string("\"") + field.name + "\" holds \"" + field.text +
+                                  "\", which is not a hexadecimal number."));
+        }
+        field.value = *value;
+    }
+    const std::uint8_t sharedByte = room.header.bytes[kRoomHeaderSize - 1];
+    if ((numbers[1].value >> 8) != sharedByte) {
+        return refuse("Scroll Y high byte must stay " + PadHex(sharedByte, 2) +
+                      ": it is shared with the room's links.");
+    }
+    header.setScrollX(static_cast<std::uint16_t>(numbers[0].value));
+    header.setScrollY(static_cast<std::uint16_t>(numbers[1].value));
+    header.setScreensWide(static_cast<std::uint8_t>(numbers[2].value));
+    header.setScreensHigh(static_cast<std::uint8_t>(numbers[3].value));
+
+    auto image = romimage::ImageFile::open(imagePath_);
+    if (!image) {
+        return refuse(refusal(image.error()));
+    }
+    const std::uint64_t romSize = image->romSize();
+
+    // Every write is prepared and checked, in order, before the first is made.
+    std::vector<romimage::ImageWrite> batch;
+    std::optional<std::string> problem;
+    auto plan = [&](std::uint32_t romOffset, Bytes bytes) {
+        if (problem) {
+            return;
+        }
+        if (romOffset + bytes.size() > romSize) {
+            problem = pastEnd(romOffset);
+            return;
+        }
+        batch.push_back({image->filePosition(romOffset), std::move(bytes)});
+    };
+
+    const std::uint16_t v =
+        image->readWord(image->filePosition(kHeaderPointerTable + kShortPointerSize * room.area));
+    const std::int32_t headerOffset = romimage::Bank80ToOffset(v);
+    if (headerOffset < 0) {
+        return refuse(
+            refusal("the room header pointer " + PadHex(v, 4) + " does not point into the ROM."));
+    }
+    plan(static_cast<std::uint32_t>(headerOffset), Bytes(header.bytes.begin(), header.bytes.end()));
+    plan(room.propertyBlockOffset, propertyBlock_);
+
+    // The map comes from the working file: a file that does not hold the
+    // whole map would write zeros over the room.
+    if (!workingFileLoaded_) {
+        return refuse(refusal("the working file " + workingFilePath() +
+                              " was not written when the area was opened, so it does not hold "
+                              "this area's map."));
+    }
+    const auto read = readWorkingFile(workingFilePath());
+    if (!read) {
+        return refuse(refusal("the working file " + workingFilePath() + " cannot be read."));
+    }
+    const Bytes& file = *read;
+    const std::uint64_t needed = std::max<std::uint64_t>(
+        objectMapLength_,
+        tileTableLength_ == 0 ? 0 : TileTableFilePosition(tileTableLength_ - 1) + 1);
+    if (file.size() < needed) {
+        return refuse(refusal("the working file " + workingFilePath() + " holds " +
+                              std::to_string(file.size()) + " bytes, but the area's map needs " +
+                              std::to_string(needed) + "."));
+    }
+    const Bytes objectMap(file.begin(),
+                          file.begin() + static_cast<std::ptrdiff_t>(objectMapLength_));
+    plan(room.objectMapOffset, objectMap);
+
+    bool countSkipped = false;
+    if (room.kind == AreaKind::Ranch) {
+        const Bytes there =
+            image->read(image->filePosition(kRanchCountOffset), kRanchCountCode.size());
+        if (std::equal(there.begin(), there.end(), kRanchCountCode.begin())) {
+            countSkipped = true;
+        } else {
+            const auto count = std::count_if(
+                objectMap.begin(), objectMap.end(),
+                [](std::uint8_t b) { return b >= kRanchCountLowest && b <= kRanchCountHighest; });
+            plan(kRanchCountOffset,
+                 {static_cast<std::uint8_t>(count & 0xFF), static_cast<std::uint8_t>(count >> 8)});
+        }
+    }
+
+    const Bytes table = tileTableFrom(file, tileTableLength_);
+    if (!problem && room.compressed && !decompressionFailed_ &&
+        HeaderTableSize(header) != table.size()) {
+        // The map keeps its size: a header claiming other screens would
+        // make the room faulty.
+        problem = refusal("the compressed map holds " + std::to_string(table.size()) +
+                          " bytes, but \"Screens Wide\" and \"Screens High\" give " +
+                          std::to_string(header.screensWide()) + " x " +
+                          std::to_string(header.screensHigh()) + " screens, which need " +
+                          std::to_string(HeaderTableSize(header)) + ".");
+    }
+    if (!room.compressed) {
+        plan(room.tileTableOffset, table);
+    } else if (!problem) {
+        if (room.tileTableOffset >= romSize) {
+            problem = pastEnd(room.tileTableOffset);
+        } else if (decompressionFailed_) {
+            problem = refusal("the compressed map at " + hex6(room.tileTableOffset) +
+                              " cannot be read, so it is not overwritten.");
+        } else {
+            PreparedStream prepared = PrepareRecompression(imagePath_, room.tileTableOffset, table);
+            const RecompressOutcome& outcome = prepared.outcome;
+            switch (outcome.status) {
+                case RecompressStatus::Written:
+                    plan(room.tileTableOffset, std::move(prepared.stream));
+                    break;
+                case RecompressStatus::Unchanged:
+                    break;  // the stream there already holds this map
+                case RecompressStatus::DoesNotFit:
+                    problem = refusal(
+                        "the compressed map needs " + std::to_string(outcome.newLength) +
+                        " bytes but only " + std::to_string(outcome.oldLength) + " are free at " +
+                        hex6(room.tileTableOffset) + ". Simplify the room and try again.");
+                    break;
+                case RecompressStatus::OldStreamUnreadable:
+                    problem = refusal("the compressed map at " + hex6(room.tileTableOffset) +
+                                      " cannot be read, so it is not overwritten.");
+                    break;
+                case RecompressStatus::PastEnd:
+                    problem = pastEnd(room.tileTableOffset);
+                    break;
+                case RecompressStatus::CodecFailure:
+                    problem = refusal("the map could not be compressed.");
+                    break;
+                case RecompressStatus::ImageUnavailable:
+                    problem = refusal(outcome.detail);
+                    break;
+            }
+        }
+    }
+
+    const auto slots = ExitSlotOffsets(room.kind);
+    for (std::size_t k = 0; k < slots.size() && k < exitSlots_.size(); ++k) {
+        plan(slots[k], Bytes(exitSlots_[k].begin(), exitSlots_[k].end()));
+    }
+    if (problem) {
+        return refuse(*problem);
+    }
+    if (const auto error = image->write(batch)) {
+        return refuse(refusal(error->message));
+    }
+    if (countSkipped && !ranchCountMessageShown_) {
+        ranchCountMessageShown_ = true;
+        presenter_.ShowMessage(messages::kRanchCountNotWritten);
+    }
+    return true;
+}
+
+}  // namespace rooms

@@ -1,0 +1,60 @@
+#pragma once
+
+// What the map editor's window tests share: the sample image with its
+// automatic menus in a temporary folder, and a presenter that records.
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "apps/Tessel/mapwindow/MapWindow.h"
+#include "support/TempDir.h"
+
+namespace windowtest {
+
+class RecordingPresenter : public rooms::MessagePresenter {
+  public:
+    void ShowMessage(const std::string& text) override {
+        messages.push_back(text);
+        if (whileShown) {
+            whileShown(text);  // what happens while a message window would be open
+        }
+    }
+    std::vector<std::string> messages;
+    std::function<void(const std::string&)> whileShown;
+};
+
+std::vector<std::uint8_t> BytesOf(const std::string& text);
+
+// Where two files' bytes differ, for a failed comparison: the sizes and the
+// first few positions in hex with both bytes. Empty when they are equal.
+std::string Differences(const std::vector<std::uint8_t>& actual,
+                        const std::vector<std::uint8_t>& expected);
+
+// The sample image and its menus, made once per test program.
+class SampleFolder {
+  public:
+    SampleFolder();
+    const std::filesystem::path& folder() const { return dir_.path(); }
+    const std::vector<std::uint8_t>& imageBytes() const { return image_; }
+    std::filesystem::path menus() const { return dir_ / "menus"; }
+
+    // A fresh copy of the image in `where`, as "sample.smc".
+    QString copyImageTo(const std::filesystem::path& where) const;
+    // The program's places in `programFolder`, the menus those of the sample.
+    mapwindow::ProgramPlaces placesIn(const std::filesystem::path& programFolder) const;
+
+  private:
+    testsupport::TempDir dir_;
+    std::vector<std::uint8_t> image_;
+};
+
+// A main window on a copy of the sample image in `folder`, area `area` open.
+std::unique_ptr<mapwindow::MapWindow> OpenSample(const SampleFolder& sample,
+                                                 const std::filesystem::path& folder,
+                                                 RecordingPresenter& presenter, int area = 0);
+
+}  // namespace windowtest

@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "core/image/HexText.h"
+#include "core/image/ImageFile.h"
+#include "core/image/ImagePaths.h"
+#include "core/image/RawFile.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using romimage::ImageFile;
+using romimage::ImageWrite;
+using romimage::WriteError;
+using testsupport::ReadBytes;
+using testsupport::TempDir;
+using testsupport::WriteBytes;
+
+std::vector<std::uint8_t> counting(std::size_t size) {
+    std::vector<std::uint8_t> bytes(size);
+    for (std::size_t i = 0; i < size; ++i) {
+        bytes[i] = static_cast<std::uint8_t>(i * 7 + 3);
+    }
+    return bytes;
+}
+
+// One bank, no copier header: the smallest image.
+constexpr std::size_t kSize = 0x8000;
+
+class ImageFileTest : public ::testing::Test {
+  protected:
+    void SetUp() override { WriteBytes(path_, original_); }
+    ImageFile open() {
+        auto image = ImageFile::open(path_);
+        EXPECT_TRUE(image.ok()) << image.error();
+        return std::move(image).value();
+    }
+
+    TempDir dir_;
+    std::filesystem::path path_ = dir_ / "game.smc";
+    std::vector<std::uint8_t> original_ = counting(kSize);
+};
+
+TEST_F(ImageFileTest, ReadsAtExplicitPositions) {
+    const ImageFile image = open();
+    EXPECT_EQ(image.size(), kSize);
+    EXPECT_EQ(image.headerSize(), 0u);
+    EXPECT_EQ(image.filePosition(0x10), 0x10u);
+    EXPECT_TRUE(image.writable());
+    EXPECT_EQ(image.read(10, 3),
+              (std::vector<std::uint8_t>{original_.begin() + 10, original_.begin() + 13}));
+    EXPECT_EQ(image.readByte(5), original_[5]);
+    EXPECT_EQ(image.readWord(6), original_[6] | original_[7] << 8);
+}
+
+TEST_F(ImageFileTest, ReadsPastTheEndGiveZeroBytes) {
+    const ImageFile image = open();
+    const auto straddling = image.read(kSize - 2, 4);
+    EXPECT_EQ(straddling,
+              (std::vector<std::uint8_t>{original_[kSize - 2], original_[kSize - 1], 0, 0}));
+    EXPECT_EQ(image.read(kSize + 5000, 3), (std::vector<std::uint8_t>{0, 0, 0}));
+    EXPECT_EQ(image.readWord(kSize - 1), original_[kSize - 1]);
+    EXPECT_EQ(image.readAvailable(kSize - 4, 10).size(), 4u);
+    EXPECT_TRUE(image.readAvailable(kSize, 10).empty());
+}
+
+TEST_F(ImageFileTest, WritesABatchInOrder) {
+    ImageFile image = open();
+    const std::vector<ImageWrite> batch = {{0, {1, 2, 3}}, {kSize - 2, {9, 9}}, {1, {7}}};
+    EXPECT_FALSE(image.write(batch).has_value());
+    auto expected = original_;
+    expected[0] = 1;
+    expected[1] = 7;
+    expected[2] = 3;
+    expected[kSize - 2] = expected[kSize - 1] = 9;
+    EXPECT_EQ(ReadBytes(path_), expected);
+}
+
+TEST_F(ImageFileTest, ABatchThatPassesTheEndWritesNothing) {
+    ImageFile image = open();
+    const struct {
+        std::uint64_t position;
+        std::size_t length;
+    } cases[] = {{kSize - 1, 2}, {kSize, 1}, {kSize + 4000, 1}, {0xFFFFFFFFFFFFFFF0ull, 0x20}};
+    for (const auto& c : cases) {
+        const std::vector<ImageWrite> batch = {{0, {0xAA}},
+                                               {c.position, std::vector<std::uint8_t>(c.length)}};
+        const auto error = image.write(batch);
+        ASSERT_TRUE(error.has_value());
+        EXPECT_EQ(error->kind, WriteError::Kind::PastEnd);
+        EXPECT_EQ(error->position, c.position);
+        EXPECT_NE(error->message.find("past the end"), std::string::npos);
+        EXPECT_EQ(ReadBytes(path_), original_) << "position " << c.position;
+    }
+}
+
+TEST_F(ImageFileTest, AnImageTheUserMayOnlyReadOpensReadOnly) {
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "root may write any file";
+    }
+    ::chmod(path_.c_str(), 0444);
+    ImageFile image = open();
+    EXPECT_FALSE(image.writable());
+    const std::uint8_t byte = 1;
+    const auto error = image.write(0, std::span(&byte, 1));
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->kind, WriteError::Kind::ReadOnly);
+    EXPECT_EQ(ReadBytes(path_), original_);
+}
+
+TEST_F(ImageFileTest, OpeningSomethingThatIsNotAnImageFails) {
+    const auto missing = ImageFile::open(dir_ / "none.smc");
+    ASSERT_FALSE(missing.ok());
+    EXPECT_NE(missing.error().find("none.smc"), std::string::npos);
+    const auto folder = ImageFile::open(dir_.path());
+    ASSERT_FALSE(folder.ok());
+    EXPECT_NE(folder.error().find(dir_.path().string()), std::string::npos);
+}
+
+TEST_F(ImageFileTest, TheSizeTellsTheCopierHeaderAndRefusesWhatIsNoImage) {
+    std::vector<std::uint8_t> withHeader(512 + kSize, 0xEE);
+    std::copy(original_.begin(), original_.end(), withHeader.begin() + 512);
+    WriteBytes(path_, withHeader);
+    ImageFile image = open();
+    EXPECT_EQ(image.headerSize(), 512u);
+    EXPECT_EQ(image.romSize(), kSize);
+    EXPECT_EQ(image.filePosition(0x10), 0x210u);
+    EXPECT_EQ(image.read(image.filePosition(3), 1)[0], original_[3]);
+
+    for (const std::size_t size : {std::size_t{100}, kSize + 1, kSize + 256}) {
+        const std::vector<std::uint8_t> odd(size, 0x11);
+        WriteBytes(path_, odd);
+        const auto refused = ImageFile::open(path_);
+        ASSERT_FALSE(refused.ok()) << size;
+        EXPECT_NE(refused.error().find(romimage::GroupedDecimal(size) + " bytes"),
+                  std::string::npos)
+            << refused.error();
+        EXPECT_EQ(ReadBytes(path_), odd);
+    }
+}
+
+TEST_F(ImageFileTest, AFileLargerThanAnyCartridgeIsRefusedWithoutReadingIt) {
+    // Sparse: the file claims 1 GiB without taking the space.
+    ASSERT_EQ(::truncate(path_.c_str(), 0x40000000), 0);
+    const auto refused = ImageFile::open(path_);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_NE(refused.error().find("8 MiB"), std::string::npos) << refused.error();
+}
+
+TEST(ImagePaths, OutputsThatAreTheImageAreRefused) {
+    TempDir dir;
+    const auto image = dir / "g.smc";
+    WriteBytes(image, std::vector<std::uint8_t>(16, 1));
+    std::filesystem::create_symlink(image, dir / "link.smc");
+    EXPECT_FALSE(romimage::OutputIsImageProblem(image, image).empty());
+    EXPECT_FALSE(romimage::OutputIsImageProblem(dir / "link.smc", image).empty());
+    EXPECT_FALSE(romimage::OutputIsImageProblem(dir / "." / "g.smc", image).empty());
+    EXPECT_TRUE(romimage::OutputIsImageProblem(dir / "g.txt", image).empty());
+    EXPECT_TRUE(romimage::OutputIsImageProblem(dir / "G.SMC", image).empty() ||
+                romimage::SameFile(dir / "G.SMC", image));
+}
+
+TEST(ImagePaths, ImagesAreSmcOrSfcInAnyLetterCase) {
+    for (const char* name : {"a.smc", "a.SMC", "b/a.Sfc", "a.sfc"}) {
+        EXPECT_TRUE(romimage::HasImageExtension(name)) << name;
+    }
+    for (const char* name : {"a.bin", "smc", "", "a.smc.txt"}) {
+        EXPECT_FALSE(romimage::HasImageExtension(name)) << name;
+    }
+}
+
+TEST(RawFile, WritesWithoutTruncatingAndCreatesWhenMissing) {
+    TempDir dir;
+    const auto path = dir / "game.CMP";
+    const std::vector<std::uint8_t> first = {1, 2, 3, 4, 5, 6};
+    ASSERT_TRUE(romimage::WriteFileAt(path, 0, first).ok());
+    const std::vector<std::uint8_t> shorter = {9, 9};
+    ASSERT_TRUE(romimage::WriteFileAt(path, 0, shorter).ok());
+    EXPECT_EQ(ReadBytes(path), (std::vector<std::uint8_t>{9, 9, 3, 4, 5, 6}));
+    ASSERT_TRUE(romimage::WriteFileAt(path, 8, shorter).ok());
+    EXPECT_EQ(ReadBytes(path), (std::vector<std::uint8_t>{9, 9, 3, 4, 5, 6, 0, 0, 9, 9}));
+
+    const auto read = romimage::ReadFileAt(path, 8, 4);
+    ASSERT_TRUE(read.ok());
+    EXPECT_EQ(read.value(), (std::vector<std::uint8_t>{9, 9, 0, 0}));
+    EXPECT_FALSE(romimage::ReadFileAt(dir / "missing", 0, 1).ok());
+    EXPECT_FALSE(romimage::WriteFileAt(dir / "no" / "such" / "folder", 0, shorter).ok());
+}
+
+}  // namespace
