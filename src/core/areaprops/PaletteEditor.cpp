@@ -142,11 +142,11 @@ struct OpenPalette {
 
 romimage::Result<OpenPalette> openPalette(const std::string& imagePath, int k) {
     if (k < 0 || k >= snesgfx::kPaletteCount) {
-        return romimage::Failure{"There is no palette " + std::to_string(k) + "."};
+        return romimage::Error{"There is no palette " + std::to_string(k) + "."};
     }
     auto image = romimage::ImageFile::open(imagePath);
     if (!image) {
-        return romimage::Failure{image.error()};
+        return romimage::Error{image.error()};
     }
     const std::uint32_t offset = snesgfx::PaletteOffset(image.value(), k);
     return OpenPalette{std::move(image).value(), offset};
@@ -161,12 +161,12 @@ std::span<const std::string_view> PaletteNames() {
 romimage::Result<PaletteCells> ReadPalette(const std::string& imagePath, int k) {
     auto palette = openPalette(imagePath, k);
     if (!palette) {
-        return romimage::Failure{palette.error()};
+        return romimage::Error{palette.error()};
     }
     const romimage::ImageFile& image = palette->image;
     const auto position = palette->image.filePosition(palette->offset);
     if (position + snesgfx::kPaletteBytes > image.size()) {
-        return romimage::Failure{"The palette table points past the end of the image for palette " +
+        return romimage::Error{"The palette table points past the end of the image for palette " +
                                  std::string(kNames[static_cast<std::size_t>(k)]) + "."};
     }
     const auto bytes = image.read(position, snesgfx::kPaletteBytes);
@@ -181,7 +181,7 @@ romimage::Result<PaletteCells> ReadPalette(const std::string& imagePath, int k) 
 romimage::Status WritePalette(const std::string& imagePath, int k, const PaletteCells& cells) {
     auto palette = openPalette(imagePath, k);
     if (!palette) {
-        return romimage::Failure{palette.error()};
+        return romimage::Error{palette.error()};
     }
     std::vector<std::uint8_t> bytes;
     bytes.reserve(snesgfx::kPaletteBytes);
@@ -192,7 +192,7 @@ romimage::Status WritePalette(const std::string& imagePath, int k, const Palette
     }
     if (const auto error =
             palette->image.write(palette->image.filePosition(palette->offset), bytes)) {
-        return romimage::Failure{"Palette not saved: " + error->message};
+        return romimage::Error{"Palette not saved: " + error->message};
     }
     return {};
 }
@@ -209,7 +209,7 @@ std::vector<std::uint8_t> TplBytes(const PaletteCells& cells) {
 romimage::Status WriteTplFile(const std::filesystem::path& path, const std::filesystem::path& image,
                               const PaletteCells& cells) {
     if (std::string problem = romimage::OutputIsImageProblem(path, image); !problem.empty()) {
-        return romimage::Failure{std::move(problem)};
+        return romimage::Error{std::move(problem)};
     }
     return romimage::ReplaceFile(path, TplBytes(cells));
 }

@@ -50,7 +50,7 @@ PasswordPlan PlanPassword(std::string_view answer) {
 romimage::Status WritePassword(const std::string& imagePath, const PasswordPlan& plan) {
     auto image = romimage::ImageFile::open(imagePath);
     if (!image) {
-        return romimage::Failure{image.error()};
+        return romimage::Error{image.error()};
     }
     std::vector<romimage::ImageWrite> batch;
     if (!plan.special) {
@@ -59,7 +59,7 @@ romimage::Status WritePassword(const std::string& imagePath, const PasswordPlan&
     }
     batch.push_back({image->filePosition(kPasswordFlagOffset), {plan.flag}});
     if (const auto error = image->write(batch)) {
-        return romimage::Failure{"Password not written: " + error->message};
+        return romimage::Error{"Password not written: " + error->message};
     }
     return {};
 }

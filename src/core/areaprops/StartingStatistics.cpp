@@ -36,7 +36,7 @@ std::span<const StatField> StatFields() {
 romimage::Result<StartingStatistics> ReadStartingStatistics(const std::string& imagePath) {
     auto image = romimage::ImageFile::open(imagePath);
     if (!image) {
-        return romimage::Failure{image.error()};
+        return romimage::Error{image.error()};
     }
     StartingStatistics stats;
     for (std::size_t k = 0; k < kFields.size(); ++k) {
@@ -60,7 +60,7 @@ romimage::Status WriteStartingStatistics(const std::string& imagePath,
                                          const StartingStatistics& stats) {
     auto image = romimage::ImageFile::open(imagePath);
     if (!image) {
-        return romimage::Failure{image.error()};
+        return romimage::Error{image.error()};
     }
     std::vector<romimage::ImageWrite> batch;
     for (std::size_t k = 0; k < kFields.size(); ++k) {
@@ -68,7 +68,7 @@ romimage::Status WriteStartingStatistics(const std::string& imagePath,
         const auto value = romimage::ParseHex(
             stats.texts[k], word ? romimage::HexField::Word : romimage::HexField::Byte);
         if (!value) {
-            return romimage::Failure{"\"" + std::string(kFields[k].label) + "\" holds \"" +
+            return romimage::Error{"\"" + std::string(kFields[k].label) + "\" holds \"" +
                                      stats.texts[k] + "\", which is not a hexadecimal number."};
         }
         std::vector<std::uint8_t> bytes = {static_cast<std::uint8_t>(*value & 0xFF)};
@@ -84,7 +84,7 @@ romimage::Status WriteStartingStatistics(const std::string& imagePath,
          {stats.weekday ? static_cast<std::uint8_t>(*stats.weekday) : stats.weekdayByte}});
     batch.push_back({image->filePosition(kDayOffset), {static_cast<std::uint8_t>(stats.day)}});
     if (const auto error = image->write(batch)) {
-        return romimage::Failure{"Starting statistics not saved: " + error->message};
+        return romimage::Error{"Starting statistics not saved: " + error->message};
     }
     return {};
 }

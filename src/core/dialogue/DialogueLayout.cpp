@@ -126,14 +126,14 @@ std::size_t BlockLength(std::uint64_t blockStart, std::uint64_t fileLength) {
 romimage::Result<LoadedDialogue> ReadDialogue(std::span<const std::uint8_t> file,
                                               std::int16_t headerSize,
                                               std::span<const std::int32_t> entryOffsets) {
-    using romimage::Failure;
+    using romimage::Error;
     if (entryOffsets.empty()) {
-        return Failure{"The pointer table has no entries; no dialogue was loaded."};
+        return Error{"The pointer table has no entries; no dialogue was loaded."};
     }
     const auto header = static_cast<std::uint64_t>(headerSize);
     const auto base = static_cast<std::uint32_t>(entryOffsets[0]);
     if (entryOffsets[0] < 0 || base + header >= file.size()) {
-        return Failure{"The first entry of the pointer table points at ROM offset " +
+        return Error{"The first entry of the pointer table points at ROM offset " +
                        romText(base) + ", outside the image; no dialogue was loaded."};
     }
     const std::size_t length = BlockLength(base + header, file.size());
@@ -153,7 +153,7 @@ romimage::Result<LoadedDialogue> ReadDialogue(std::span<const std::uint8_t> file
     for (std::size_t k = 0; k < entryOffsets.size(); ++k) {
         const std::int32_t offset = entryOffsets[k];
         if (offset < entryOffsets[0] || static_cast<std::uint32_t>(offset) >= out.blockEnd) {
-            return Failure{"Entry " + std::to_string(k) + " points at ROM offset " +
+            return Error{"Entry " + std::to_string(k) + " points at ROM offset " +
                            romText(static_cast<std::uint32_t>(offset)) +
                            ", outside the dialogue block" + blockText};
         }
@@ -162,7 +162,7 @@ romimage::Result<LoadedDialogue> ReadDialogue(std::span<const std::uint8_t> file
         const auto end =
             known != pieceAt.end() ? std::optional(ends[known->second]) : pieceEnd(block, from);
         if (!end) {
-            return Failure{"The text of entry " + std::to_string(k) + " at ROM offset " +
+            return Error{"The text of entry " + std::to_string(k) + " at ROM offset " +
                            romText(static_cast<std::uint32_t>(offset)) +
                            " has no end inside the dialogue block" + blockText};
         }
@@ -172,7 +172,7 @@ romimage::Result<LoadedDialogue> ReadDialogue(std::span<const std::uint8_t> file
             taken += *end - from;
         }
         if (taken > length) {
-            return Failure{"The entries of the pointer table up to entry " + std::to_string(k) +
+            return Error{"The entries of the pointer table up to entry " + std::to_string(k) +
                            " take " + std::to_string(taken) + " bytes of text, more than the " +
                            std::to_string(length) + " bytes of the dialogue block" + blockText};
         }

@@ -74,11 +74,11 @@ std::optional<ScriptProblem> oddLineEnds(const ScriptSection& section) {
 }  // namespace
 
 romimage::Result<std::string> ReadScriptFile(const std::filesystem::path& path) {
-    using romimage::Failure;
+    using romimage::Error;
     std::error_code error;
     std::ifstream stream(path, std::ios::binary);
     if (!stream || std::filesystem::is_directory(path, error)) {
-        return Failure{"cannot read " + path.string() + "."};
+        return Error{"cannot read " + path.string() + "."};
     }
     const bool regular = std::filesystem::is_regular_file(path, error);
     const std::uint64_t size = regular ? std::filesystem::file_size(path, error) : 0;
@@ -86,18 +86,18 @@ romimage::Result<std::string> ReadScriptFile(const std::filesystem::path& path) 
                                  romimage::GroupedDecimal(kLargestScript) +
                                  " bytes (16 MiB). Nothing was read.";
     if (regular && !error && size > kLargestScript) {
-        return Failure{path.string() + " holds " + romimage::GroupedDecimal(size) + " bytes;" +
+        return Error{path.string() + " holds " + romimage::GroupedDecimal(size) + " bytes;" +
                        tooLarge};
     }
     // Never more than the limit, whatever the file claims (a pipe, a device).
     std::string bytes(static_cast<std::size_t>(kLargestScript) + 1, '\0');
     stream.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (stream.bad()) {
-        return Failure{"cannot read " + path.string() + "."};
+        return Error{"cannot read " + path.string() + "."};
     }
     bytes.resize(static_cast<std::size_t>(stream.gcount()));
     if (bytes.size() > kLargestScript) {
-        return Failure{path.string() + " holds more than " +
+        return Error{path.string() + " holds more than " +
                        romimage::GroupedDecimal(kLargestScript) + " bytes;" + tooLarge};
     }
     return bytes;

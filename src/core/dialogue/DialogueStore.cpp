@@ -16,7 +16,7 @@ namespace dialogue {
 
 namespace {
 
-using romimage::Failure;
+using romimage::Error;
 using romimage::ImageFile;
 using romimage::ImageWrite;
 using romimage::Result;
@@ -32,12 +32,12 @@ std::string romText(std::uint64_t offset) {
 Result<std::vector<std::uint8_t>> readImage(const std::string& path) {
     auto image = ImageFile::open(path);
     if (!image) {
-        return Failure{image.error()};
+        return Error{image.error()};
     }
     try {
         return image->readAvailable(0, static_cast<std::size_t>(image->size()));
     } catch (const romimage::ImageReadError& error) {
-        return Failure{error.what()};
+        return Error{error.what()};
     }
 }
 
@@ -93,13 +93,13 @@ struct DialogueStore::Plan {
 Status DialogueStore::OpenImage(const std::string& path) {
     auto image = ImageFile::open(path);
     if (!image) {
-        return Failure{image.error()};
+        return Error{image.error()};
     }
     try {
         const auto header = static_cast<std::int16_t>(image->headerSize());
         const std::uint64_t addressAt = kTableAddressAt + static_cast<std::uint64_t>(header);
         if (image->size() < addressAt + kEntrySize) {
-            return Failure{"The image " + path +
+            return Error{"The image " + path +
                            " is too short to hold the address of the dialogue's pointer table."};
         }
         const auto address = image->read(addressAt, kEntrySize);
@@ -109,7 +109,7 @@ Status DialogueStore::OpenImage(const std::string& path) {
         tableOffset_ = static_cast<std::int32_t>(
             romimage::LoRomToOffset(address[0], address[1], address[2]) + header);
     } catch (const romimage::ImageReadError& error) {
-        return Failure{error.what()};
+        return Error{error.what()};
     }
     return {};
 }
@@ -117,11 +117,11 @@ Status DialogueStore::OpenImage(const std::string& path) {
 Status DialogueStore::ScanPointerTable() {
     auto image = readImage(romPath_);
     if (!image) {
-        return Failure{image.error()};
+        return Error{image.error()};
     }
     TableEntries table = ScanTable(image.value(), static_cast<std::uint64_t>(tableOffset_));
     if (table.offsets.empty()) {
-        return Failure{"The dialogue's pointer table (file position " + romText(tableOffset_) +
+        return Error{"The dialogue's pointer table (file position " + romText(tableOffset_) +
                        ") lies outside the image; no dialogue was loaded."};
     }
     tableDamage_ =
@@ -135,11 +135,11 @@ Status DialogueStore::ScanPointerTable() {
 Status DialogueStore::LoadPieces() {
     auto image = readImage(romPath_);
     if (!image) {
-        return Failure{image.error()};
+        return Error{image.error()};
     }
     auto dialogue = ReadDialogue(image.value(), headerSize_, entryOffsets_);
     if (!dialogue) {
-        return Failure{dialogue.error()};
+        return Error{dialogue.error()};
     }
     pieces_ = std::move(dialogue->pieces);
     blockStart_ = dialogue->blockStart;

@@ -9,7 +9,7 @@ namespace snesgfx {
 
 namespace {
 
-using romimage::Failure;
+using romimage::Error;
 using romimage::PadHex;
 
 constexpr std::size_t kTableBytesPerScreen = 2048;
@@ -39,20 +39,20 @@ menufile::CellBytes RoomGraphics::cellBytes(int row, int column) const {
 romimage::Result<RoomGraphics> LoadRoomGraphics(const std::string& imagePath, int area,
                                                 int paletteIndex) {
     if (area < 0 || area >= rooms::kAreaCount) {
-        return Failure{"There is no area " + std::to_string(area) + "."};
+        return Error{"There is no area " + std::to_string(area) + "."};
     }
     if (paletteIndex < 0 || paletteIndex >= kPaletteCount) {
-        return Failure{"There is no palette " + std::to_string(paletteIndex) +
+        return Error{"There is no palette " + std::to_string(paletteIndex) +
                        ": palettes are 0 to " + std::to_string(kPaletteCount - 1) + "."};
     }
     auto image = romimage::ImageFile::open(imagePath);
     if (!image) {
-        return Failure{image.error()};
+        return Error{image.error()};
     }
     try {
         const rooms::AreaReading reading = rooms::ReadArea(image.value(), area);
         if (reading.faulty) {
-            return Failure{reading.sizeProblem.empty()
+            return Error{reading.sizeProblem.empty()
                                ? "Faulty room data."
                                : "Faulty room data. " + reading.sizeProblem};
         }
@@ -60,7 +60,7 @@ romimage::Result<RoomGraphics> LoadRoomGraphics(const std::string& imagePath, in
         // any room has, and more memory than a picture should take.
         const rooms::RoomHeader& header = reading.descriptor.header;
         if (header.screensWide() * header.screensHigh() > kMaxScreens) {
-            return Failure{"Room too large to draw: " + std::to_string(header.screensWide()) +
+            return Error{"Room too large to draw: " + std::to_string(header.screensWide()) +
                            " x " + std::to_string(header.screensHigh()) + " screens, at most " +
                            std::to_string(kMaxScreens) + "."};
         }
@@ -109,7 +109,7 @@ romimage::Result<RoomGraphics> LoadRoomGraphics(const std::string& imagePath, in
         }
         return graphics;
     } catch (const romimage::ImageReadError& error) {
-        return Failure{error.what()};
+        return Error{error.what()};
     }
 }
 

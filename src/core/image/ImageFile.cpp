@@ -31,16 +31,16 @@ Result<ImageFile> ImageFile::open(const std::filesystem::path& path) {
         fd = fileio::Descriptor(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     }
     if (fd.get() < 0) {
-        return Failure{"Cannot open the image " + path.string() + ": " + systemError(errno) + "."};
+        return Error{"Cannot open the image " + path.string() + ": " + systemError(errno) + "."};
     }
     struct stat info {};
     if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
-        return Failure{"Cannot open the image " + path.string() + ": it is not a file."};
+        return Error{"Cannot open the image " + path.string() + ": it is not a file."};
     }
     const auto size = static_cast<std::uint64_t>(info.st_size);
     const auto header = CopierHeaderFor(size);
     if (!header) {
-        return Failure{ImageSizeProblem(path.string(), size)};
+        return Error{ImageSizeProblem(path.string(), size)};
     }
     return ImageFile(std::move(fd), size, *header, writable, path);
 }

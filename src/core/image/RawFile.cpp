@@ -12,8 +12,8 @@ namespace {
 
 constexpr mode_t kNewFileMode = 0644;
 
-Failure failure(const std::string& what, const std::filesystem::path& path, int error) {
-    return Failure{"Cannot " + what + " " + path.string() + ": " + std::strerror(error) + "."};
+Error failure(const std::string& what, const std::filesystem::path& path, int error) {
+    return Error{"Cannot " + what + " " + path.string() + ": " + std::strerror(error) + "."};
 }
 
 }  // namespace
@@ -37,7 +37,7 @@ Status WriteFileAt(const std::filesystem::path& path, std::uint64_t position,
                    std::span<const std::uint8_t> bytes) {
     auto file = CompanionFile::open(path);
     if (!file) {
-        return Failure{file.error()};
+        return Error{file.error()};
     }
     return file->write(position, bytes);
 }

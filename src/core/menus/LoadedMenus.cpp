@@ -56,7 +56,7 @@ LoadedMenus LoadCompiledMenus(const std::filesystem::path& folder, std::string_v
             continue;
         }
         auto bytes = error ? romimage::Result<std::vector<std::uint8_t>>(
-                                 romimage::Failure{"Cannot read the menu " + name + "."})
+                                 romimage::Error{"Cannot read the menu " + name + "."})
                            : romimage::ReadFileAt(folder / name, 0, static_cast<std::size_t>(size));
         if (!bytes) {
             menu.problem = bytes.error();

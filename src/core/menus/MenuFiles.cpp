@@ -12,7 +12,7 @@
 
 namespace menufile {
 
-using romimage::Failure;
+using romimage::Error;
 using romimage::Result;
 using romimage::Status;
 
@@ -23,7 +23,7 @@ using Bytes = std::vector<std::uint8_t>;
 Result<Bytes> readFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        return Failure{"Cannot read " + path.string() + "."};
+        return Error{"Cannot read " + path.string() + "."};
     }
     return Bytes(std::istreambuf_iterator<char>(in), {});
 }
@@ -50,7 +50,7 @@ Status replaceFiles(
         if (!out.flush()) {
             out.close();
             discard();
-            return Failure{"Cannot write " + path.string() + "."};
+            return Error{"Cannot write " + path.string() + "."};
         }
     }
     for (std::size_t k = 0; k < files.size(); ++k) {
@@ -58,7 +58,7 @@ Status replaceFiles(
         std::filesystem::rename(temporaries[k], files[k].first, error);
         if (error) {
             discard();
-            return Failure{"Cannot write " + files[k].first.string() + "."};
+            return Error{"Cannot write " + files[k].first.string() + "."};
         }
     }
     return {};
@@ -206,7 +206,7 @@ std::optional<std::string> MenuFolder::findMenu(const std::string& name) const {
 Result<MenuValues> MenuFolder::readValues(const std::string& name) const {
     auto bytes = readFile(valueFile(name));
     if (!bytes) {
-        return Failure{bytes.error()};
+        return Error{bytes.error()};
     }
     return ReadValueText(bytes.value());
 }
@@ -222,17 +222,17 @@ Status MenuFolder::writePicture(const std::string& name, std::span<const std::ui
 Status MenuFolder::compile(const std::string& name) const {
     auto values = readFile(valueFile(name));
     if (!values) {
-        return Failure{values.error()};
+        return Error{values.error()};
     }
     if (const std::string problem = ValueTextProblem(values.value()); !problem.empty()) {
-        return Failure{valueFile(name).string() + " " + problem + "."};
+        return Error{valueFile(name).string() + " " + problem + "."};
     }
     auto picture = readFile(pictureFile(name));
     if (!picture) {
-        return Failure{picture.error()};
+        return Error{picture.error()};
     }
     if (const auto bitmap = ReadBitmap(picture.value()); !bitmap) {
-        return Failure{pictureFile(name).string() + " " + bitmap.error() + "."};
+        return Error{pictureFile(name).string() + " " + bitmap.error() + "."};
     }
     Bytes compiled = std::move(values).value();
     compiled.insert(compiled.end(), kMarker.begin(), kMarker.end());
@@ -243,11 +243,11 @@ Status MenuFolder::compile(const std::string& name) const {
 Result<CompiledMenu> MenuFolder::readCompiled(const std::string& name) const {
     auto bytes = readFile(compiledFile(name));
     if (!bytes) {
-        return Failure{bytes.error()};
+        return Error{bytes.error()};
     }
     auto menu = ReadCompiled(bytes.value());
     if (!menu) {
-        return Failure{compiledFile(name).string() +
+        return Error{compiledFile(name).string() +
                        " is not a compiled menu: it has no XXX marker."};
     }
     return std::move(*menu);
@@ -256,10 +256,10 @@ Result<CompiledMenu> MenuFolder::readCompiled(const std::string& name) const {
 Status MenuFolder::decompile(const std::string& name) const {
     auto menu = readCompiled(name);
     if (!menu) {
-        return Failure{menu.error()};
+        return Error{menu.error()};
     }
     if (const auto bitmap = ReadBitmap(menu->picture); !bitmap) {
-        return Failure{compiledFile(name).string() + ": its picture " + bitmap.error() + "."};
+        return Error{compiledFile(name).string() + ": its picture " + bitmap.error() + "."};
     }
     const std::pair<std::filesystem::path, std::span<const std::uint8_t>> files[] = {
         {valueFile(name), asBytes(menu->valueText)}, {pictureFile(name), menu->picture}};

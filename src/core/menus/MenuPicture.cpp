@@ -44,7 +44,7 @@ bool knownHeader(std::uint32_t size) {
     return false;
 }
 
-romimage::Failure cutShort(std::uint64_t have, std::uint64_t need) {
+romimage::Error cutShort(std::uint64_t have, std::uint64_t need) {
     return {"is cut short: " + romimage::GroupedDecimal(have) + " bytes where its bitmap needs " +
             romimage::GroupedDecimal(need)};
 }
@@ -57,10 +57,10 @@ bool LooksLikeBitmap(std::span<const std::uint8_t> bytes) {
 
 romimage::Result<BitmapFacts> ReadBitmap(std::span<const std::uint8_t> bytes) {
     if (bytes.empty()) {
-        return romimage::Failure{"holds no picture"};
+        return romimage::Error{"holds no picture"};
     }
     if (bytes[0] != 'B' || (bytes.size() > 1 && bytes[1] != 'M')) {
-        return romimage::Failure{"is not a bitmap: it does not begin with BM"};
+        return romimage::Error{"is not a bitmap: it does not begin with BM"};
     }
     if (bytes.size() < kFileHeaderBytes + 4) {
         return cutShort(bytes.size(), kFileHeaderBytes + kCoreHeaderBytes);
@@ -68,7 +68,7 @@ romimage::Result<BitmapFacts> ReadBitmap(std::span<const std::uint8_t> bytes) {
     const std::uint64_t pixelsAt = u32(bytes, 10);
     const std::uint32_t headerBytes = u32(bytes, kFileHeaderBytes);
     if (!knownHeader(headerBytes)) {
-        return romimage::Failure{"is a bitmap of a kind that cannot be read (a header of " +
+        return romimage::Error{"is a bitmap of a kind that cannot be read (a header of " +
                                  std::to_string(headerBytes) + " bytes)"};
     }
     if (bytes.size() < kFileHeaderBytes + headerBytes) {
@@ -97,7 +97,7 @@ romimage::Result<BitmapFacts> ReadBitmap(std::span<const std::uint8_t> bytes) {
     }
     if (facts.width <= 0 || facts.height <= 0 || facts.width > kLargestSide ||
         facts.height > kLargestSide) {
-        return romimage::Failure{"is a bitmap of " + std::to_string(facts.width) + " x " +
+        return romimage::Error{"is a bitmap of " + std::to_string(facts.width) + " x " +
                                  std::to_string(facts.height) + " pixels, which cannot be"};
     }
     const bool bitsKnown =
@@ -107,7 +107,7 @@ romimage::Result<BitmapFacts> ReadBitmap(std::span<const std::uint8_t> bytes) {
                                   (compression == kRunLength4 && bits == 4) ||
                                   (compression == kBitFields && (bits == 16 || bits == 32));
     if (planes != 1 || !bitsKnown || !compressionKnown) {
-        return romimage::Failure{"is a bitmap of a kind that cannot be read (" +
+        return romimage::Error{"is a bitmap of a kind that cannot be read (" +
                                  std::to_string(bits) + " bits a pixel, compression " +
                                  std::to_string(compression) + ")"};
     }
@@ -120,18 +120,18 @@ romimage::Result<BitmapFacts> ReadBitmap(std::span<const std::uint8_t> bytes) {
     if (bits <= 8) {
         const std::uint64_t colours = coloursUsed != 0 ? coloursUsed : 1u << bits;
         if (colours > 1u << bits) {
-            return romimage::Failure{"is a bitmap whose colour table is damaged (" +
+            return romimage::Error{"is a bitmap whose colour table is damaged (" +
                                      std::to_string(colours) + " colours)"};
         }
         tableEnd += colours * (core ? 3 : 4);
     }
     if (pixelsAt < kFileHeaderBytes + headerBytes) {
-        return romimage::Failure{"is a bitmap whose pixels are said to begin inside its header"};
+        return romimage::Error{"is a bitmap whose pixels are said to begin inside its header"};
     }
     std::uint64_t pixelBytes = 0;
     if (compression == kRunLength8 || compression == kRunLength4) {
         if (imageBytes == 0) {
-            return romimage::Failure{"is a compressed bitmap that does not give its length"};
+            return romimage::Error{"is a compressed bitmap that does not give its length"};
         }
         pixelBytes = imageBytes;
     } else {

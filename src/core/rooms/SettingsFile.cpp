@@ -65,21 +65,21 @@ romimage::Result<SettingsDigits> ReadSettingsFile(const std::filesystem::path& p
     const auto size = std::filesystem::exists(path, error) ? std::filesystem::file_size(path, error)
                                                            : std::uintmax_t{0};
     if (error) {
-        return romimage::Failure{"Cannot read the settings file " + path.string() + "."};
+        return romimage::Error{"Cannot read the settings file " + path.string() + "."};
     }
     if (size < kSettingsFileSize) {
         const auto defaults = CanonicalSettingsBytes(Settings{});
         if (auto status = romimage::WriteFileAt(path, size, defaults); !status) {
-            return romimage::Failure{status.error()};
+            return romimage::Error{status.error()};
         }
     }
     const auto total = std::filesystem::file_size(path, error);
     if (error) {
-        return romimage::Failure{"Cannot read the settings file " + path.string() + "."};
+        return romimage::Error{"Cannot read the settings file " + path.string() + "."};
     }
     auto bytes = romimage::ReadFileAt(path, 0, static_cast<std::size_t>(total));
     if (!bytes) {
-        return romimage::Failure{bytes.error()};
+        return romimage::Error{bytes.error()};
     }
     return ParseSettingsRecords(bytes.value());
 }
@@ -87,7 +87,7 @@ romimage::Result<SettingsDigits> ReadSettingsFile(const std::filesystem::path& p
 romimage::Status WriteSettingsFile(const std::filesystem::path& path, const Settings& settings,
                                    const std::filesystem::path& openImage) {
     if (std::string problem = romimage::OutputIsImageProblem(path, openImage); !problem.empty()) {
-        return romimage::Failure{std::move(problem)};
+        return romimage::Error{std::move(problem)};
     }
     return romimage::ReplaceFile(path, CanonicalSettingsBytes(settings));
 }

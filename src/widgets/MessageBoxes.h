@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+
+#include "core/image/Messages.h"
+
+class QWidget;
+
+namespace widgets {
+
+// The suite's messages as modal message boxes, with the icon that matches
+// the message's severity, over the window given (or the active one).
+class MessageBoxes : public romimage::Messages {
+  public:
+    explicit MessageBoxes(QWidget* parent = nullptr) : parent_(parent) {}
+    void setParent(QWidget* parent) { parent_ = parent; }
+
+    void show(romimage::Severity severity, const std::string& title,
+              const std::string& text) override;
+    bool askYesNo(const std::string& title, const std::string& question) override;
+
+  private:
+    QWidget* parentWindow() const;
+
+    QPointer<QWidget> parent_;
+};
+
+// Texts keep the game tools' CR LF line ends; a message box wants line feeds.
+QString ShownText(const std::string& text);
+
+}  // namespace widgets
