@@ -100,39 +100,33 @@ int ListAreas(const std::string& imagePath, std::ostream& out, std::ostream& err
         return fail(err, image.error());
     }
     int opened = 0;
-    try {
-        out << "No Name              Kind     Menu set           Objects Props  Table  "
-               "Header Size Storage\n";
-        for (int area = 0; area < rooms::kAreaCount; ++area) {
-            const auto reading = rooms::ReadArea(image.value(), area);
-            std::ostringstream line;
-            line << std::setw(2) << area << ' ' << std::left << std::setw(18)
-                 << rooms::AreaName(area) << ' ';
-            if (reading.faulty) {
-                line << oneLine(rooms::FaultyRoomMessage(reading));
-                out << line.str() << "\n";
-                continue;
-            }
-            ++opened;
-            const auto& room = reading.descriptor;
-            const std::string prefix =
-                room.kindListed ? std::string(room.menuSetPrefix) : "(unlisted)";
-            line << std::setw(8) << rooms::KindName(room.kind) << ' ' << std::setw(18) << prefix
-                 << ' ' << PadHex(room.objectMapOffset, 6) << "  "
-                 << PadHex(room.propertyBlockOffset, 6) << ' ' << PadHex(room.tileTableOffset, 6)
-                 << ' ' << PadHex(room.headerPointer, 4) << "   "
-                 << static_cast<int>(room.header.screensWide()) << 'x'
-                 << static_cast<int>(room.header.screensHigh()) << "  " << storage(imagePath, room);
-            if (!reading.pastEnd.empty()) {
-                line << "; past the end of the image, not patchable:";
-                for (std::size_t k = 0; k < reading.pastEnd.size(); ++k) {
-                    line << (k == 0 ? " " : ", ") << reading.pastEnd[k];
-                }
-            }
+    out << "No Name              Kind     Menu set           Objects Props  Table  "
+           "Header Size Storage\n";
+    for (int area = 0; area < rooms::kAreaCount; ++area) {
+        const auto reading = rooms::ReadArea(image.value(), area);
+        std::ostringstream line;
+        line << std::setw(2) << area << ' ' << std::left << std::setw(18) << rooms::AreaName(area)
+             << ' ';
+        if (reading.faulty) {
+            line << oneLine(rooms::FaultyRoomMessage(reading));
             out << line.str() << "\n";
+            continue;
         }
-    } catch (const romimage::ImageReadError& error) {
-        return fail(err, error.what());
+        ++opened;
+        const auto& room = reading.descriptor;
+        const std::string prefix = room.kindListed ? std::string(room.menuSetPrefix) : "(unlisted)";
+        line << std::setw(8) << rooms::KindName(room.kind) << ' ' << std::setw(18) << prefix << ' '
+             << PadHex(room.objectMapOffset, 6) << "  " << PadHex(room.propertyBlockOffset, 6)
+             << ' ' << PadHex(room.tileTableOffset, 6) << ' ' << PadHex(room.headerPointer, 4)
+             << "   " << static_cast<int>(room.header.screensWide()) << 'x'
+             << static_cast<int>(room.header.screensHigh()) << "  " << storage(imagePath, room);
+        if (!reading.pastEnd.empty()) {
+            line << "; past the end of the image, not patchable:";
+            for (std::size_t k = 0; k < reading.pastEnd.size(); ++k) {
+                line << (k == 0 ? " " : ", ") << reading.pastEnd[k];
+            }
+        }
+        out << line.str() << "\n";
     }
     if (opened == 0) {
         return fail(err, "no area of " + imagePath +
@@ -150,13 +144,9 @@ int LoadArea(const std::string& imagePath, int area, const std::filesystem::path
         if (!image) {
             return fail(err, image.error());
         }
-        try {
-            const std::string pastEnd = rooms::PastEndMessage(rooms::ReadArea(image.value(), area));
-            if (!pastEnd.empty()) {
-                return fail(err, pastEnd);
-            }
-        } catch (const romimage::ImageReadError& error) {
-            return fail(err, error.what());
+        const std::string pastEnd = rooms::PastEndMessage(rooms::ReadArea(image.value(), area));
+        if (!pastEnd.empty()) {
+            return fail(err, pastEnd);
         }
     }
     CollectingPresenter presenter;

@@ -84,56 +84,51 @@ AutoMenuSet BuildAutoMenus(const std::string& imagePath, std::optional<int> pale
         return result;
     }
     std::map<std::string, MenuSet> sets;
-    for (int area = 0; area < rooms::kAreaCount; ++area)
-        try {
-            const std::string title = "Area " + std::to_string(area) + " (" +
-                                      std::string(rooms::AreaName(area)) + ") left out: ";
-            const auto graphics = snesgfx::LoadRoomGraphics(
-                imagePath, area, palette.value_or(snesgfx::DefaultPalette(area)));
-            if (!graphics) {
-                result.problems.push_back(title + graphics.error());
-                continue;
-            }
-            if (!graphics->problems.empty()) {
-                result.problems.push_back(title + graphics->problems.front());
-                continue;
-            }
-            const rooms::RoomDescriptor& room = graphics->room;
-            if (!room.kindListed) {
-                result.problems.push_back(title +
-                                          "its tile table's offset belongs to no menu set.");
-                continue;
-            }
-            const int wide = room.header.screensWide() * kCellsPerScreen;
-            const int high = room.header.screensHigh() * kCellsPerScreen;
-            const std::size_t objectLength = static_cast<std::size_t>(room.header.screensWide()) *
-                                             room.header.screensHigh() * kObjectBytesPerScreen;
-            const std::uint64_t romSize = image->romSize();
-            if (room.objectMapOffset + objectLength > romSize) {
-                result.problems.push_back(title + "its object map lies past the end of the image.");
-                continue;
-            }
-            const auto objects =
-                image->read(image->filePosition(room.objectMapOffset), objectLength);
-
-            MenuSet& set = sets[std::string(room.menuSetPrefix)];
-            for (int row = 0; row < high; ++row) {
-                for (int column = 0; column < wide; ++column) {
-                    const menufile::CellBytes bytes = graphics->cellBytes(row, column);
-                    const auto [it, added] = set.index.try_emplace(pack(bytes), set.cells.size());
-                    if (added) {
-                        SeenCell cell{bytes, {}, {}};
-                        snesgfx::DrawCell(graphics->vram, graphics->palette, bytes, cell.picture,
-                                          kCellPixels, 0, 0);
-                        set.cells.push_back(cell);
-                    }
-                    ++set.cells[it->second]
-                          .valueCounts[objects[static_cast<std::size_t>(row * wide + column)]];
-                }
-            }
-        } catch (const romimage::ImageReadError& error) {
-            result.problems.push_back(error.what());
+    for (int area = 0; area < rooms::kAreaCount; ++area) {
+        const std::string title = "Area " + std::to_string(area) + " (" +
+                                  std::string(rooms::AreaName(area)) + ") left out: ";
+        const auto graphics = snesgfx::LoadRoomGraphics(
+            imagePath, area, palette.value_or(snesgfx::DefaultPalette(area)));
+        if (!graphics) {
+            result.problems.push_back(title + graphics.error());
+            continue;
         }
+        if (!graphics->problems.empty()) {
+            result.problems.push_back(title + graphics->problems.front());
+            continue;
+        }
+        const rooms::RoomDescriptor& room = graphics->room;
+        if (!room.kindListed) {
+            result.problems.push_back(title + "its tile table's offset belongs to no menu set.");
+            continue;
+        }
+        const int wide = room.header.screensWide() * kCellsPerScreen;
+        const int high = room.header.screensHigh() * kCellsPerScreen;
+        const std::size_t objectLength = static_cast<std::size_t>(room.header.screensWide()) *
+                                         room.header.screensHigh() * kObjectBytesPerScreen;
+        const std::uint64_t romSize = image->romSize();
+        if (room.objectMapOffset + objectLength > romSize) {
+            result.problems.push_back(title + "its object map lies past the end of the image.");
+            continue;
+        }
+        const auto objects = image->read(image->filePosition(room.objectMapOffset), objectLength);
+
+        MenuSet& set = sets[std::string(room.menuSetPrefix)];
+        for (int row = 0; row < high; ++row) {
+            for (int column = 0; column < wide; ++column) {
+                const menufile::CellBytes bytes = graphics->cellBytes(row, column);
+                const auto [it, added] = set.index.try_emplace(pack(bytes), set.cells.size());
+                if (added) {
+                    SeenCell cell{bytes, {}, {}};
+                    snesgfx::DrawCell(graphics->vram, graphics->palette, bytes, cell.picture,
+                                      kCellPixels, 0, 0);
+                    set.cells.push_back(cell);
+                }
+                ++set.cells[it->second]
+                      .valueCounts[objects[static_cast<std::size_t>(row * wide + column)]];
+            }
+        }
+    }
     // Menu sets in the order of the menu-set list, so that runs are repeatable.
     for (std::string_view prefix : rooms::MenuSetPrefixes()) {
         const auto found = sets.find(std::string(prefix));

@@ -34,11 +34,7 @@ Result<std::vector<std::uint8_t>> readImage(const std::string& path) {
     if (!image) {
         return Error{image.error()};
     }
-    try {
-        return image->readAvailable(0, static_cast<std::size_t>(image->size()));
-    } catch (const romimage::ImageReadError& error) {
-        return Error{error.what()};
-    }
+    return image->readAvailable(0, static_cast<std::size_t>(image->size()));
 }
 
 std::string entryName(std::size_t k) {
@@ -95,22 +91,18 @@ Status DialogueStore::OpenImage(const std::string& path) {
     if (!image) {
         return Error{image.error()};
     }
-    try {
-        const auto header = static_cast<std::int16_t>(image->headerSize());
-        const std::uint64_t addressAt = kTableAddressAt + static_cast<std::uint64_t>(header);
-        if (image->size() < addressAt + kEntrySize) {
-            return Error{"The image " + path +
-                           " is too short to hold the address of the dialogue's pointer table."};
-        }
-        const auto address = image->read(addressAt, kEntrySize);
-        romPath_ = path;
-        headerSize_ = header;
-        tableAddress_ = {address[0], address[1], address[2]};
-        tableOffset_ = static_cast<std::int32_t>(
-            romimage::LoRomToOffset(address[0], address[1], address[2]) + header);
-    } catch (const romimage::ImageReadError& error) {
-        return Error{error.what()};
+    const auto header = static_cast<std::int16_t>(image->headerSize());
+    const std::uint64_t addressAt = kTableAddressAt + static_cast<std::uint64_t>(header);
+    if (image->size() < addressAt + kEntrySize) {
+        return Error{"The image " + path +
+                     " is too short to hold the address of the dialogue's pointer table."};
     }
+    const auto address = image->read(addressAt, kEntrySize);
+    romPath_ = path;
+    headerSize_ = header;
+    tableAddress_ = {address[0], address[1], address[2]};
+    tableOffset_ = static_cast<std::int32_t>(
+        romimage::LoRomToOffset(address[0], address[1], address[2]) + header);
     return {};
 }
 
@@ -122,7 +114,7 @@ Status DialogueStore::ScanPointerTable() {
     TableEntries table = ScanTable(image.value(), static_cast<std::uint64_t>(tableOffset_));
     if (table.offsets.empty()) {
         return Error{"The dialogue's pointer table (file position " + romText(tableOffset_) +
-                       ") lies outside the image; no dialogue was loaded."};
+                     ") lies outside the image; no dialogue was loaded."};
     }
     tableDamage_ =
         dialogue::TableDamage(table, static_cast<std::uint64_t>(tableOffset_), headerSize_);

@@ -62,13 +62,9 @@ std::optional<Fault> WriteNewPatch(const std::filesystem::path& image,
     }
     Bytes table;
     table.reserve(kNewPatchSize);
-    try {
-        for (const Door& door : Doors()) {
-            const Bytes record = file->read(file->filePosition(door.romOffset), kDoorRecordSize);
-            table.insert(table.end(), record.begin(), record.end());
-        }
-    } catch (const romimage::ImageReadError& error) {
-        return Fault{FaultKind::ReadFailed, Step::ReadDoorTable, error.what()};
+    for (const Door& door : Doors()) {
+        const Bytes record = file->read(file->filePosition(door.romOffset), kDoorRecordSize);
+        table.insert(table.end(), record.begin(), record.end());
     }
     if (auto written = romimage::WriteFileAt(patch, 0, table); !written) {
         return Fault{FaultKind::WriteFailed, Step::WriteNewPatch, written.error()};

@@ -43,74 +43,68 @@ romimage::Result<RoomGraphics> LoadRoomGraphics(const std::string& imagePath, in
     }
     if (paletteIndex < 0 || paletteIndex >= kPaletteCount) {
         return Error{"There is no palette " + std::to_string(paletteIndex) +
-                       ": palettes are 0 to " + std::to_string(kPaletteCount - 1) + "."};
+                     ": palettes are 0 to " + std::to_string(kPaletteCount - 1) + "."};
     }
     auto image = romimage::ImageFile::open(imagePath);
     if (!image) {
         return Error{image.error()};
     }
-    try {
-        const rooms::AreaReading reading = rooms::ReadArea(image.value(), area);
-        if (reading.faulty) {
-            return Error{reading.sizeProblem.empty()
-                               ? "Faulty room data."
-                               : "Faulty room data. " + reading.sizeProblem};
-        }
-        // A damaged header can claim 255 x 255 screens: far more pixels than
-        // any room has, and more memory than a picture should take.
-        const rooms::RoomHeader& header = reading.descriptor.header;
-        if (header.screensWide() * header.screensHigh() > kMaxScreens) {
-            return Error{"Room too large to draw: " + std::to_string(header.screensWide()) +
-                           " x " + std::to_string(header.screensHigh()) + " screens, at most " +
-                           std::to_string(kMaxScreens) + "."};
-        }
-        RoomGraphics graphics;
-        graphics.room = reading.descriptor;
-        const rooms::RoomDescriptor& room = graphics.room;
-        const std::uint64_t romSize = image->romSize();
-
-        for (const rooms::RoomLink& link : room.linksBefore) {
-            const auto block = rooms::DecompressFromImage(imagePath, link.target);
-            const std::string where =
-                "graphics block " + hex6(link.target) + " (tag " + PadHex(link.tag, 4) + ")";
-            if (!block.ok()) {
-                graphics.problems.push_back(where + " cannot be decompressed.");
-            } else if (!graphics.vram.load(2u * link.tag, block.data)) {
-                graphics.problems.push_back(where + " runs past the end of video memory.");
-            }
-        }
-
-        const std::uint32_t paletteOffset = PaletteOffset(image.value(), paletteIndex);
-        if (paletteOffset + kPaletteBytes > romSize) {
-            graphics.problems.push_back("palette " + std::to_string(paletteIndex) + " at " +
-                                        hex6(paletteOffset) + " lies past the end of the image.");
-        } else {
-            graphics.palette =
-                PaletteFromWords(image->read(image->filePosition(paletteOffset), kPaletteBytes));
-            graphics.paletteRead = true;
-        }
-
-        const std::size_t tableLength = static_cast<std::size_t>(room.header.screensWide()) *
-                                        room.header.screensHigh() * kTableBytesPerScreen;
-        if (room.compressed) {
-            auto table = rooms::DecompressFromImage(imagePath, room.tileTableOffset);
-            if (table.ok()) {
-                graphics.tileTable = std::move(table.data);
-            } else {
-                graphics.problems.push_back("tile table " + hex6(room.tileTableOffset) +
-                                            " cannot be decompressed.");
-            }
-        } else if (room.tileTableOffset + tableLength > romSize) {
-            graphics.problems.push_back("tile table " + hex6(room.tileTableOffset) +
-                                        " lies past the end of the image.");
-        } else {
-            graphics.tileTable =
-                image->read(image->filePosition(room.tileTableOffset), tableLength);
-        }
-        return graphics;
-    } catch (const romimage::ImageReadError& error) {
-        return Error{error.what()};
+    const rooms::AreaReading reading = rooms::ReadArea(image.value(), area);
+    if (reading.faulty) {
+        return Error{reading.sizeProblem.empty() ? "Faulty room data."
+                                                 : "Faulty room data. " + reading.sizeProblem};
     }
+    // A damaged header can claim 255 x 255 screens: far more pixels than
+    // any room has, and more memory than a picture should take.
+    const rooms::RoomHeader& header = reading.descriptor.header;
+    if (header.screensWide() * header.screensHigh() > kMaxScreens) {
+        return Error{"Room too large to draw: " + std::to_string(header.screensWide()) + " x " +
+                     std::to_string(header.screensHigh()) + " screens, at most " +
+                     std::to_string(kMaxScreens) + "."};
+    }
+    RoomGraphics graphics;
+    graphics.room = reading.descriptor;
+    const rooms::RoomDescriptor& room = graphics.room;
+    const std::uint64_t romSize = image->romSize();
+
+    for (const rooms::RoomLink& link : room.linksBefore) {
+        const auto block = rooms::DecompressFromImage(imagePath, link.target);
+        const std::string where =
+            "graphics block " + hex6(link.target) + " (tag " + PadHex(link.tag, 4) + ")";
+        if (!block.ok()) {
+            graphics.problems.push_back(where + " cannot be decompressed.");
+        } else if (!graphics.vram.load(2u * link.tag, block.data)) {
+            graphics.problems.push_back(where + " runs past the end of video memory.");
+        }
+    }
+
+    const std::uint32_t paletteOffset = PaletteOffset(image.value(), paletteIndex);
+    if (paletteOffset + kPaletteBytes > romSize) {
+        graphics.problems.push_back("palette " + std::to_string(paletteIndex) + " at " +
+                                    hex6(paletteOffset) + " lies past the end of the image.");
+    } else {
+        graphics.palette =
+            PaletteFromWords(image->read(image->filePosition(paletteOffset), kPaletteBytes));
+        graphics.paletteRead = true;
+    }
+
+    const std::size_t tableLength = static_cast<std::size_t>(room.header.screensWide()) *
+                                    room.header.screensHigh() * kTableBytesPerScreen;
+    if (room.compressed) {
+        auto table = rooms::DecompressFromImage(imagePath, room.tileTableOffset);
+        if (table.ok()) {
+            graphics.tileTable = std::move(table.data);
+        } else {
+            graphics.problems.push_back("tile table " + hex6(room.tileTableOffset) +
+                                        " cannot be decompressed.");
+        }
+    } else if (room.tileTableOffset + tableLength > romSize) {
+        graphics.problems.push_back("tile table " + hex6(room.tileTableOffset) +
+                                    " lies past the end of the image.");
+    } else {
+        graphics.tileTable = image->read(image->filePosition(room.tileTableOffset), tableLength);
+    }
+    return graphics;
 }
 
 std::uint32_t PaletteOffset(const romimage::ImageFile& image, int k) {

@@ -42,33 +42,31 @@ Result<ImageFile> ImageFile::open(const std::filesystem::path& path) {
     if (!header) {
         return Error{ImageSizeProblem(path.string(), size)};
     }
-    return ImageFile(std::move(fd), size, *header, writable, path);
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size), 0);
+    const long long got = fileio::ReadFully(fd.get(), 0, bytes);
+    if (got < 0) {
+        return Error{"Cannot read the image " + path.string() + ": " + systemError(errno) + ".",
+                     ErrorCode::Unreadable};
+    }
+    // A file that shrank under us: what is missing reads as zero.
+    return ImageFile(std::move(fd), std::move(bytes), *header, writable, path);
 }
 
-ImageFile::ImageFile(fileio::Descriptor fd, std::uint64_t size, std::uint32_t headerSize,
-                     bool writable, std::filesystem::path path)
+ImageFile::ImageFile(fileio::Descriptor fd, std::vector<std::uint8_t> bytes,
+                     std::uint32_t headerSize, bool writable, std::filesystem::path path)
     : fd_(std::move(fd)),
-      size_(size),
+      bytes_(std::move(bytes)),
+      size_(bytes_.size()),
       headerSize_(headerSize),
       writable_(writable),
       path_(std::move(path)) {}
-
-void ImageFile::readInside(std::uint64_t position, std::span<std::uint8_t> out) const {
-    const long long got = fileio::ReadFully(fd_.get(), position, out);
-    if (got < 0) {
-        throw ImageReadError("Cannot read the image " + path_.string() + " at file position " +
-                             hexPosition(position) + ": " + systemError(errno) + ".");
-    }
-    // A file that shrank under us: what is missing reads as zero.
-    std::fill(out.begin() + got, out.end(), std::uint8_t{0});
-}
 
 std::vector<std::uint8_t> ImageFile::read(std::uint64_t position, std::size_t count) const {
     std::vector<std::uint8_t> bytes(count, 0);
     if (position < size_) {
         const auto inside =
             static_cast<std::size_t>(std::min<std::uint64_t>(count, size_ - position));
-        readInside(position, std::span(bytes).first(inside));
+        std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(position), inside, bytes.begin());
     }
     return bytes;
 }
@@ -78,10 +76,8 @@ std::vector<std::uint8_t> ImageFile::readAvailable(std::uint64_t position,
     if (position >= size_) {
         return {};
     }
-    std::vector<std::uint8_t> bytes(
-        static_cast<std::size_t>(std::min<std::uint64_t>(count, size_ - position)), 0);
-    readInside(position, bytes);
-    return bytes;
+    return read(position,
+                static_cast<std::size_t>(std::min<std::uint64_t>(count, size_ - position)));
 }
 
 std::uint8_t ImageFile::readByte(std::uint64_t position) const {
@@ -122,6 +118,10 @@ std::optional<WriteError> ImageFile::write(std::span<const ImageWrite> batch) {
                               "Cannot write the image at file position " +
                                   hexPosition(batch[i].position) + ": " + systemError(error) + "."};
         }
+    }
+    for (const ImageWrite& part : batch) {
+        std::copy(part.bytes.begin(), part.bytes.end(),
+                  bytes_.begin() + static_cast<std::ptrdiff_t>(part.position));
     }
     return std::nullopt;
 }

@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <optional>
 #include <span>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -29,18 +28,12 @@ struct WriteError {
     std::string message;
 };
 
-// A read of the image failed at the system level (not a read past the end,
-// which gives zero bytes).
-class ImageReadError : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
-};
-
 // The one way to the image. An ImageFile is opened for one user action and
-// closed when it goes out of scope. It reads and writes at explicit file
-// positions and never changes the image's length: reads past the end give
-// zero bytes, and a batch of writes is checked as a whole before its first
-// byte is written.
+// closed when it goes out of scope. Opening reads the whole image (at most
+// 8 MiB), so that a failing disk shows at open and every later read is safe.
+// It reads and writes at explicit file positions and never changes the
+// image's length: reads past the end give zero bytes, and a batch of writes
+// is checked as a whole before its first byte is written.
 class ImageFile {
   public:
     // Opens for reading and writing; an image the user may only read opens
@@ -71,11 +64,11 @@ class ImageFile {
     std::optional<WriteError> write(std::uint64_t position, std::span<const std::uint8_t> bytes);
 
   private:
-    ImageFile(fileio::Descriptor fd, std::uint64_t size, std::uint32_t headerSize, bool writable,
-              std::filesystem::path path);
-    void readInside(std::uint64_t position, std::span<std::uint8_t> out) const;
+    ImageFile(fileio::Descriptor fd, std::vector<std::uint8_t> bytes, std::uint32_t headerSize,
+              bool writable, std::filesystem::path path);
 
     fileio::Descriptor fd_;
+    std::vector<std::uint8_t> bytes_;  // the image as read at open, kept up to date by writes
     std::uint64_t size_ = 0;
     std::uint32_t headerSize_ = 0;
     bool writable_ = false;

@@ -46,15 +46,10 @@ std::string pastEnd(std::uint32_t romOffset) {
     return refusal("ROM offset " + hex6(romOffset) + " lies past the end of the image.");
 }
 
-// Runs an action that reads the image; a failing disk becomes a message.
+// Image reads cannot fail once the image is open (it is read whole at open).
 template <class Action>
-auto guarded(MessagePresenter& presenter, Action action) -> decltype(action()) {
-    try {
-        return action();
-    } catch (const romimage::ImageReadError& error) {
-        presenter.ShowMessage(error.what());
-        return decltype(action())();
-    }
+auto guarded(MessagePresenter&, Action action) -> decltype(action()) {
+    return action();
 }
 
 // The tile table of L2 bytes as the working file holds it.

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include "core/image/HexText.h"
 #include "core/image/ImageFile.h"
@@ -93,6 +96,66 @@ TEST_F(ImageFileTest, ABatchThatPassesTheEndWritesNothing) {
         EXPECT_NE(error->message.find("past the end"), std::string::npos);
         EXPECT_EQ(ReadBytes(path_), original_) << "position " << c.position;
     }
+}
+
+// Lowers the limit on file sizes for as long as it lives, so that the system
+// refuses writes past `limit` (EFBIG) the way a full or failing disk would.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t limit) {
+        ::getrlimit(RLIMIT_FSIZE, &saved_);
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit lowered = saved_;
+        lowered.rlim_cur = limit;
+        active_ = ::setrlimit(RLIMIT_FSIZE, &lowered) == 0;
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+    bool active() const { return active_; }
+
+  private:
+    rlimit saved_{};
+    void (*previousHandler_)(int) = nullptr;
+    bool active_ = false;
+};
+
+TEST_F(ImageFileTest, ABatchThatFailsMidwayLeavesTheImageAsItWas) {
+    ImageFile image = open();
+    // The first two writes lie below the limit and succeed; the third fails
+    // in the system, after them.
+    const std::vector<ImageWrite> batch = {
+        {0x10, {1, 2, 3, 4}}, {0x2000, std::vector<std::uint8_t>(0x300, 0xEE)}, {0x6000, {5, 6}}};
+    {
+        FileSizeLimit limit(0x4000);
+        ASSERT_TRUE(limit.active());
+        const auto error = image.write(batch);
+        ASSERT_TRUE(error.has_value());
+        EXPECT_EQ(error->kind, WriteError::Kind::Io);
+        EXPECT_EQ(error->position, 0x6000u);
+        EXPECT_NE(error->message.find("006000"), std::string::npos) << error->message;
+    }
+    EXPECT_EQ(ReadBytes(path_), original_);
+    // The open image still reads what the file holds.
+    EXPECT_EQ(image.read(0x10, 4),
+              (std::vector<std::uint8_t>{original_.begin() + 0x10, original_.begin() + 0x14}));
+    // A write that straddles the limit fails after writing part of itself.
+    {
+        FileSizeLimit limit(0x4000);
+        const std::vector<ImageWrite> straddling = {
+            {0x100, {9}}, {0x3FF0, std::vector<std::uint8_t>(0x20, 0x11)}};
+        EXPECT_TRUE(image.write(straddling).has_value());
+    }
+    EXPECT_EQ(ReadBytes(path_), original_);
+}
+
+TEST_F(ImageFileTest, LaterReadsOfTheSameActionSeeItsWrites) {
+    ImageFile image = open();
+    ASSERT_FALSE(image.write(0x20, std::vector<std::uint8_t>{0xAB, 0xCD}).has_value());
+    EXPECT_EQ(image.readWord(0x20), 0xCDAB);
+    const ImageFile again = open();
+    EXPECT_EQ(again.readWord(0x20), 0xCDAB);
 }
 
 TEST_F(ImageFileTest, AnImageTheUserMayOnlyReadOpensReadOnly) {
