@@ -8,26 +8,24 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
-#include <deque>
 #include <memory>
+#include <variant>
 
 #include "apps/Tessel_Dialogue/DialoguePictures.h"
 #include "apps/Tessel_Dialogue/DialogueStartup.h"
 #include "apps/Tessel_Dialogue/HelpForm.h"
 #include "apps/Tessel_Dialogue/OpenSave.h"
+#include "apps/Tessel_Dialogue/ScriptedOpenSave.h"
 #include "apps/Tessel_Dialogue/TextForm1.h"
 #include "core/dialogue/EditorTexts.h"
 #include "core/sample/SampleImage.h"
 #include "support/RecordingMessages.h"
 #include "support/TempDir.h"
-#include "widgets/MessageBoxes.h"
 
 using namespace dialoguewindow;
 using testsupport::ReadBytes;
@@ -65,25 +63,6 @@ QStringList asked(const RecordingMessages& messages) {
     }
     return questions;
 }
-
-// An open dialog that answers with a path (or cancels) and keeps the request.
-class ScriptedOpenSave : public OpenSave {
-  public:
-    std::optional<QString> path;
-    int filterIndex = 0;
-    Request seen;
-    int shown = 0;
-
-  protected:
-    std::optional<Answer> runDialog(const Request& request) override {
-        seen = request;
-        ++shown;
-        if (!path) {
-            return std::nullopt;
-        }
-        return Answer{*path, filterIndex};
-    }
-};
 
 QString q(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -274,36 +253,6 @@ class TextForm1Test : public QObject {
         }
     }
 
-    void errorsShowTheWarningIconAndNewsTheInformationIcon() {
-        widgets::MessageBoxes boxes;
-        for (const bool warning : {true, false}) {
-            QMessageBox::Icon seen = QMessageBox::NoIcon;
-            QString text;
-            QString title;
-            // Answers the box as soon as it is up.
-            QTimer poll;
-            connect(&poll, &QTimer::timeout, [&] {
-                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                    seen = box->icon();
-                    text = box->text();
-                    title = box->windowTitle();
-                    box->button(QMessageBox::Ok)->click();
-                }
-            });
-            poll.start(10);
-            if (warning) {
-                boxes.warn(std::string(dialogue::kMessageTitle), "Refused.\r\nNothing was saved.");
-            } else {
-                boxes.inform(std::string(dialogue::kMessageTitle),
-                             std::string(dialogue::kBackAtStart));
-            }
-            QCOMPARE(title, QStringLiteral("Tessel_Dialogue"));
-            QCOMPARE(seen, warning ? QMessageBox::Warning : QMessageBox::Information);
-            QCOMPARE(text, warning ? QStringLiteral("Refused.\nNothing was saved.")
-                                   : QStringLiteral("Back at start of text."));
-        }
-    }
-
     void screenshotRunsNeverWaitForAPerson() {
         const QString program =
             QCoreApplication::applicationDirPath() + QStringLiteral("/Tessel_Dialogue");
@@ -466,6 +415,55 @@ class TextForm1Test : public QObject {
         window->save();
         QVERIFY2(told(messages).isEmpty(), qPrintable(told(messages).join(u'\n')));
         QCOMPARE(ReadBytes(imagePath()), sample_);
+    }
+
+    void everyActionIsOneOperationOfTheStore() {
+        dialogue::DialogueStore store;
+        RecordingMessages messages;
+        auto window = openWindow(store, messages);
+        QVERIFY(window);
+        std::vector<dialogue::DialogueChange> changes;
+        const std::size_t id = store.onChanged(
+            [&](const dialogue::DialogueChange& change) { changes.push_back(change); });
+
+        window->pointerList()->setCurrentRow(5);
+        QCOMPARE(changes.size(), std::size_t{1});
+        QCOMPARE(std::get<dialogue::PieceSelected>(changes[0]).after, 5);
+
+        // Leaving an edited entry: its text, then the selection.
+        const std::u16string before = store.Pieces()[5].Text;
+        window->textBox()->setPlainText(QStringLiteral("Edited."));
+        window->pointerList()->setCurrentRow(6);
+        QCOMPARE(changes.size(), std::size_t{3});
+        const auto& edited = std::get<dialogue::EntryTextEdited>(changes[1]);
+        QCOMPARE(edited.entry, std::size_t{5});
+        QVERIFY(edited.before == before);
+        QVERIFY(edited.after == u"Edited.");
+        const auto& selected = std::get<dialogue::PieceSelected>(changes[2]);
+        QCOMPARE(selected.before, 5);
+        QCOMPARE(selected.after, 6);
+
+        // Leaving an entry unedited changes no text.
+        window->selectEntry(7);
+        QCOMPARE(changes.size(), std::size_t{4});
+        QVERIFY(std::holds_alternative<dialogue::PieceSelected>(changes[3]));
+
+        // SAVE: entry 0 shown, then one save.
+        window->save();
+        QCOMPARE(changes.size(), std::size_t{6});
+        QCOMPARE(std::get<dialogue::PieceSelected>(changes[4]).after, 0);
+        QVERIFY(std::holds_alternative<dialogue::DialogueSaved>(changes[5]));
+        QVERIFY(told(messages).isEmpty());
+        store.stopObserving(id);
+
+        // The window shows what the store holds, whoever changed it.
+        QVERIFY(store.SelectPiece(9).ok());
+        QCOMPARE(window->shownPiece(), 9);
+        QCOMPARE(window->pointerList()->currentRow(), 9);
+        QCOMPARE(window->windowTitle(), QStringLiteral("9"));
+        QCOMPARE(window->textBox()->toPlainText(),
+                 QString::fromStdU16String(store.Pieces()[9].Text)
+                     .replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     }
 
     void refusedSaveSaysWhyAndWritesNothing() {
@@ -698,58 +696,6 @@ class TextForm1Test : public QObject {
         QCOMPARE(store.Pieces()[1176].Text, u"New");
         QCOMPARE(window.textBox()->toPlainText(), QStringLiteral("New"));
         QCOMPARE(store.Pieces()[1177].Text, u"Zebra");
-    }
-
-    void openSaveKeepsItsProperties() {
-        ScriptedOpenSave dialog;
-        QCOMPARE(dialog.Filter(), QStringLiteral("All Files (*.*)|*.*"));
-        QCOMPARE(dialog.storedFilter(), QStringLiteral("All Files (*.*)") + QChar(u'\0') +
-                                            QStringLiteral("*.*") + QChar(u'\0') + QChar(u'\0'));
-        QCOMPARE(dialog.InitDir(), QStringLiteral("C:\\"));
-        QCOMPARE(dialog.MaxFileSize(), qint16{260});
-        QCOMPARE(dialog.FilterIndex(), qint16{1});
-        QCOMPARE(dialog.CancelError(), false);
-        QCOMPARE(dialog.Flags(), qint32{0});
-        QCOMPARE(dialog.hWnd(), qint32{0});
-
-        dialog.setFilter(QStringLiteral("Images|*.smc;*.sfc|"));
-        QCOMPARE(dialog.storedFilter(), QStringLiteral("Images") + QChar(u'\0') +
-                                            QStringLiteral("*.smc;*.sfc") + QChar(u'\0') +
-                                            QChar(u'\0'));
-        QCOMPARE(dialog.Filter(), QStringLiteral("Images|*.smc;*.sfc"));
-
-        // Cancelling leaves everything; with CancelError it fails (32755).
-        QVERIFY(dialog.ShowOpen().ok());
-        QVERIFY(dialog.FileName().isEmpty());
-        QCOMPARE(dialog.seen.nameFilters, QStringList{QStringLiteral("Images (*.smc *.sfc)")});
-        dialog.setCancelError(true);
-        const romimage::Status cancelled = dialog.ShowSave();
-        QVERIFY(!cancelled.ok());
-        QCOMPARE(cancelled.error(), std::string("Cancel was selected"));
-        QCOMPARE(OpenSave::kCancelNumber, 32755);
-        QVERIFY(dialog.seen.save);
-        QVERIFY(dialog.FileName().isEmpty());
-
-        // A choice: the path padded with NULs, its name and extension.
-        dialog.path = QStringLiteral("/roms/Farm Game.smc");
-        dialog.filterIndex = 0;
-        QVERIFY(dialog.ShowOpen().ok());
-        const QString name = dialog.FileName();
-        QCOMPARE(name.size(), 261);
-        QCOMPARE(name.left(name.indexOf(QChar(u'\0'))), QStringLiteral("/roms/Farm Game.smc"));
-        QCOMPARE(dialog.FileTitle(), QStringLiteral("Farm Game.smc"));
-        QCOMPARE(dialog.FileExt(), qint16{16});
-        QCOMPARE(dialog.FilterIndex(), qint16{1});
-        // The next dialog starts with that file.
-        QVERIFY(dialog.ShowOpen().ok());
-        QCOMPARE(dialog.seen.fileName, QStringLiteral("/roms/Farm Game.smc"));
-
-        // A path longer than MaxFileSize fails like a cancel.
-        dialog.setMaxFileSize(10);
-        dialog.setCancelError(false);
-        dialog.path = QStringLiteral("/a/much/longer/path.smc");
-        QVERIFY(dialog.ShowOpen().ok());
-        QCOMPARE(dialog.FileTitle(), QStringLiteral("Farm Game.smc"));
     }
 };
 
