@@ -261,6 +261,10 @@ class TextForm1Test : public QObject {
         }
         Bytes damaged = sample_;
         damaged[512 + 0x19BF6 + 3 * 5 + 2] = 0x00;
+        // The first entry points past the end: a message of two parts, each
+        // line of it led by the program's name.
+        Bytes broken = sample_;
+        broken[512 + 0x19BF6 + 2] = 0xF0;
         const QString dir = QString::fromStdString(dir_->path().string());
         const QString picture = dir + QStringLiteral("/shot.png");
         struct Case {
@@ -278,6 +282,12 @@ class TextForm1Test : public QObject {
              {image, QStringLiteral("--screenshot"), picture},
              1,
              QStringLiteral("Tessel_Dialogue: The pointer table seems damaged at entry 5 (")},
+            {"broken table",
+             broken,
+             {image, QStringLiteral("--screenshot"), picture},
+             1,
+             QStringLiteral("Tessel_Dialogue: \nTessel_Dialogue: The pointer table seems damaged "
+                            "at entry 1 (")},
             {"not an image",
              Bytes(1000, 1),
              {image, QStringLiteral("--screenshot"), picture},
