@@ -1,13 +1,12 @@
 #include "apps/Tessel_Dialogue/DialogueStartup.h"
 
-#include "apps/Tessel_Dialogue/DialogueMessages.h"
 #include "apps/Tessel_Dialogue/OpenSave.h"
 #include "apps/Tessel_Dialogue/TextForm1.h"
 #include "core/dialogue/EditorTexts.h"
 
 namespace dialoguewindow {
 
-DialogueStartup::DialogueStartup(DialogueMessages& messages, OpenSave& chooser)
+DialogueStartup::DialogueStartup(romimage::Messages& messages, OpenSave& chooser)
     : messages_(messages), chooser_(chooser) {}
 
 DialogueStartup::~DialogueStartup() = default;
@@ -28,12 +27,11 @@ TextForm1* DialogueStartup::start(const QString& imagePath, bool mayAsk) {
     }
     if (!chosen.isEmpty()) {
         if (const auto opened = store_.OpenImage(chosen.toStdString()); !opened) {
-            messages_.warn(nullptr, QString::fromStdString(opened.error()));
+            messages_.warn(std::string(dialogue::kMessageTitle), opened.error());
         }
     }
     if (store_.RomPath().empty()) {
-        messages_.warn(nullptr, QString::fromUtf8(dialogue::kMustSelectRom.data(),
-                                                  dialogue::kMustSelectRom.size()));
+        messages_.warn(std::string(dialogue::kMessageTitle), std::string(dialogue::kMustSelectRom));
         return nullptr;
     }
     window_ = std::make_unique<TextForm1>(store_, messages_);

@@ -5,10 +5,10 @@
 #include <QString>
 
 #include "core/dialogue/DialogueStore.h"
+#include "core/image/Messages.h"
 
 namespace dialoguewindow {
 
-class DialogueMessages;
 class OpenSave;
 class TextForm1;
 
@@ -18,7 +18,7 @@ class TextForm1;
 // "Must select ROM" and the program ends.
 class DialogueStartup {
   public:
-    DialogueStartup(DialogueMessages& messages, OpenSave& chooser);
+    DialogueStartup(romimage::Messages& messages, OpenSave& chooser);
     ~DialogueStartup();
 
     // The shown window, or nothing when the program is to end. An image path
@@ -30,7 +30,7 @@ class DialogueStartup {
     TextForm1* window() const { return window_.get(); }
 
   private:
-    DialogueMessages& messages_;
+    romimage::Messages& messages_;
     OpenSave& chooser_;
     dialogue::DialogueStore store_;
     std::unique_ptr<TextForm1> window_;

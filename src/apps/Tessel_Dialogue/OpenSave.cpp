@@ -66,15 +66,15 @@ void OpenSave::setFilter(const QString& value) {
     }
 }
 
-void OpenSave::ShowOpen() {
-    show(false);
+romimage::Status OpenSave::ShowOpen() {
+    return show(false);
 }
 
-void OpenSave::ShowSave() {
-    show(true);
+romimage::Status OpenSave::ShowSave() {
+    return show(true);
 }
 
-void OpenSave::show(bool save) {
+romimage::Status OpenSave::show(bool save) {
     Request request;
     request.save = save;
     request.owner = hWnd_ != 0 ? QWidget::find(static_cast<WId>(hWnd_)) : nullptr;
@@ -97,9 +97,9 @@ void OpenSave::show(bool save) {
     // A path longer than the buffer the dialog was given fails like a cancel.
     if (!answer || answer->path.isEmpty() || answer->path.size() > maxFileSize_) {
         if (cancelError_) {
-            throw OpenSaveError();
+            return romimage::Error{kCancelDescription};
         }
-        return;
+        return {};
     }
     const QString path = QDir::toNativeSeparators(answer->path);
     fileName_ = trimSpaces(path);
@@ -110,6 +110,7 @@ void OpenSave::show(bool save) {
     fileExt_ = static_cast<qint16>(dot < 0 ? path.size() : nameStart + dot + 1);
     initDir_ = trimSpaces(initDir_);
     filterIndex_ = static_cast<qint16>(answer->filterIndex + 1);
+    return {};
 }
 
 std::optional<OpenSave::Answer> OpenSave::runDialog(const Request& request) {

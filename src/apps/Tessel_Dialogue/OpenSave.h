@@ -5,27 +5,22 @@
 // properties. QFileDialog stands in for the system's common dialogs.
 
 #include <optional>
-#include <stdexcept>
 
 #include <QString>
 #include <QStringList>
+
+#include "core/image/Result.h"
 
 class QWidget;
 
 namespace dialoguewindow {
 
-// Raised by ShowOpen or ShowSave on cancel when CancelError is set.
-class OpenSaveError : public std::runtime_error {
-  public:
-    static constexpr int kCancelNumber = 32755;
-    OpenSaveError() : std::runtime_error("Cancel was selected") {}
-    int number() const { return kCancelNumber; }
-    QString source() const { return QStringLiteral("Run-time error"); }
-    QString description() const { return QStringLiteral("Cancel was selected"); }
-};
-
 class OpenSave {
   public:
+    // What ShowOpen and ShowSave give back on cancel when CancelError is set.
+    static constexpr int kCancelNumber = 32755;
+    static constexpr const char* kCancelDescription = "Cancel was selected";
+
     // Option bits the dialog understands; others pass through unchanged.
     static constexpr qint32 kOverwritePrompt = 0x2;
     static constexpr qint32 kFileMustExist = 0x1000;
@@ -37,8 +32,10 @@ class OpenSave {
     void setFileExt(qint16 value) { fileExt_ = value; }
     qint32 hWnd() const { return hWnd_; }
     void sethWnd(qint32 value) { hWnd_ = value; }
-    void ShowSave();
-    void ShowOpen();
+    // A cancelled dialog fails (kCancelDescription) only when CancelError is
+    // set; otherwise it leaves every property as it was and succeeds.
+    romimage::Status ShowSave();
+    romimage::Status ShowOpen();
     qint16 MaxFileSize() const { return maxFileSize_; }
     void setMaxFileSize(qint16 value) { maxFileSize_ = value; }
     QString InitDir() const { return initDir_; }
@@ -84,7 +81,7 @@ class OpenSave {
     virtual std::optional<Answer> runDialog(const Request& request);
 
   private:
-    void show(bool save);
+    romimage::Status show(bool save);
 
     qint16 fileExt_ = 0;
     qint32 hWnd_ = 0;

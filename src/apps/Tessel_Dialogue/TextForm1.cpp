@@ -13,7 +13,8 @@
 #include <QSignalBlocker>
 #include <QTextDocument>
 
-#include "apps/Tessel_Dialogue/DialogueMessages.h"
+#include <variant>
+
 #include "apps/Tessel_Dialogue/DialoguePictures.h"
 #include "apps/Tessel_Dialogue/HelpForm.h"
 #include "core/dialogue/EditorTexts.h"
@@ -52,7 +53,7 @@ const QColor kButtonColour(184, 154, 35);
 
 }  // namespace
 
-TextForm1::TextForm1(dialogue::DialogueStore& store, DialogueMessages& messages, QWidget* parent)
+TextForm1::TextForm1(dialogue::DialogueStore& store, romimage::Messages& messages, QWidget* parent)
     : QWidget(parent), store_(store), messages_(messages) {
     setObjectName(QStringLiteral("TextForm1"));
     setWindowTitle(text(dialogue::kEditorCaption));
@@ -67,9 +68,32 @@ TextForm1::TextForm1(dialogue::DialogueStore& store, DialogueMessages& messages,
     for (QWidget* child : findChildren<QWidget*>()) {
         child->installEventFilter(this);
     }
+    observer_ =
+        store_.onChanged([this](const dialogue::DialogueChange& change) { changed(change); });
 }
 
-TextForm1::~TextForm1() = default;
+TextForm1::~TextForm1() {
+    store_.stopObserving(observer_);
+}
+
+void TextForm1::changed(const dialogue::DialogueChange& change) {
+    if (const auto* read = std::get_if<dialogue::DialogueRead>(&change)) {
+        if (read->step == dialogue::DialogueRead::Step::PiecesLoaded) {
+            showEntries();
+        }
+    } else if (const auto* selected = std::get_if<dialogue::PieceSelected>(&change)) {
+        showPiece(selected->after);
+    } else if (std::holds_alternative<dialogue::EntryAdded>(change)) {
+        pointerList1_->addItem(text(dialogue::kNewEntryLine));
+    } else if (std::holds_alternative<dialogue::DialogueSaved>(change)) {
+        showTableCommand();
+        showSaved();
+    }
+}
+
+void TextForm1::warn(const std::string& told) {
+    messages_.warn(std::string(dialogue::kMessageTitle), told);
+}
 
 void TextForm1::buildWidgets() {
     pointerList1_ = new QListWidget(this);
@@ -159,23 +183,30 @@ void TextForm1::LoadDialogue() {
             button->setEnabled(false);
         }
         mnuFind_->setEnabled(false);
-        QString told = QString::fromStdString(status.error());
+        std::string told = status.error();
         if (!store_.TableDamage().empty()) {
-            told += QStringLiteral("\r\n\r\n") + QString::fromStdString(store_.TableDamage());
+            told += "\r\n\r\n" + store_.TableDamage();
         }
-        messages_.warn(this, told);
+        warn(told);
         return;
-    }
-    for (const std::int32_t offset : store_.EntryOffsets()) {
-        pointerList1_->addItem(QString::fromStdString(dialogue::EntryLine(offset)));
-    }
-    if (!store_.IsTableAtOriginalPlace()) {
-        command2_->setText(text(dialogue::kAddEntryCaption));
     }
     // The entries read can be viewed; saving, moving and adding are refused.
     if (!store_.TableDamage().empty()) {
-        messages_.warn(this, QString::fromStdString(store_.TableDamage()));
+        warn(store_.TableDamage());
     }
+}
+
+void TextForm1::showEntries() {
+    pointerList1_->clear();
+    for (const std::int32_t offset : store_.EntryOffsets()) {
+        pointerList1_->addItem(QString::fromStdString(dialogue::EntryLine(offset)));
+    }
+    showTableCommand();
+}
+
+void TextForm1::showTableCommand() {
+    command2_->setText(
+        text(store_.AddsEntries() ? dialogue::kAddEntryCaption : dialogue::kMoveTableCaption));
 }
 
 void TextForm1::selectEntry(int row) {
@@ -205,20 +236,28 @@ void TextForm1::entryChanged(int row) {
         }
         return;
     }
-    showPiece(row);
+    store_.SelectPiece(static_cast<std::size_t>(row));
 }
 
 void TextForm1::showPiece(int piece) {
+    {
+        const QSignalBlocker quiet(pointerList1_);
+        pointerList1_->setCurrentRow(store_.IsListed(piece) ? piece : -1);
+    }
     rtb1_->setPlainText(shownText(store_.Pieces()[static_cast<std::size_t>(piece)].Text));
     // A piece after the listed ones can be found but is never saved.
-    rtb1_->setReadOnly(piece >= static_cast<int>(store_.EntryOffsets().size()));
+    rtb1_->setReadOnly(!store_.IsListed(piece));
     setWindowTitle(QString::number(piece));
-    tag_ = piece;
 }
 
 void TextForm1::storeBox() {
-    if (tag_ >= 0 && tag_ < static_cast<int>(store_.EntryOffsets().size())) {
-        store_.SetPieceText(static_cast<std::size_t>(tag_), boxText().toStdU16String());
+    const int shown = store_.ShownPiece();
+    if (!store_.IsListed(shown)) {
+        return;
+    }
+    std::u16string typed = boxText().toStdU16String();
+    if (typed != store_.Pieces()[static_cast<std::size_t>(shown)].Text) {
+        store_.EditText(static_cast<std::size_t>(shown), std::move(typed));
     }
 }
 
@@ -236,11 +275,9 @@ void TextForm1::save() {
         return;
     }
     selectEntry(0);
-    if (const auto refusal = store_.SaveDialogue()) {
-        messages_.warn(this, QString::fromStdString(refusal->message));
-        return;
+    if (const auto saved = store_.SaveDialogue(); !saved) {
+        warn(saved.error());
     }
-    showSaved();
 }
 
 void TextForm1::showSaved() {
@@ -254,39 +291,28 @@ void TextForm1::tableButton() {
     if (!store_.loaded()) {
         return;
     }
-    if (command2_->text() == text(dialogue::kAddEntryCaption)) {
-        // The new entry's piece goes before those after the listed ones: a
-        // shown one of them moves up by one.
-        const bool shownUnlisted = tag_ >= static_cast<int>(store_.EntryOffsets().size());
-        if (const auto refusal = store_.AddEntry()) {
-            messages_.warn(this, QString::fromStdString(refusal->message));
-            return;
+    if (store_.AddsEntries()) {
+        if (const auto added = store_.AddEntry(); !added) {
+            warn(added.error());
         }
-        if (shownUnlisted) {
-            ++tag_;
-        }
-        pointerList1_->addItem(text(dialogue::kNewEntryLine));
         return;
     }
     // A table cut short by a damaged entry is not moved: that would clear
     // the entries the scan did not read.
     if (!store_.TableDamage().empty()) {
-        if (const auto refusal = store_.MoveTable()) {
-            messages_.warn(this, QString::fromStdString(refusal->message));
+        if (const auto moved = store_.MoveTable(); !moved) {
+            warn(moved.error());
         }
         return;
     }
-    if (!messages_.askYesNo(this, text(dialogue::kMoveTableTitle),
-                            text(dialogue::MoveTableQuestion(store_.HeaderSize())))) {
+    if (!messages_.askYesNo(std::string(dialogue::kMoveTableTitle),
+                            dialogue::MoveTableQuestion(store_.HeaderSize()))) {
         return;
     }
     selectEntry(0);
-    if (const auto refusal = store_.MoveTable()) {
-        messages_.warn(this, QString::fromStdString(refusal->message));
-        return;
+    if (const auto moved = store_.MoveTable(); !moved) {
+        warn(moved.error());
     }
-    command2_->setText(text(dialogue::kAddEntryCaption));
-    showSaved();
 }
 
 void TextForm1::find() {
@@ -295,27 +321,23 @@ void TextForm1::find() {
     }
     const QString wanted = text1_->text();
     const auto hit = dialogue::FindNextPiece(
-        store_.Pieces(), tag_, wanted.isEmpty(), [&](const std::u16string& piece) {
+        store_.Pieces(), store_.ShownPiece(), wanted.isEmpty(), [&](const std::u16string& piece) {
             return QString::fromStdU16String(piece).contains(wanted, Qt::CaseInsensitive);
         });
     if (!hit) {
         selectEntry(0);
-        messages_.inform(this, text(dialogue::kBackAtStart));
+        messages_.inform(std::string(dialogue::kMessageTitle), std::string(dialogue::kBackAtStart));
         return;
     }
     const int piece = static_cast<int>(*hit);
-    if (piece < pointerList1_->count()) {
+    if (store_.IsListed(piece)) {
         selectEntry(piece);
         return;
     }
     // A piece after the last listed entry: shown, read only, with no line selected.
     revealBox();
     storeBox();
-    {
-        const QSignalBlocker quiet(pointerList1_);
-        pointerList1_->setCurrentRow(-1);
-    }
-    showPiece(piece);
+    store_.SelectPiece(*hit);
 }
 
 void TextForm1::showHelp() {

@@ -5,6 +5,7 @@
 
 #include "apps/Tessel_Dialogue/HelpForm.h"
 #include "core/dialogue/DialogueStore.h"
+#include "core/image/Messages.h"
 
 class QAction;
 class QLabel;
@@ -15,16 +16,15 @@ class QPushButton;
 
 namespace dialoguewindow {
 
-class DialogueMessages;
-
 // The dialogue editor's window: the pointer table's entries on the left, the
 // selected entry's text in the message box beside them, and below it SAVE,
 // the search text, Find and HELP. The table button moves the table once, or
-// adds entries after that.
+// adds entries after that. It changes the dialogue only through the store's
+// operations and redraws from what they tell.
 class TextForm1 : public QWidget {
     Q_OBJECT
   public:
-    TextForm1(dialogue::DialogueStore& store, DialogueMessages& messages,
+    TextForm1(dialogue::DialogueStore& store, romimage::Messages& messages,
               QWidget* parent = nullptr);
     ~TextForm1() override;
 
@@ -41,8 +41,8 @@ class TextForm1 : public QWidget {
     void find();         // Find, F3
     void showHelp();     // HELP
 
-    // The piece the box shows (the list's tag), -1 before the first selection.
-    int shownPiece() const { return tag_; }
+    // The piece the box shows, -1 before the first selection.
+    int shownPiece() const { return store_.ShownPiece(); }
     HelpForm* helpForm() const { return helpForm_; }
 
     QListWidget* pointerList() const { return pointerList1_; }
@@ -62,16 +62,20 @@ class TextForm1 : public QWidget {
 
   private:
     void buildWidgets();
+    void changed(const dialogue::DialogueChange& change);
     void entryChanged(int row);
     void revealBox();
     void showPiece(int piece);
+    void showEntries();
+    void showTableCommand();
     void storeBox();
     void showSaved();
+    void warn(const std::string& text);
     QString boxText() const;
 
     dialogue::DialogueStore& store_;
-    DialogueMessages& messages_;
-    int tag_ = -1;
+    romimage::Messages& messages_;
+    std::size_t observer_ = 0;
 
     QListWidget* pointerList1_ = nullptr;
     QPushButton* command2_ = nullptr;

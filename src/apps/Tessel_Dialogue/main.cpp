@@ -14,12 +14,13 @@
 #include <QFileInfo>
 #include <QTimer>
 
-#include "apps/Tessel_Dialogue/DialogueMessages.h"
 #include "apps/Tessel_Dialogue/DialoguePictures.h"
 #include "apps/Tessel_Dialogue/DialogueStartup.h"
 #include "apps/Tessel_Dialogue/OpenSave.h"
 #include "apps/Tessel_Dialogue/TextForm1.h"
 #include "core/image/ImageArguments.h"
+#include "core/image/Messages.h"
+#include "widgets/MessageBoxes.h"
 
 int main(int argc, char* argv[]) {
     // Read before the window system is reached, so that --help and mistakes
@@ -38,10 +39,9 @@ int main(int argc, char* argv[]) {
     const QString screenshotPath = QString::fromStdString(parsed.screenshotPath);
 
     const bool screenshot = !screenshotPath.isEmpty();
-    dialoguewindow::MessageBoxes boxes;
-    dialoguewindow::StandardErrorMessages printed;
-    dialoguewindow::DialogueMessages& messages =
-        screenshot ? static_cast<dialoguewindow::DialogueMessages&>(printed) : boxes;
+    widgets::MessageBoxes boxes;
+    romimage::StreamMessages printed(std::cerr, "Tessel_Dialogue");
+    romimage::Messages& messages = screenshot ? static_cast<romimage::Messages&>(printed) : boxes;
     dialoguewindow::OpenSave chooser;
     dialoguewindow::DialogueStartup startup(messages, chooser);
     dialoguewindow::TextForm1* window = startup.start(imagePath, !screenshot);

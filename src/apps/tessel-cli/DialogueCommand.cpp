@@ -76,19 +76,22 @@ int importScript(const std::string& file, const std::string& image, std::ostream
                              " Nothing was saved.");
     }
     for (const auto& section : script.sections) {
-        store.SetPieceText(section.entry, section.text);
-    }
-    if (const auto refusal = store.SaveDialogue()) {
-        const auto section = std::find_if(
-            script.sections.begin(), script.sections.end(),
-            [&](const auto& s) { return refusal->entry && s.entry == *refusal->entry; });
-        if (section == script.sections.end()) {
-            return fail(err, refusal->message);
+        if (auto edited = store.EditText(section.entry, section.text); !edited) {
+            return fail(err, edited.error());
         }
-        const std::size_t line = refusal->position
-                                     ? dialogue::LineOfPosition(*section, *refusal->position)
+    }
+    if (const auto saved = store.SaveDialogue(); !saved) {
+        const auto& fault = store.RefusedAt();
+        const auto section =
+            std::find_if(script.sections.begin(), script.sections.end(),
+                         [&](const auto& s) { return fault && s.entry == fault->entry; });
+        if (section == script.sections.end()) {
+            return fail(err, saved.error());
+        }
+        const std::size_t line = fault->position
+                                     ? dialogue::LineOfPosition(*section, *fault->position)
                                      : section->firstLine - 1;
-        return fail(err, file + ", line " + std::to_string(line) + ": " + refusal->message);
+        return fail(err, file + ", line " + std::to_string(line) + ": " + saved.error());
     }
     out << "Saved the texts of " << script.sections.size() << " entries into " << image << " ("
         << store.LastSave().changedEntries << " changed).\n";

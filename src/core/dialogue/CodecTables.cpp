@@ -53,76 +53,70 @@ Forms join(std::initializer_list<Forms> parts) {
 }
 
 struct Row {
-    std::u16string_view name;
+    std::size_t named;  // its place in kKeywordNames
     std::uint16_t control;
     FieldArguments written;
     Forms readForms;
-    std::string_view meaning;
 };
 
 std::vector<Row> makeRows() {
     constexpr std::uint16_t N = kNameField;
     constexpr std::uint16_t C = kNumberField;
     return {
-        {u"=you", N, {4, 0x09}, with(4, {0x09, 0x07, 0x0A, 0x18, 0x1C, 0x1D}), "YOUr name"},
-        {u"=dog", N, {4, 0x01}, with(4, {0x01, 0x08, 0x0B, 0x0F, 0x20, 0x17}), "DOG's name"},
-        {u"=hor", N, {4, 0x02}, with(4, {0x02, 0x23}), "HORse's name"},
-        {u"=cow", N, {4, 0x03}, with(4, {0x03, 0x04, 0x05, 0x06, 0x1B, 0x24}), "COW's name"},
-        {u"#cow", C, {2, 0x02}, with(2, {0x02}), "number of COWs"},
-        {u"#chi", C, {2, 0x03}, with(2, {0x03, 0x40}), "number of CHIckens"},
-        {u"#mat", C, {3, 0x04}, with(3, {0x04}), "amount of MATerials needed for house upgrade"},
-        {u"#woo", C, {3, 0x05}, with(3, {0x05}), "amount of WOOd"},
-        {u"#fee", C, {3, 0x06}, with(3, {0x06}), "amount of FEEd"},
-        {u"=day",
+        {KeywordRow(u"=you"), N, {4, 0x09}, with(4, {0x09, 0x07, 0x0A, 0x18, 0x1C, 0x1D})},
+        {KeywordRow(u"=dog"), N, {4, 0x01}, with(4, {0x01, 0x08, 0x0B, 0x0F, 0x20, 0x17})},
+        {KeywordRow(u"=hor"), N, {4, 0x02}, with(4, {0x02, 0x23})},
+        {KeywordRow(u"=cow"), N, {4, 0x03}, with(4, {0x03, 0x04, 0x05, 0x06, 0x1B, 0x24})},
+        {KeywordRow(u"#cow"), C, {2, 0x02}, with(2, {0x02})},
+        {KeywordRow(u"#chi"), C, {2, 0x03}, with(2, {0x03, 0x40})},
+        {KeywordRow(u"#mat"), C, {3, 0x04}, with(3, {0x04})},
+        {KeywordRow(u"#woo"), C, {3, 0x05}, with(3, {0x05})},
+        {KeywordRow(u"#fee"), C, {3, 0x06}, with(3, {0x06})},
+        {KeywordRow(u"=day"),
          N,
          {9, 0x0C},
-         join({with(9, {0x0C, 0x10, 0x13}), stepping(9, 0x25, 0x4F, 3)}),
-         "DAY of the week (i.e.- Monday)"},
-        {u"#num",
+         join({with(9, {0x0C, 0x10, 0x13}), stepping(9, 0x25, 0x4F, 3)})},
+        {KeywordRow(u"#num"),
          C,
          {2, 0x0B},
-         join({with(2, {0x0B, 0x0C, 0x0D, 0x3D}), stepping(2, 0x4D, 0x69, 2)}),
-         "NUMber of the month (1-30)"},
-        {u"=num",
+         join({with(2, {0x0B, 0x0C, 0x0D, 0x3D}), stepping(2, 0x4D, 0x69, 2)})},
+        {KeywordRow(u"=num"),
          N,
          {2, 0x0D},
          with(2, {0x0D, 0x11, 0x14, 0x19, 0x26, 0x29, 0x2C, 0x2F, 0x32, 0x35, 0x38, 0x3E, 0x41,
-                  0x44, 0x47, 0x4A, 0x4D, 0x50}),
-         "suffix of #num (i.e.- nd, st, th)"},
-        {u"=sea",
+                  0x44, 0x47, 0x4A, 0x4D, 0x50})},
+        {KeywordRow(u"=sea"),
          N,
          {6, 0x0E},
          with(6, {0x0E, 0x12, 0x15, 0x27, 0x2A, 0x2D, 0x30, 0x33, 0x36, 0x39, 0x42, 0x45, 0x48,
-                  0x4B, 0x4E, 0x51}),
-         "SEAson (i.e.- Spring)"},
-        {u"#mon",
+                  0x4B, 0x4E, 0x51})},
+        {KeywordRow(u"#mon"),
          C,
          {7, 0x01},
          join({with(7, {0x01}), stepping(7, 0x08, 0x0A, 1), stepping(7, 0x0E, 0x19, 1),
                stepping(7, 0x1B, 0x1D, 1), with(6, {0x1F}), stepping(7, 0x20, 0x38, 1),
-               with(7, {0x3A, 0x3E, 0x39, 0x4E}), stepping(7, 0x50, 0x6A, 2)}),
-         "amount of MONey"},
-        {u"#pr1", C, {4, 0x1A}, with(4, {0x1A}), "PRofit from peddler on Sunday"},
-        {u"#profit", C, {7, 0x1E}, with(7, {0x1E}), "PROFIT from shipper"},
-        {u"#sta", C, {3, 0x41}, with(3, {0x41}), "STAmina"},
-        {u"#lco", C, {3, 0x42}, with(3, {0x42}), "cow's love for you (how sweet)"},
-        {u"#cal", C, {2, 0x07}, with(2, {0x07}), "days until CALf is born"},
-        {u"=who", N, {5, 0x16}, with(5, {0x16}), "WHO loves you the most"},
-        {u"#mar", C, {3, 0x43}, with(3, {0x43}), "MARia's love"},
-        {u"#ann", C, {3, 0x44}, with(3, {0x44}), "ANN's love"},
-        {u"#nin", C, {3, 0x45}, with(3, {0x45}), "NINa's love"},
-        {u"#ell", C, {3, 0x46}, with(3, {0x46}), "ELLen's love"},
-        {u"#eve", C, {3, 0x47}, with(3, {0x47}), "EVE's love"},
-        {u"#tom", C, {3, 0x48}, with(3, {0x48}), "TOMatoes sold"},
-        {u"#cor", C, {3, 0x49}, with(3, {0x49}), "CORn sold"},
-        {u"#pot", C, {3, 0x4A}, with(3, {0x4A}), "POTatoes sold"},
-        {u"#tur", C, {3, 0x4B}, with(3, {0x4B}), "TURnips sold"},
-        {u"#hap", C, {3, 0x4C}, with(3, {0x4C}), "HAPpiness rating"},
-        {u"#dev", C, {3, 0x70}, with(3, {0x70}), "DEVelopment rating"},
-        {u"=dea", N, {6, 0x1A}, with(6, {0x1A}), "DEAth of a cow (what season)"},
-        {u"=son", N, {4, 0x1E}, with(4, {0x1E, 0x1F, 0x21, 0x22}), "name of your SON or daughter"},
+               with(7, {0x3A, 0x3E, 0x39, 0x4E}), stepping(7, 0x50, 0x6A, 2)})},
+        {KeywordRow(u"#pr1"), C, {4, 0x1A}, with(4, {0x1A})},
+        {KeywordRow(u"#profit"), C, {7, 0x1E}, with(7, {0x1E})},
+        {KeywordRow(u"#sta"), C, {3, 0x41}, with(3, {0x41})},
+        {KeywordRow(u"#lco"), C, {3, 0x42}, with(3, {0x42})},
+        {KeywordRow(u"#cal"), C, {2, 0x07}, with(2, {0x07})},
+        {KeywordRow(u"=who"), N, {5, 0x16}, with(5, {0x16})},
+        {KeywordRow(u"#mar"), C, {3, 0x43}, with(3, {0x43})},
+        {KeywordRow(u"#ann"), C, {3, 0x44}, with(3, {0x44})},
+        {KeywordRow(u"#nin"), C, {3, 0x45}, with(3, {0x45})},
+        {KeywordRow(u"#ell"), C, {3, 0x46}, with(3, {0x46})},
+        {KeywordRow(u"#eve"), C, {3, 0x47}, with(3, {0x47})},
+        {KeywordRow(u"#tom"), C, {3, 0x48}, with(3, {0x48})},
+        {KeywordRow(u"#cor"), C, {3, 0x49}, with(3, {0x49})},
+        {KeywordRow(u"#pot"), C, {3, 0x4A}, with(3, {0x4A})},
+        {KeywordRow(u"#tur"), C, {3, 0x4B}, with(3, {0x4B})},
+        {KeywordRow(u"#hap"), C, {3, 0x4C}, with(3, {0x4C})},
+        {KeywordRow(u"#dev"), C, {3, 0x70}, with(3, {0x70})},
+        {KeywordRow(u"=dea"), N, {6, 0x1A}, with(6, {0x1A})},
+        {KeywordRow(u"=son"), N, {4, 0x1E}, with(4, {0x1E, 0x1F, 0x21, 0x22})},
         // The one row whose written form is not the first form read.
-        {u"#ran", C, {3, 0x6F}, with(3, {0x6B, 0x6C, 0x6D, 0x6E, 0x6F}), "RANch master rating"},
+        {KeywordRow(u"#ran"), C, {3, 0x6F}, with(3, {0x6B, 0x6C, 0x6D, 0x6E, 0x6F})},
     };
 }
 
@@ -131,7 +125,9 @@ struct Tables {
     std::vector<Keyword> keywords;
     Tables() {
         for (const Row& row : rows) {
-            keywords.push_back({row.name, row.control, row.written, row.readForms, row.meaning});
+            const KeywordName& named = kKeywordNames[row.named];
+            keywords.push_back(
+                {named.name, row.control, row.written, row.readForms, named.meaning});
         }
     }
 };

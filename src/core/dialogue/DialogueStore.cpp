@@ -41,7 +41,7 @@ std::string entryName(std::size_t k) {
     return "Entry " + std::to_string(k);
 }
 
-SaveRefusal textRefusal(std::size_t k, std::u16string_view text, const EncodeRefusal& refusal) {
+Error textRefusal(std::size_t k, std::u16string_view text, const EncodeRefusal& refusal) {
     std::string message;
     switch (refusal.kind) {
         case EncodeRefusal::Kind::NoStoredForm:
@@ -60,7 +60,7 @@ SaveRefusal textRefusal(std::size_t k, std::u16string_view text, const EncodeRef
             break;
         }
     }
-    return {message + kNothingSaved, k, refusal.position};
+    return Error{message + kNothingSaved, romimage::ErrorCode::InvalidInput};
 }
 
 bool endsWithQuestion(const std::vector<std::uint8_t>& bytes) {
@@ -86,6 +86,23 @@ struct DialogueStore::Plan {
     LongPointer tableAddress{};
 };
 
+std::size_t DialogueStore::onChanged(Observer observer) {
+    observers_.emplace_back(nextObserver_, std::move(observer));
+    return nextObserver_++;
+}
+
+void DialogueStore::stopObserving(std::size_t id) {
+    std::erase_if(observers_, [id](const auto& observer) { return observer.first == id; });
+}
+
+void DialogueStore::tell(const DialogueChange& change) const {
+    // A copy: an observer may stop observing while it is told.
+    const auto observers = observers_;
+    for (const auto& [id, observer] : observers) {
+        observer(change);
+    }
+}
+
 Status DialogueStore::OpenImage(const std::string& path) {
     auto image = ImageFile::open(path);
     if (!image) {
@@ -103,6 +120,7 @@ Status DialogueStore::OpenImage(const std::string& path) {
     tableAddress_ = {address[0], address[1], address[2]};
     tableOffset_ = static_cast<std::int32_t>(
         romimage::LoRomToOffset(address[0], address[1], address[2]) + header);
+    tell(DialogueRead{DialogueRead::Step::Opened});
     return {};
 }
 
@@ -121,6 +139,7 @@ Status DialogueStore::ScanPointerTable() {
     entryOffsets_ = std::move(table.offsets);
     placed_ = entryOffsets_;
     storedEntries_ = std::move(table.stored);
+    tell(DialogueRead{DialogueRead::Step::TableScanned});
     return {};
 }
 
@@ -138,6 +157,8 @@ Status DialogueStore::LoadPieces() {
     textEnd_ = dialogue->textEnd;
     freeEnd_ = dialogue->freeEnd;
     loaded_ = true;
+    shown_ = kNoPiece;
+    tell(DialogueRead{DialogueRead::Step::PiecesLoaded});
     return {};
 }
 
@@ -145,31 +166,58 @@ bool DialogueStore::IsTableAtOriginalPlace() const {
     return tableOffset_ == static_cast<std::int32_t>(kOriginalTable) + headerSize_;
 }
 
-void DialogueStore::SetPieceText(std::size_t piece, std::u16string text) {
-    if (piece < pieces_.size()) {
-        pieces_[piece].Text = std::move(text);
+Result<PieceSelected> DialogueStore::SelectPiece(std::size_t piece) {
+    if (piece >= pieces_.size()) {
+        return Error{"There is no piece " + std::to_string(piece) + " to show.",
+                     romimage::ErrorCode::OutOfRange};
     }
+    const PieceSelected change{shown_, static_cast<int>(piece)};
+    shown_ = change.after;
+    tell(change);
+    return change;
 }
 
-std::optional<SaveRefusal> DialogueStore::refuseWhileDamaged(const char* consequence) const {
+Result<EntryTextEdited> DialogueStore::EditText(std::size_t entry, std::u16string text) {
+    if (entry >= entryOffsets_.size() || entry >= pieces_.size()) {
+        return Error{entryName(entry) + " is not in the pointer table; its text cannot be changed.",
+                     romimage::ErrorCode::OutOfRange};
+    }
+    EntryTextEdited change{entry, pieces_[entry].Text, std::move(text)};
+    pieces_[entry].Text = change.after;
+    tell(change);
+    return change;
+}
+
+Status DialogueStore::refuseWhileDamaged(const char* consequence) const {
     if (tableDamage_.empty()) {
-        return std::nullopt;
+        return {};
     }
-    return SaveRefusal{tableDamage_ + " " + consequence, {}, {}};
+    return Error{tableDamage_ + " " + consequence, romimage::ErrorCode::Refused};
 }
 
-std::optional<SaveRefusal> DialogueStore::AddEntry() {
-    if (auto refusal = refuseWhileDamaged("No entry was added.")) {
-        return refusal;
+Result<EntryAdded> DialogueStore::AddEntry() {
+    if (auto refusal = refuseWhileDamaged("No entry was added."); !refusal) {
+        return refusal.failure();
+    }
+    if (!loaded_) {
+        return Error{"No dialogue is loaded, so no entry can be added.",
+                     romimage::ErrorCode::Refused};
     }
     const std::size_t listed = entryOffsets_.size();
     entryOffsets_.push_back(kNewEntry);
     placed_.push_back(kNewEntry);
     TextPiece added;
     added.Text = u"New";
-    pieces_.insert(pieces_.begin() + static_cast<std::ptrdiff_t>(std::min(listed, pieces_.size())),
-                   std::move(added));
-    return std::nullopt;
+    const std::size_t at = std::min(listed, pieces_.size());
+    pieces_.insert(pieces_.begin() + static_cast<std::ptrdiff_t>(at), std::move(added));
+    // The new piece goes before those after the listed ones: a shown one of
+    // them moves up by one.
+    EntryAdded change{listed, shown_, shown_};
+    if (shown_ >= static_cast<int>(at)) {
+        change.shownAfter = ++shown_;
+    }
+    tell(change);
+    return change;
 }
 
 namespace {
@@ -186,14 +234,11 @@ struct PieceGroup {
 
 }  // namespace
 
-std::optional<SaveRefusal> DialogueStore::plan(std::int32_t tableOffset, Plan& out) {
-    if (!loaded_) {
-        return SaveRefusal{"No dialogue is loaded, so there is nothing to save.", {}, {}};
-    }
+Status DialogueStore::encodeEntries(Plan& out, std::vector<bool>& changed) {
     const std::size_t count = entryOffsets_.size();
     out.stored.resize(count);
     out.groups.resize(count);
-    std::vector<bool> changed(count);
+    changed.assign(count, false);
     for (std::size_t k = 0; k < count; ++k) {
         const TextPiece& piece = pieces_[k];
         bool question = false;
@@ -208,6 +253,7 @@ std::optional<SaveRefusal> DialogueStore::plan(std::int32_t tableOffset, Plan& o
                                 : KeptGroups(piece.loaded.text, piece.loaded.groups, piece.Text);
             EncodedPiece encoded = EncodePieceForSave(piece.Text, out.groups[k]);
             if (encoded.refusal) {
+                refusedAt_ = TextFault{k, encoded.refusal->position};
                 return textRefusal(k, piece.Text, *encoded.refusal);
             }
             out.stored[k] = std::move(encoded.bytes);
@@ -216,17 +262,30 @@ std::optional<SaveRefusal> DialogueStore::plan(std::int32_t tableOffset, Plan& o
         // A question piece is measured with the end word it does not carry.
         const std::size_t measured = out.stored[k].size() + (question ? 2 : 0);
         if (measured > kLongestPiece) {
-            return SaveRefusal{entryName(k) + " needs " + std::to_string(measured) +
-                                   " bytes; a message holds at most " +
-                                   std::to_string(kLongestPiece) + "." + kNothingSaved,
-                               k,
-                               {}};
+            refusedAt_ = TextFault{k, std::nullopt};
+            return Error{entryName(k) + " needs " + std::to_string(measured) +
+                             " bytes; a message holds at most " + std::to_string(kLongestPiece) +
+                             "." + kNothingSaved,
+                         romimage::ErrorCode::InvalidInput};
         }
         out.lengths.push_back(static_cast<std::int16_t>(measured));
         changed[k] = placed_[k] < 0 || out.stored[k] != piece.loaded.bytes;
         if (changed[k]) {
             ++out.changedEntries;
         }
+    }
+    return {};
+}
+
+Status DialogueStore::plan(std::int32_t tableOffset, Plan& out) {
+    if (!loaded_) {
+        return Error{"No dialogue is loaded, so there is nothing to save.",
+                     romimage::ErrorCode::Refused};
+    }
+    const std::size_t count = entryOffsets_.size();
+    std::vector<bool> changed;
+    if (auto encoded = encodeEntries(out, changed); !encoded) {
+        return encoded;
     }
 
     // The pieces once each, in the order they lie in the image; entry 0's
@@ -277,12 +336,11 @@ std::optional<SaveRefusal> DialogueStore::plan(std::int32_t tableOffset, Plan& o
         }
         const Layout layout = LayOutPieces(out.blockFrom, lengths);
         if (layout.end > freeEnd_) {
-            return SaveRefusal{"The dialogue needs " + std::to_string(layout.end - blockStart_) +
-                                   " bytes, but only " + std::to_string(freeEnd_ - blockStart_) +
-                                   " bytes are free for it (ROM " + romText(blockStart_) + " to " +
-                                   romText(freeEnd_) + ")." + kNothingSaved,
-                               {},
-                               {}};
+            return Error{"The dialogue needs " + std::to_string(layout.end - blockStart_) +
+                             " bytes, but only " + std::to_string(freeEnd_ - blockStart_) +
+                             " bytes are free for it (ROM " + romText(blockStart_) + " to " +
+                             romText(freeEnd_) + ")." + kNothingSaved,
+                         romimage::ErrorCode::Refused};
         }
         // Up to the old end of the text, so that what the pieces no longer
         // use is zero again, free for a later save.
@@ -303,28 +361,25 @@ std::optional<SaveRefusal> DialogueStore::plan(std::int32_t tableOffset, Plan& o
     const std::uint64_t tableBytes = kEntrySize * count;
     if (tableOffset == static_cast<std::int32_t>(kOriginalTable) + headerSize_ &&
         count > kOriginalEntries) {
-        return SaveRefusal{"The pointer table at its original place holds at most " +
-                               std::to_string(kOriginalEntries) + " entries, and it has " +
-                               std::to_string(count) + ": move the table first." + kNothingSaved,
-                           {},
-                           {}};
+        return Error{"The pointer table at its original place holds at most " +
+                         std::to_string(kOriginalEntries) + " entries, and it has " +
+                         std::to_string(count) + ": move the table first." + kNothingSaved,
+                     romimage::ErrorCode::Refused};
     }
     const std::uint32_t textRangeEnd = std::max(out.textEnd, textEnd_);
     if (tableRom < blockStart_ && tableBytes > blockStart_ - tableRom) {
-        return SaveRefusal{"The pointer table needs " + std::to_string(tableBytes) +
-                               " bytes at ROM " + romText(tableRom) + ", but only " +
-                               std::to_string(blockStart_ - tableRom) +
-                               " bytes are free before the text at ROM " + romText(blockStart_) +
-                               "." + kNothingSaved,
-                           {},
-                           {}};
+        return Error{"The pointer table needs " + std::to_string(tableBytes) + " bytes at ROM " +
+                         romText(tableRom) + ", but only " +
+                         std::to_string(blockStart_ - tableRom) +
+                         " bytes are free before the text at ROM " + romText(blockStart_) + "." +
+                         kNothingSaved,
+                     romimage::ErrorCode::Refused};
     }
     if (tableRom >= blockStart_ && tableRom < textRangeEnd) {
-        return SaveRefusal{"The pointer table at ROM " + romText(tableRom) +
-                               " lies inside the dialogue text (ROM " + romText(blockStart_) +
-                               " to " + romText(textRangeEnd) + ")." + kNothingSaved,
-                           {},
-                           {}};
+        return Error{"The pointer table at ROM " + romText(tableRom) +
+                         " lies inside the dialogue text (ROM " + romText(blockStart_) + " to " +
+                         romText(textRangeEnd) + ")." + kNothingSaved,
+                     romimage::ErrorCode::Refused};
     }
 
     for (std::size_t k = 0; k < count; ++k) {
@@ -344,11 +399,16 @@ std::optional<SaveRefusal> DialogueStore::plan(std::int32_t tableOffset, Plan& o
         out.table.insert(out.table.end(), entry.begin(), entry.end());
     }
     out.tableOffset = tableOffset;
-    return std::nullopt;
+    return {};
 }
 
-std::optional<SaveRefusal> DialogueStore::write(Plan& plan,
-                                                std::optional<std::uint64_t> clearTableAt) {
+Result<DialogueSaved> DialogueStore::write(Plan& plan, std::optional<std::uint64_t> clearTableAt) {
+    DialogueSaved saved;
+    saved.tableMoved = clearTableAt.has_value();
+    saved.tableBefore = tableOffset_;
+    saved.tableAfter = plan.tableOffset;
+    saved.savedBefore = savedOffsets_;
+    saved.savedAfter = plan.offsets;
     const bool textChanged = !plan.block.empty();
     if (!textChanged && !clearTableAt) {
         // Every entry says what the image holds: nothing to write.
@@ -357,11 +417,7 @@ std::optional<SaveRefusal> DialogueStore::write(Plan& plan,
         }
         savedOffsets_ = plan.offsets;
         lastSave_ = {0, false};
-        return std::nullopt;
-    }
-    auto image = ImageFile::open(romPath_);
-    if (!image) {
-        return SaveRefusal{image.error() + kNothingSaved, {}, {}};
+        return saved;
     }
     const auto header = static_cast<std::uint64_t>(headerSize_);
     const std::vector<std::uint8_t> address(plan.tableAddress.begin(), plan.tableAddress.end());
@@ -375,8 +431,26 @@ std::optional<SaveRefusal> DialogueStore::write(Plan& plan,
     batch.push_back({static_cast<std::uint64_t>(plan.tableOffset), plan.table});
     batch.push_back({kTableAddressAt + header, address});
     batch.push_back({kTableAddressCopyAt + header, address});
+    // What each write replaces, so that the save can be taken back.
+    auto current = readImage(romPath_);
+    if (!current) {
+        return Error{current.error() + kNothingSaved, current.code()};
+    }
+    for (const ImageWrite& part : batch) {
+        ImagePatch patch{part.position, std::vector<std::uint8_t>(part.bytes.size(), 0),
+                         part.bytes};
+        const std::vector<std::uint8_t>& image = current.value();
+        for (std::size_t k = 0; k < part.bytes.size() && part.position + k < image.size(); ++k) {
+            patch.before[k] = image[part.position + k];
+        }
+        saved.patches.push_back(std::move(patch));
+    }
+    auto image = ImageFile::open(romPath_);
+    if (!image) {
+        return Error{image.error() + kNothingSaved, image.code()};
+    }
     if (const auto error = image->write(batch)) {
-        return SaveRefusal{error->message + kNothingSaved, {}, {}};
+        return Error{error->message + kNothingSaved, romimage::ErrorCode::Unwritable};
     }
     // The image now holds what was written: the next save compares with it.
     for (std::size_t k = 0; k < plan.lengths.size(); ++k) {
@@ -393,39 +467,46 @@ std::optional<SaveRefusal> DialogueStore::write(Plan& plan,
     tableOffset_ = plan.tableOffset;
     tableAddress_ = plan.tableAddress;
     lastSave_ = {plan.changedEntries, true};
-    return std::nullopt;
+    return saved;
 }
 
-std::optional<SaveRefusal> DialogueStore::SaveDialogue() {
-    if (auto refusal = refuseWhileDamaged("Nothing was saved.")) {
-        return refusal;
-    }
+Result<DialogueSaved> DialogueStore::saveWith(std::int32_t tableOffset, LongPointer address,
+                                              std::optional<std::uint64_t> clearTableAt) {
+    refusedAt_.reset();
     Plan plan;
-    if (auto refusal = this->plan(tableOffset_, plan)) {
-        return refusal;
+    if (auto planned = this->plan(tableOffset, plan); !planned) {
+        return planned.failure();
     }
-    plan.tableAddress = tableAddress_;
-    return write(plan, std::nullopt);
+    plan.tableAddress = address;
+    auto saved = write(plan, clearTableAt);
+    if (saved) {
+        tell(saved.value());
+    }
+    return saved;
 }
 
-std::optional<SaveRefusal> DialogueStore::MoveTable() {
-    if (auto refusal = refuseWhileDamaged("The table was not moved; nothing was saved.")) {
-        return refusal;
+Result<DialogueSaved> DialogueStore::SaveDialogue() {
+    refusedAt_.reset();
+    if (auto refusal = refuseWhileDamaged("Nothing was saved."); !refusal) {
+        return refusal.failure();
+    }
+    return saveWith(tableOffset_, tableAddress_, std::nullopt);
+}
+
+Result<DialogueSaved> DialogueStore::MoveTable() {
+    refusedAt_.reset();
+    if (auto refusal = refuseWhileDamaged("The table was not moved; nothing was saved.");
+        !refusal) {
+        return refusal.failure();
     }
     if (!IsTableAtOriginalPlace()) {
-        return SaveRefusal{
-            std::string("The pointer table is not at its original place; only a table there is "
-                        "moved.") +
-                kNothingSaved,
-            {},
-            {}};
+        return Error{std::string("The pointer table is not at its original place; only a table "
+                                 "there is moved.") +
+                         kNothingSaved,
+                     romimage::ErrorCode::Refused};
     }
-    Plan plan;
-    if (auto refusal = this->plan(static_cast<std::int32_t>(kMovedTable) + headerSize_, plan)) {
-        return refusal;
-    }
-    plan.tableAddress = kMovedTableAddress;
-    return write(plan, static_cast<std::uint64_t>(tableOffset_));
+    return saveWith(static_cast<std::int32_t>(kMovedTable) + headerSize_, kMovedTableAddress,
+                    static_cast<std::uint64_t>(tableOffset_));
 }
 
 }  // namespace dialogue

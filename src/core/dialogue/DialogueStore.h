@@ -1,16 +1,21 @@
 #pragma once
 
-// The dialogue of one image: its pointer table, the pieces of its text block,
-// and saving them back. Every action opens the image, does its reads or its
-// one batch of writes, and closes it; a save that cannot be done whole writes
-// nothing.
+// The dialogue editor's session: the dialogue of one image (its pointer
+// table, the pieces of its text block) and the piece shown, changed only by
+// the operations below. Each checks its input, returns what it changed and
+// tells the observers once; a refused one changes nothing. Every action on
+// the image opens it, does its reads or its one batch of writes, and closes
+// it; a save that cannot be done whole writes nothing.
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "core/dialogue/DialogueChange.h"
 #include "core/dialogue/DialogueLayout.h"
 #include "core/dialogue/TextCodec.h"
 #include "core/image/Result.h"
@@ -21,10 +26,10 @@ namespace dialogue {
 // (the list shows "New").
 inline constexpr std::int32_t kNewEntry = -1;
 
-// Why a save (or a move of the table) wrote nothing.
-struct SaveRefusal {
-    std::string message;
-    std::optional<std::size_t> entry;     // the entry whose text is at fault
+// Where in the texts a save (or a move of the table) found the fault it was
+// refused for.
+struct TextFault {
+    std::size_t entry = 0;                // the entry whose text is at fault
     std::optional<std::size_t> position;  // where in that text
 };
 
@@ -38,27 +43,52 @@ struct SaveOutcome {
 
 class DialogueStore {
   public:
+    using Observer = std::function<void(const DialogueChange&)>;
+
+    // Calls `observer` once after every operation that changed something;
+    // the number given back stops it.
+    std::size_t onChanged(Observer observer);
+    void stopObserving(std::size_t id);
+
     // Takes the header size from the image's size (see romimage::ImageFile)
     // and reads the table's address. Nothing else is read.
     romimage::Status OpenImage(const std::string& path);
     // Reads the pointer table's entries; a table that looks cut short by a
     // damaged entry is read up to it and noted (TableDamage).
     romimage::Status ScanPointerTable();
-    // Reads the text block into pieces. On failure nothing is loaded.
+    // Reads the text block into pieces; no piece is shown then. On failure
+    // nothing is loaded.
     romimage::Status LoadPieces();
     bool IsTableAtOriginalPlace() const;
+    // The table button adds entries once the table has left its original
+    // place (it moves the table before).
+    bool AddsEntries() const { return loaded_ && !IsTableAtOriginalPlace(); }
 
+    // Shows `piece`: a listed entry's or one found after them.
+    romimage::Result<PieceSelected> SelectPiece(std::size_t piece);
+    // Replaces a listed entry's text; the image is not written.
+    romimage::Result<EntryTextEdited> EditText(std::size_t entry, std::u16string text);
     // Writes the listed pieces, the rebuilt table and the table's address.
     // Only what changed is written: pieces before the first changed one (in
     // the image's order) keep their places, and when no entry changed
     // nothing is written at all. Refused while the table looks damaged.
-    std::optional<SaveRefusal> SaveDialogue();
+    romimage::Result<DialogueSaved> SaveDialogue();
     // Appends an entry whose piece reads "New"; nothing is written. Refused
     // while the table looks damaged.
-    std::optional<SaveRefusal> AddEntry();
+    romimage::Result<EntryAdded> AddEntry();
     // Clears the table at its original place and saves with the table at
     // its new place; all of it, or (refused) none of it.
-    std::optional<SaveRefusal> MoveTable();
+    romimage::Result<DialogueSaved> MoveTable();
+
+    // The piece shown, kNoPiece before the first selection.
+    int ShownPiece() const { return shown_; }
+    // Whether `piece` is a listed entry's, whose text can be edited and saved.
+    bool IsListed(int piece) const {
+        return piece >= 0 && static_cast<std::size_t>(piece) < entryOffsets_.size();
+    }
+    // Where the last refused save or move found an entry's text at fault;
+    // nothing when it was refused for another reason or not refused.
+    const std::optional<TextFault>& RefusedAt() const { return refusedAt_; }
 
     // Why the table looks cut short by a damaged entry (said at opening;
     // saving, moving and adding are refused with it); empty when it does not.
@@ -75,16 +105,24 @@ class DialogueStore {
     // Piece k belongs to entry k; pieces after the last entry were found
     // after the listed text and are only searched.
     const std::vector<TextPiece>& Pieces() const { return pieces_; }
-    void SetPieceText(std::size_t piece, std::u16string text);
     // Where the last save put each entry's piece.
     const std::vector<std::uint32_t>& SavedOffsets() const { return savedOffsets_; }
     bool loaded() const { return loaded_; }
 
   private:
     struct Plan;
-    std::optional<SaveRefusal> plan(std::int32_t tableOffset, Plan& out);
-    std::optional<SaveRefusal> write(Plan& plan, std::optional<std::uint64_t> clearTableAt);
-    std::optional<SaveRefusal> refuseWhileDamaged(const char* consequence) const;
+    romimage::Status encodeEntries(Plan& out, std::vector<bool>& changed);
+    romimage::Status plan(std::int32_t tableOffset, Plan& out);
+    romimage::Result<DialogueSaved> write(Plan& plan, std::optional<std::uint64_t> clearTableAt);
+    romimage::Result<DialogueSaved> saveWith(std::int32_t tableOffset, LongPointer address,
+                                             std::optional<std::uint64_t> clearTableAt);
+    romimage::Status refuseWhileDamaged(const char* consequence) const;
+    void tell(const DialogueChange& change) const;
+
+    std::vector<std::pair<std::size_t, Observer>> observers_;
+    std::size_t nextObserver_ = 0;
+    int shown_ = kNoPiece;
+    std::optional<TextFault> refusedAt_;
 
     std::string romPath_;
     std::int16_t headerSize_ = 0;

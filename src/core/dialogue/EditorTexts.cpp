@@ -1,7 +1,6 @@
 #include "core/dialogue/EditorTexts.h"
 
 #include <algorithm>
-#include <stdexcept>
 #include <vector>
 
 #include "core/dialogue/CodecTables.h"
@@ -21,14 +20,11 @@ std::string hex(std::uint32_t value) {
     return padded.substr(std::min(padded.find_first_not_of('0'), padded.size() - 1));
 }
 
-// "=you . . . YOUr name", the meaning as the keyword table gives it.
-std::string keywordLine(std::u16string_view name) {
-    for (const Keyword& keyword : KeywordTable()) {
-        if (keyword.name == name) {
-            return ToUtf8(name) + " . . . " + std::string(keyword.meaning);
-        }
-    }
-    throw std::logic_error("cheat sheet names an unknown keyword");
+// "=you . . . YOUr name", the meaning as the keyword table gives it; the row
+// is found while compiling (KeywordRow).
+std::string keywordLine(std::size_t row) {
+    const KeywordName& keyword = kKeywordNames[row];
+    return ToUtf8(keyword.name) + " . . . " + std::string(keyword.meaning);
 }
 
 std::string dottedRule() {
@@ -69,17 +65,17 @@ std::string MoveTableQuestion(std::int16_t headerSize) {
 std::string CheatSheetKeywords() {
     const std::string rule = dottedRule();
     const std::vector<std::string> lines = {
-        keywordLine(u"=you"),
-        keywordLine(u"=dog"),
-        keywordLine(u"=hor"),
-        keywordLine(u"=cow"),
-        keywordLine(u"=who"),
-        keywordLine(u"=son"),
+        keywordLine(KeywordRow(u"=you")),
+        keywordLine(KeywordRow(u"=dog")),
+        keywordLine(KeywordRow(u"=hor")),
+        keywordLine(KeywordRow(u"=cow")),
+        keywordLine(KeywordRow(u"=who")),
+        keywordLine(KeywordRow(u"=son")),
         "",
-        keywordLine(u"=day"),
-        keywordLine(u"#num"),
-        keywordLine(u"=num"),
-        keywordLine(u"=sea"),
+        keywordLine(KeywordRow(u"=day")),
+        keywordLine(KeywordRow(u"#num")),
+        keywordLine(KeywordRow(u"=num")),
+        keywordLine(KeywordRow(u"=sea")),
         "",
         rule,
         std::string(25, ' ') + "=day, the #num=num of =sea",
@@ -87,33 +83,33 @@ std::string CheatSheetKeywords() {
         rule,
         "",
         "(add \"0g\" at the end of money amounts)",
-        keywordLine(u"#mon"),
-        keywordLine(u"#profit"),
-        keywordLine(u"#pr1"),
+        keywordLine(KeywordRow(u"#mon")),
+        keywordLine(KeywordRow(u"#profit")),
+        keywordLine(KeywordRow(u"#pr1")),
         "",
-        keywordLine(u"#cow"),
-        keywordLine(u"#chi"),
-        keywordLine(u"#mat"),
-        keywordLine(u"#woo"),
-        keywordLine(u"#fee"),
+        keywordLine(KeywordRow(u"#cow")),
+        keywordLine(KeywordRow(u"#chi")),
+        keywordLine(KeywordRow(u"#mat")),
+        keywordLine(KeywordRow(u"#woo")),
+        keywordLine(KeywordRow(u"#fee")),
         "",
-        keywordLine(u"#tom"),
-        keywordLine(u"#cor"),
-        keywordLine(u"#pot"),
-        keywordLine(u"#tur"),
-        keywordLine(u"#cal"),
-        keywordLine(u"=dea"),
-        keywordLine(u"#lco"),
-        keywordLine(u"#mar"),
-        keywordLine(u"#nin"),
-        keywordLine(u"#ann"),
-        keywordLine(u"#ell"),
-        keywordLine(u"#eve"),
+        keywordLine(KeywordRow(u"#tom")),
+        keywordLine(KeywordRow(u"#cor")),
+        keywordLine(KeywordRow(u"#pot")),
+        keywordLine(KeywordRow(u"#tur")),
+        keywordLine(KeywordRow(u"#cal")),
+        keywordLine(KeywordRow(u"=dea")),
+        keywordLine(KeywordRow(u"#lco")),
+        keywordLine(KeywordRow(u"#mar")),
+        keywordLine(KeywordRow(u"#nin")),
+        keywordLine(KeywordRow(u"#ann")),
+        keywordLine(KeywordRow(u"#ell")),
+        keywordLine(KeywordRow(u"#eve")),
         "",
-        keywordLine(u"#hap"),
-        keywordLine(u"#dev"),
-        keywordLine(u"#sta"),
-        keywordLine(u"#ran"),
+        keywordLine(KeywordRow(u"#hap")),
+        keywordLine(KeywordRow(u"#dev")),
+        keywordLine(KeywordRow(u"#sta")),
+        keywordLine(KeywordRow(u"#ran")),
         "",
         "",
         rule,

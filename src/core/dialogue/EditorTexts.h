@@ -9,6 +9,8 @@
 namespace dialogue {
 
 inline constexpr std::string_view kEditorCaption = "Tessel Dialogue Editor";
+// The title of the messages that tell or warn: the program's name.
+inline constexpr std::string_view kMessageTitle = "Tessel_Dialogue";
 inline constexpr std::string_view kMustSelectRom = "Must select ROM";
 inline constexpr std::string_view kBackAtStart = "Back at start of text.";
 inline constexpr std::string_view kMoveTableCaption = "Move Table";

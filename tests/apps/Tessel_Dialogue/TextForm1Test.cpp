@@ -8,72 +8,61 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
-#include <deque>
 #include <memory>
+#include <variant>
 
-#include "apps/Tessel_Dialogue/DialogueMessages.h"
 #include "apps/Tessel_Dialogue/DialoguePictures.h"
 #include "apps/Tessel_Dialogue/DialogueStartup.h"
 #include "apps/Tessel_Dialogue/HelpForm.h"
 #include "apps/Tessel_Dialogue/OpenSave.h"
+#include "apps/Tessel_Dialogue/ScriptedOpenSave.h"
 #include "apps/Tessel_Dialogue/TextForm1.h"
 #include "core/dialogue/EditorTexts.h"
 #include "core/sample/SampleImage.h"
+#include "support/RecordingMessages.h"
 #include "support/TempDir.h"
 
 using namespace dialoguewindow;
 using testsupport::ReadBytes;
+using testsupport::RecordingMessages;
 using testsupport::TempDir;
 using testsupport::WriteBytes;
 using Bytes = std::vector<std::uint8_t>;
 
 namespace {
 
-class RecordingMessages : public DialogueMessages {
-  public:
-    void inform(QWidget*, const QString& text) override {
-        told.push_back(text);
-        warnings.push_back(false);
+// The texts the window told, and whether each
+// came as a warning.
+QStringList told(const RecordingMessages& messages) {
+    QStringList texts;
+    for (const auto& shown : messages.shown) {
+        texts << QString::fromStdString(shown.text);
     }
-    void warn(QWidget*, const QString& text) override {
-        told.push_back(text);
-        warnings.push_back(true);
-    }
-    bool askYesNo(QWidget*, const QString& title, const QString& text) override {
-        asked.push_back(title + QStringLiteral("|") + text);
-        return answer;
-    }
-    QStringList told;
-    QList<bool> warnings;  // for each message told: shown as a warning
-    QStringList asked;
-    bool answer = false;
-};
+    return texts;
+}
 
-// An open dialog that answers with a path (or cancels) and keeps the request.
-class ScriptedOpenSave : public OpenSave {
-  public:
-    std::optional<QString> path;
-    int filterIndex = 0;
-    Request seen;
-    int shown = 0;
-
-  protected:
-    std::optional<Answer> runDialog(const Request& request) override {
-        seen = request;
-        ++shown;
-        if (!path) {
-            return std::nullopt;
-        }
-        return Answer{*path, filterIndex};
+QList<bool> warnings(const RecordingMessages& messages) {
+    QList<bool> each;
+    for (const auto& shown : messages.shown) {
+        each << (shown.severity == romimage::Severity::Warning);
     }
-};
+    return each;
+}
+
+// The questions asked, each as "title|question".
+QStringList asked(const RecordingMessages& messages) {
+    QStringList questions;
+    for (const auto& question : messages.asked) {
+        questions << QString::fromStdString(question.title) + u'|' +
+                         QString::fromStdString(question.text);
+    }
+    return questions;
+}
 
 QString q(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -113,8 +102,8 @@ class TextForm1Test : public QObject {
         ScriptedOpenSave chooser;
         DialogueStartup startup(messages, chooser);
         QCOMPARE(startup.start(), nullptr);
-        QCOMPARE(messages.told, QStringList{QStringLiteral("Must select ROM")});
-        QCOMPARE(messages.warnings, QList<bool>{true});
+        QCOMPARE(told(messages), QStringList{QStringLiteral("Must select ROM")});
+        QCOMPARE(warnings(messages), QList<bool>{true});
         // The dialog came up with its defaults, images with or without a
         // copier header listed first (the dialog's filters ignore case).
         QCOMPARE(chooser.seen.save, false);
@@ -130,7 +119,7 @@ class TextForm1Test : public QObject {
         DialogueStartup startup(messages, chooser);
         QCOMPARE(startup.start(QString(), false), nullptr);
         QCOMPARE(chooser.shown, 0);
-        QCOMPARE(messages.told, QStringList{QStringLiteral("Must select ROM")});
+        QCOMPARE(told(messages), QStringList{QStringLiteral("Must select ROM")});
     }
 
     void anImageWithoutHeaderOpensAndMovesItsTableAtItsPlaces() {
@@ -143,7 +132,7 @@ class TextForm1Test : public QObject {
                                                   testsupport::CopierHeader::Without);
         const auto headed = testsupport::WriteImage(dir_->path() / "Game.Smc", rom);
         RecordingMessages messages;
-        messages.answer = true;
+        messages.answers = {true, true};
         std::vector<std::unique_ptr<DialogueStartup>> startups;
         std::vector<std::unique_ptr<ScriptedOpenSave>> choosers;
         for (const auto& image : {bare, headed}) {
@@ -159,11 +148,11 @@ class TextForm1Test : public QObject {
             window->save();
             window->tableButton();
         }
-        QVERIFY2(messages.told.isEmpty(), qPrintable(messages.told.join(u'\n')));
-        QCOMPARE(messages.asked.size(), 2);
-        QVERIFY(messages.asked[0].contains(QStringLiteral("prefered location ($1ACB70)?")));
-        QVERIFY(messages.asked[0].contains(QStringLiteral("The old pointer table ($19BF6)")));
-        QVERIFY(messages.asked[1].contains(QStringLiteral("prefered location ($1ACD70)?")));
+        QVERIFY2(told(messages).isEmpty(), qPrintable(told(messages).join(u'\n')));
+        QCOMPARE(asked(messages).size(), 2);
+        QVERIFY(asked(messages)[0].contains(QStringLiteral("prefered location ($1ACB70)?")));
+        QVERIFY(asked(messages)[0].contains(QStringLiteral("The old pointer table ($19BF6)")));
+        QVERIFY(asked(messages)[1].contains(QStringLiteral("prefered location ($1ACD70)?")));
         const Bytes withHeader = ReadBytes(headed);
         const Bytes without = ReadBytes(bare);
         QCOMPARE(without.size() + 512, withHeader.size());
@@ -182,7 +171,7 @@ class TextForm1Test : public QObject {
         TextForm1* window = startup.start();
         QVERIFY(window != nullptr);
         QVERIFY(window->isVisible());
-        QVERIFY(messages.told.isEmpty());
+        QVERIFY(told(messages).isEmpty());
         QCOMPARE(window->windowTitle(), QStringLiteral("Tessel Dialogue Editor"));
         QCOMPARE(window->pointerList()->count(), 1176);
         QCOMPARE(window->pointerList()->item(0)->text(), QStringLiteral("1B0000"));
@@ -211,7 +200,7 @@ class TextForm1Test : public QObject {
             window.pointerList()->setCurrentRow(row);
         }
         window.save();
-        QVERIFY2(messages.told.isEmpty(), qPrintable(messages.told.join(u'\n')));
+        QVERIFY2(told(messages).isEmpty(), qPrintable(told(messages).join(u'\n')));
         QVERIFY(!store.LastSave().wrote);
         QCOMPARE(ReadBytes(imagePath()), image);
         QCOMPARE(window.savedList()->count(), 1176);
@@ -237,56 +226,30 @@ class TextForm1Test : public QObject {
             TextForm1 window(store, messages);
             window.LoadDialogue();
             // Said at opening; the entries read can still be viewed.
-            QCOMPARE(messages.told.size(), 1);
-            const QString damage = messages.told.front();
+            QCOMPARE(told(messages).size(), 1);
+            const QString damage = told(messages).front();
             QVERIFY2(
                 damage.startsWith(QStringLiteral("The pointer table seems damaged at entry 5 (")),
                 qPrintable(damage));
             QVERIFY(damage.endsWith(QStringLiteral("; 5 entries were read.")));
-            QCOMPARE(messages.warnings, QList<bool>{true});
+            QCOMPARE(warnings(messages), QList<bool>{true});
             QCOMPARE(window.pointerList()->count(), 5);
             window.selectEntry(2);
             window.textBox()->setPlainText(QStringLiteral("Edited"));
 
             window.save();
-            messages.answer = true;
+            messages.answers = {true};
             window.tableButton();
-            QCOMPARE(messages.told.size(), 3);
-            QVERIFY(messages.asked.isEmpty());
-            for (const QString& told : messages.told.mid(1)) {
+            QCOMPARE(told(messages).size(), 3);
+            QVERIFY(asked(messages).isEmpty());
+            for (const QString& told : told(messages).mid(1)) {
                 QVERIFY2(told.startsWith(damage), qPrintable(told));
             }
-            QCOMPARE(messages.warnings, (QList<bool>{true, true, true}));
+            QCOMPARE(warnings(messages), (QList<bool>{true, true, true}));
             QCOMPARE(window.pointerList()->count(), 5);
             QCOMPARE(window.tableCommand()->text(),
                      moved ? QStringLiteral("Add Entry") : QStringLiteral("Move Table"));
             QCOMPARE(ReadBytes(imagePath()), image);
-        }
-    }
-
-    void errorsShowTheWarningIconAndNewsTheInformationIcon() {
-        MessageBoxes boxes;
-        for (const bool warning : {true, false}) {
-            QMessageBox::Icon seen = QMessageBox::NoIcon;
-            QString text;
-            // Answers the box as soon as it is up.
-            QTimer poll;
-            connect(&poll, &QTimer::timeout, [&] {
-                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                    seen = box->icon();
-                    text = box->text();
-                    box->button(QMessageBox::Ok)->click();
-                }
-            });
-            poll.start(10);
-            if (warning) {
-                boxes.warn(nullptr, QStringLiteral("Refused.\r\nNothing was saved."));
-            } else {
-                boxes.inform(nullptr, QStringLiteral("Back at start of text."));
-            }
-            QCOMPARE(seen, warning ? QMessageBox::Warning : QMessageBox::Information);
-            QCOMPARE(text, warning ? QStringLiteral("Refused.\nNothing was saved.")
-                                   : QStringLiteral("Back at start of text."));
         }
     }
 
@@ -298,6 +261,10 @@ class TextForm1Test : public QObject {
         }
         Bytes damaged = sample_;
         damaged[512 + 0x19BF6 + 3 * 5 + 2] = 0x00;
+        // The first entry points past the end: a message of two parts, each
+        // line of it led by the program's name.
+        Bytes broken = sample_;
+        broken[512 + 0x19BF6 + 2] = 0xF0;
         const QString dir = QString::fromStdString(dir_->path().string());
         const QString picture = dir + QStringLiteral("/shot.png");
         struct Case {
@@ -315,6 +282,12 @@ class TextForm1Test : public QObject {
              {image, QStringLiteral("--screenshot"), picture},
              1,
              QStringLiteral("Tessel_Dialogue: The pointer table seems damaged at entry 5 (")},
+            {"broken table",
+             broken,
+             {image, QStringLiteral("--screenshot"), picture},
+             1,
+             QStringLiteral("Tessel_Dialogue: \nTessel_Dialogue: The pointer table seems damaged "
+                            "at entry 1 (")},
             {"not an image",
              Bytes(1000, 1),
              {image, QStringLiteral("--screenshot"), picture},
@@ -412,7 +385,7 @@ class TextForm1Test : public QObject {
         QCOMPARE(window->windowTitle(), QStringLiteral("5"));
         window->textBox()->setPlainText(QStringLiteral("Edited~text.\n\nSecond~line."));
         QTest::mouseClick(window->saveCommand(), Qt::LeftButton);
-        QVERIFY2(messages.told.isEmpty(), qPrintable(messages.told.join(u'\n')));
+        QVERIFY2(told(messages).isEmpty(), qPrintable(told(messages).join(u'\n')));
         QCOMPARE(window->windowTitle(), QStringLiteral("0"));
         QCOMPARE(window->pointerList()->currentRow(), 0);
         QCOMPARE(store.Pieces()[5].Text, u"Edited~text.\r\n\r\nSecond~line.");
@@ -439,7 +412,7 @@ class TextForm1Test : public QObject {
         for (std::uint16_t word = 0; word < 0x74; ++word) {
             all += dialogue::CodeToText(word);
         }
-        store.SetPieceText(1, all);
+        store.EditText(1, all);
         window->selectEntry(1);
         window->selectEntry(2);
         QCOMPARE(store.Pieces()[1].Text, all);
@@ -447,11 +420,60 @@ class TextForm1Test : public QObject {
         for (int row = 0; row < window->pointerList()->count(); ++row) {
             window->pointerList()->setCurrentRow(row);
         }
-        store.SetPieceText(1, store.Pieces()[1].loaded.text);
+        store.EditText(1, store.Pieces()[1].loaded.text);
         window->selectEntry(3);
         window->save();
-        QVERIFY2(messages.told.isEmpty(), qPrintable(messages.told.join(u'\n')));
+        QVERIFY2(told(messages).isEmpty(), qPrintable(told(messages).join(u'\n')));
         QCOMPARE(ReadBytes(imagePath()), sample_);
+    }
+
+    void everyActionIsOneOperationOfTheStore() {
+        dialogue::DialogueStore store;
+        RecordingMessages messages;
+        auto window = openWindow(store, messages);
+        QVERIFY(window);
+        std::vector<dialogue::DialogueChange> changes;
+        const std::size_t id = store.onChanged(
+            [&](const dialogue::DialogueChange& change) { changes.push_back(change); });
+
+        window->pointerList()->setCurrentRow(5);
+        QCOMPARE(changes.size(), std::size_t{1});
+        QCOMPARE(std::get<dialogue::PieceSelected>(changes[0]).after, 5);
+
+        // Leaving an edited entry: its text, then the selection.
+        const std::u16string before = store.Pieces()[5].Text;
+        window->textBox()->setPlainText(QStringLiteral("Edited."));
+        window->pointerList()->setCurrentRow(6);
+        QCOMPARE(changes.size(), std::size_t{3});
+        const auto& edited = std::get<dialogue::EntryTextEdited>(changes[1]);
+        QCOMPARE(edited.entry, std::size_t{5});
+        QVERIFY(edited.before == before);
+        QVERIFY(edited.after == u"Edited.");
+        const auto& selected = std::get<dialogue::PieceSelected>(changes[2]);
+        QCOMPARE(selected.before, 5);
+        QCOMPARE(selected.after, 6);
+
+        // Leaving an entry unedited changes no text.
+        window->selectEntry(7);
+        QCOMPARE(changes.size(), std::size_t{4});
+        QVERIFY(std::holds_alternative<dialogue::PieceSelected>(changes[3]));
+
+        // SAVE: entry 0 shown, then one save.
+        window->save();
+        QCOMPARE(changes.size(), std::size_t{6});
+        QCOMPARE(std::get<dialogue::PieceSelected>(changes[4]).after, 0);
+        QVERIFY(std::holds_alternative<dialogue::DialogueSaved>(changes[5]));
+        QVERIFY(told(messages).isEmpty());
+        store.stopObserving(id);
+
+        // The window shows what the store holds, whoever changed it.
+        QVERIFY(store.SelectPiece(9).ok());
+        QCOMPARE(window->shownPiece(), 9);
+        QCOMPARE(window->pointerList()->currentRow(), 9);
+        QCOMPARE(window->windowTitle(), QStringLiteral("9"));
+        QCOMPARE(window->textBox()->toPlainText(),
+                 QString::fromStdU16String(store.Pieces()[9].Text)
+                     .replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     }
 
     void refusedSaveSaysWhyAndWritesNothing() {
@@ -462,11 +484,12 @@ class TextForm1Test : public QObject {
         window->selectEntry(2);
         window->textBox()->setPlainText(QStringLiteral("pasted space"));
         window->save();
-        QCOMPARE(messages.told.size(), 1);
-        QCOMPARE(messages.told.front(),
+        QCOMPARE(told(messages).size(), 1);
+        QCOMPARE(told(messages).front(),
                  QStringLiteral("Entry 2 holds the character \" \" (U+0020), which the game "
                                 "cannot store. Nothing was saved."));
-        QCOMPARE(messages.warnings, QList<bool>{true});
+        QCOMPARE(warnings(messages), QList<bool>{true});
+        QCOMPARE(messages.shown.front().title, std::string("Tessel_Dialogue"));
         QCOMPARE(ReadBytes(imagePath()), sample_);
     }
 
@@ -495,11 +518,11 @@ class TextForm1Test : public QObject {
         window->selectEntry(withYes.back());
         window->find();
         QCOMPARE(window->pointerList()->currentRow(), 0);
-        QCOMPARE(messages.told, QStringList{QStringLiteral("Back at start of text.")});
-        QCOMPARE(messages.warnings, QList<bool>{false});
+        QCOMPARE(told(messages), QStringList{QStringLiteral("Back at start of text.")});
+        QCOMPARE(warnings(messages), QList<bool>{false});
 
         // An empty search finds the next piece that is not empty.
-        store.SetPieceText(1, u"");
+        store.EditText(1, u"");
         window->searchText()->clear();
         window->selectEntry(0);
         window->find();
@@ -529,19 +552,19 @@ class TextForm1Test : public QObject {
         RecordingMessages messages;
         auto window = openWindow(store, messages);
         QVERIFY(window);
-        messages.answer = false;
+        messages.answers.clear();  // No
         QTest::mouseClick(window->tableCommand(), Qt::LeftButton);
-        QCOMPARE(messages.asked.size(), 1);
-        QCOMPARE(messages.asked.front(), QStringLiteral("Move pointer table?|") +
-                                             q(dialogue::MoveTableQuestion(store.HeaderSize())));
-        QVERIFY(messages.asked.front().contains(QStringLiteral("prefered location ($1ACD70)?")));
-        QVERIFY(messages.asked.front().contains(QStringLiteral("The old pointer table ($19DF6)")));
+        QCOMPARE(asked(messages).size(), 1);
+        QCOMPARE(asked(messages).front(), QStringLiteral("Move pointer table?|") +
+                                              q(dialogue::MoveTableQuestion(store.HeaderSize())));
+        QVERIFY(asked(messages).front().contains(QStringLiteral("prefered location ($1ACD70)?")));
+        QVERIFY(asked(messages).front().contains(QStringLiteral("The old pointer table ($19DF6)")));
         QCOMPARE(ReadBytes(imagePath()), sample_);
         QCOMPARE(window->tableCommand()->text(), QStringLiteral("Move Table"));
 
-        messages.answer = true;
+        messages.answers = {true};
         window->tableButton();
-        QVERIFY2(messages.told.isEmpty(), qPrintable(messages.told.join(u'\n')));
+        QVERIFY2(told(messages).isEmpty(), qPrintable(told(messages).join(u'\n')));
         QCOMPARE(window->tableCommand()->text(), QStringLiteral("Add Entry"));
         QVERIFY(ReadBytes(imagePath()) != sample_);
         QCOMPARE(window->windowTitle(), QStringLiteral("0"));
@@ -549,14 +572,14 @@ class TextForm1Test : public QObject {
         // Adding: a "New" line, nothing written until SAVE, then one entry more.
         const Bytes moved = ReadBytes(imagePath());
         window->tableButton();
-        QCOMPARE(messages.asked.size(), 2);
+        QCOMPARE(asked(messages).size(), 2);
         QCOMPARE(window->pointerList()->count(), 1177);
         QCOMPARE(window->pointerList()->item(1176)->text(), QStringLiteral("New"));
         QCOMPARE(ReadBytes(imagePath()), moved);
         window->pointerList()->setCurrentRow(1176);
         QCOMPARE(window->textBox()->toPlainText(), QStringLiteral("New"));
         window->save();
-        QVERIFY2(messages.told.isEmpty(), qPrintable(messages.told.join(u'\n')));
+        QVERIFY2(told(messages).isEmpty(), qPrintable(told(messages).join(u'\n')));
 
         dialogue::DialogueStore reread;
         QVERIFY(reread.OpenImage(imagePath()).ok() && reread.ScanPointerTable().ok() &&
@@ -580,9 +603,9 @@ class TextForm1Test : public QObject {
         RecordingMessages messages;
         TextForm1 window(store, messages);
         window.LoadDialogue();
-        QCOMPARE(messages.told.size(), 1);
-        QVERIFY(messages.told.front().startsWith(QStringLiteral("The first entry")));
-        QCOMPARE(messages.warnings, QList<bool>{true});
+        QCOMPARE(told(messages).size(), 1);
+        QVERIFY(told(messages).front().startsWith(QStringLiteral("The first entry")));
+        QCOMPARE(warnings(messages), QList<bool>{true});
         QCOMPARE(window.pointerList()->count(), 0);
         QVERIFY(!window.saveCommand()->isEnabled());
         QVERIFY(!window.findCommand()->isEnabled());
@@ -668,72 +691,21 @@ class TextForm1Test : public QObject {
 
         // Adding an entry while that piece is shown: it moves up, and leaving
         // it stores nothing into the new entry.
+        // (The table is moved first: only a moved table takes more entries.)
+        messages.answers = {true};
+        window.tableButton();
+        QCOMPARE(window.tableCommand()->text(), QStringLiteral("Add Entry"));
+        QCOMPARE(store.Pieces().size(), std::size_t{1177});
         window.find();
         QCOMPARE(window.shownPiece(), 1176);
-        window.tableCommand()->setText(QStringLiteral("Add Entry"));
         window.tableButton();
+        QCOMPARE(told(messages), QStringList{QStringLiteral("Back at start of text.")});
         QCOMPARE(window.shownPiece(), 1177);
+        QCOMPARE(window.windowTitle(), QStringLiteral("1176"));
         window.selectEntry(1176);
         QCOMPARE(store.Pieces()[1176].Text, u"New");
         QCOMPARE(window.textBox()->toPlainText(), QStringLiteral("New"));
         QCOMPARE(store.Pieces()[1177].Text, u"Zebra");
-    }
-
-    void openSaveKeepsItsProperties() {
-        ScriptedOpenSave dialog;
-        QCOMPARE(dialog.Filter(), QStringLiteral("All Files (*.*)|*.*"));
-        QCOMPARE(dialog.storedFilter(), QStringLiteral("All Files (*.*)") + QChar(u'\0') +
-                                            QStringLiteral("*.*") + QChar(u'\0') + QChar(u'\0'));
-        QCOMPARE(dialog.InitDir(), QStringLiteral("C:\\"));
-        QCOMPARE(dialog.MaxFileSize(), qint16{260});
-        QCOMPARE(dialog.FilterIndex(), qint16{1});
-        QCOMPARE(dialog.CancelError(), false);
-        QCOMPARE(dialog.Flags(), qint32{0});
-        QCOMPARE(dialog.hWnd(), qint32{0});
-
-        dialog.setFilter(QStringLiteral("Images|*.smc;*.sfc|"));
-        QCOMPARE(dialog.storedFilter(), QStringLiteral("Images") + QChar(u'\0') +
-                                            QStringLiteral("*.smc;*.sfc") + QChar(u'\0') +
-                                            QChar(u'\0'));
-        QCOMPARE(dialog.Filter(), QStringLiteral("Images|*.smc;*.sfc"));
-
-        // Cancelling leaves everything; with CancelError it raises 32755.
-        dialog.ShowOpen();
-        QVERIFY(dialog.FileName().isEmpty());
-        QCOMPARE(dialog.seen.nameFilters, QStringList{QStringLiteral("Images (*.smc *.sfc)")});
-        dialog.setCancelError(true);
-        bool raised = false;
-        try {
-            dialog.ShowSave();
-        } catch (const OpenSaveError& error) {
-            raised = true;
-            QCOMPARE(error.number(), 32755);
-            QCOMPARE(error.description(), QStringLiteral("Cancel was selected"));
-            QCOMPARE(error.source(), QStringLiteral("Run-time error"));
-        }
-        QVERIFY(raised);
-        QVERIFY(dialog.seen.save);
-
-        // A choice: the path padded with NULs, its name and extension.
-        dialog.path = QStringLiteral("/roms/Farm Game.smc");
-        dialog.filterIndex = 0;
-        dialog.ShowOpen();
-        const QString name = dialog.FileName();
-        QCOMPARE(name.size(), 261);
-        QCOMPARE(name.left(name.indexOf(QChar(u'\0'))), QStringLiteral("/roms/Farm Game.smc"));
-        QCOMPARE(dialog.FileTitle(), QStringLiteral("Farm Game.smc"));
-        QCOMPARE(dialog.FileExt(), qint16{16});
-        QCOMPARE(dialog.FilterIndex(), qint16{1});
-        // The next dialog starts with that file.
-        dialog.ShowOpen();
-        QCOMPARE(dialog.seen.fileName, QStringLiteral("/roms/Farm Game.smc"));
-
-        // A path longer than MaxFileSize fails like a cancel.
-        dialog.setMaxFileSize(10);
-        dialog.setCancelError(false);
-        dialog.path = QStringLiteral("/a/much/longer/path.smc");
-        dialog.ShowOpen();
-        QCOMPARE(dialog.FileTitle(), QStringLiteral("Farm Game.smc"));
     }
 };
 

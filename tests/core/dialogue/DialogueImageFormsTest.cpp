@@ -60,8 +60,8 @@ TEST_F(DialogueStoreTest, BrokenTablesLoadNothing) {
         EXPECT_TRUE(store.Pieces().empty());
         EXPECT_FALSE(store.loaded());
         const auto refusal = store.SaveDialogue();
-        ASSERT_TRUE(refusal.has_value());
-        EXPECT_EQ(refusal->message, "No dialogue is loaded, so there is nothing to save.");
+        ASSERT_FALSE(refusal.ok());
+        EXPECT_EQ(refusal.error(), "No dialogue is loaded, so there is nothing to save.");
     }
 }
 
@@ -94,9 +94,9 @@ TEST_F(DialogueStoreTest, SavingWhatTheImageHoldsWritesNothing) {
         EXPECT_TRUE(store.TableDamage().empty());
         // Every text stored again as it is, as a script import does.
         for (std::size_t k = 0; k < store.EntryOffsets().size(); ++k) {
-            store.SetPieceText(k, std::u16string(store.Pieces()[k].Text));
+            store.EditText(k, std::u16string(store.Pieces()[k].Text));
         }
-        ASSERT_FALSE(store.SaveDialogue().has_value());
+        ASSERT_TRUE(store.SaveDialogue().ok());
         EXPECT_FALSE(store.LastSave().wrote);
         EXPECT_EQ(store.LastSave().changedEntries, 0u);
         EXPECT_EQ(ReadBytes(path()), c.image);
@@ -114,8 +114,8 @@ TEST_F(DialogueStoreTest, OnlyEntriesWhoseBytesChangeAreCountedAndRewritten) {
 
     // Entry 50 gets a text of its own; entry 3 keeps the shared piece. What
     // lies before that piece is not touched.
-    store.SetPieceText(50, u"A~new~text.");
-    ASSERT_FALSE(store.SaveDialogue().has_value());
+    store.EditText(50, u"A~new~text.");
+    ASSERT_TRUE(store.SaveDialogue().ok());
     EXPECT_TRUE(store.LastSave().wrote);
     EXPECT_EQ(store.LastSave().changedEntries, 1u);
     Bytes saved = ReadBytes(path());
@@ -133,7 +133,7 @@ TEST_F(DialogueStoreTest, OnlyEntriesWhoseBytesChangeAreCountedAndRewritten) {
 
     // Saving again without an edit writes nothing: the store knows what the
     // image now holds.
-    ASSERT_FALSE(store.SaveDialogue().has_value());
+    ASSERT_TRUE(store.SaveDialogue().ok());
     EXPECT_FALSE(store.LastSave().wrote);
     EXPECT_EQ(ReadBytes(path()), saved);
 
@@ -145,9 +145,9 @@ TEST_F(DialogueStoreTest, OnlyEntriesWhoseBytesChangeAreCountedAndRewritten) {
         });
     ASSERT_NE(question, store.Pieces().end());
     const auto q = static_cast<std::size_t>(question - store.Pieces().begin());
-    store.SetPieceText(q, question->Text.substr(0, question->Text.size() - 4));
-    store.SetPieceText(7, store.Pieces()[7].Text + u"!");
-    ASSERT_FALSE(store.SaveDialogue().has_value());
+    store.EditText(q, question->Text.substr(0, question->Text.size() - 4));
+    store.EditText(7, store.Pieces()[7].Text + u"!");
+    ASSERT_TRUE(store.SaveDialogue().ok());
     EXPECT_EQ(store.LastSave().changedEntries, 1u);
     saved = ReadBytes(path());
     DialogueStore again;
@@ -190,19 +190,19 @@ TEST_F(DialogueStoreTest, TheCopierHeaderIsToldByTheImageSize) {
         EXPECT_TRUE(std::all_of(a.begin(), a.begin() + 512, [](std::uint8_t x) { return x == 0; }));
     };
     for (DialogueStore* store : {&withHeader, &without}) {
-        store->SetPieceText(5, u"Edited~in~both.");
-        ASSERT_FALSE(store->SaveDialogue().has_value());
+        store->EditText(5, u"Edited~in~both.");
+        ASSERT_TRUE(store->SaveDialogue().ok());
     }
     sameRom();
     EXPECT_NE(ReadBytes(bare), rom);
     for (DialogueStore* store : {&withHeader, &without}) {
-        ASSERT_FALSE(store->MoveTable().has_value());
+        ASSERT_TRUE(store->MoveTable().ok());
     }
     sameRom();
     EXPECT_EQ(without.TableOffset(), static_cast<std::int32_t>(dialogue::kMovedTable));
     for (DialogueStore* store : {&withHeader, &without}) {
-        ASSERT_FALSE(store->AddEntry().has_value());
-        ASSERT_FALSE(store->SaveDialogue().has_value());
+        ASSERT_TRUE(store->AddEntry().ok());
+        ASSERT_TRUE(store->SaveDialogue().ok());
     }
     sameRom();
     DialogueStore reopened;
@@ -282,16 +282,16 @@ TEST_F(DialogueStoreTest, ADamagedTableIsReadButNeverWritten) {
         const std::string at = moved ? "0x1ACD7F" : "0x019E05";
         const std::string told = std::string(damage).replace(damage.find("0x019E05"), 8, at);
         EXPECT_EQ(store.TableDamage(), told);
-        store.SetPieceText(1, u"Edited");
+        store.EditText(1, u"Edited");
         const auto saved = store.SaveDialogue();
-        ASSERT_TRUE(saved.has_value());
-        EXPECT_EQ(saved->message, told + " Nothing was saved.");
+        ASSERT_FALSE(saved.ok());
+        EXPECT_EQ(saved.error(), told + " Nothing was saved.");
         const auto movedTable = store.MoveTable();
-        ASSERT_TRUE(movedTable.has_value());
-        EXPECT_EQ(movedTable->message, told + " The table was not moved; nothing was saved.");
+        ASSERT_FALSE(movedTable.ok());
+        EXPECT_EQ(movedTable.error(), told + " The table was not moved; nothing was saved.");
         const auto added = store.AddEntry();
-        ASSERT_TRUE(added.has_value());
-        EXPECT_EQ(added->message, told + " No entry was added.");
+        ASSERT_FALSE(added.ok());
+        EXPECT_EQ(added.error(), told + " No entry was added.");
         EXPECT_EQ(store.EntryOffsets().size(), 5u);
         EXPECT_EQ(ReadBytes(path()), file);
     }

@@ -127,7 +127,7 @@ TEST_F(DialogueStoreTest, SampleLoadsEveryEntryAndSavesWithoutChangingAByte) {
     }
     // Nothing but zeros follows the sample's text: no piece after the listed ones.
     EXPECT_EQ(store.Pieces().size(), dialogue.entryOffsets.size());
-    EXPECT_FALSE(store.SaveDialogue().has_value());
+    EXPECT_TRUE(store.SaveDialogue().ok());
     EXPECT_EQ(ReadBytes(path()), sample);
     EXPECT_EQ(store.SavedOffsets(), std::vector<std::uint32_t>(dialogue.entryOffsets.begin(),
                                                                dialogue.entryOffsets.end()));
@@ -177,8 +177,8 @@ TEST_F(DialogueStoreTest, AnEditKeepsTheCodeTextOfItsPiece) {
     const Bytes added = testsupport::StoredWords(words(u"~Yes"));
     expected.insert(expected.end(), added.begin(), added.end());
 
-    store.SetPieceText(k, withCode->Text + u"~Yes");
-    ASSERT_FALSE(store.SaveDialogue().has_value());
+    store.EditText(k, withCode->Text + u"~Yes");
+    ASSERT_TRUE(store.SaveDialogue().ok());
     DialogueStore again;
     load(again);
     EXPECT_EQ(again.Pieces()[k].loaded.bytes, expected);
@@ -192,10 +192,10 @@ TEST_F(DialogueStoreTest, QuestionPieceIsFollowedDirectly) {
     write(setup.build());
     DialogueStore store;
     load(store);
-    store.SetPieceText(0, u"Hi^2\r\n\r\n");
-    store.SetPieceText(1, u"No");
-    store.SetPieceText(2, u"Ok");
-    ASSERT_FALSE(store.SaveDialogue().has_value());
+    store.EditText(0, u"Hi^2\r\n\r\n");
+    store.EditText(1, u"No");
+    store.EditText(2, u"Ok");
+    ASSERT_TRUE(store.SaveDialogue().ok());
     EXPECT_EQ(store.SavedOffsets(), (std::vector<std::uint32_t>{kBlock, kBlock + 8, kBlock + 14}));
     EXPECT_EQ(store.Pieces()[0].ByteLength, 10);
     EXPECT_EQ(store.Pieces()[1].ByteLength, 6);
@@ -219,8 +219,8 @@ TEST_F(DialogueStoreTest, ShorterTextFreesItsBytesForALongerOneLater) {
     DialogueStore store;
     load(store);
 
-    store.SetPieceText(0, u"Hi");
-    ASSERT_FALSE(store.SaveDialogue().has_value());
+    store.EditText(0, u"Hi");
+    ASSERT_TRUE(store.SaveDialogue().ok());
     Bytes file = ReadBytes(path());
     const std::size_t block = 512 + kBlock;
     EXPECT_EQ(Bytes(file.begin() + block, file.begin() + block + 14), testsupport::StoredWords([] {
@@ -234,16 +234,16 @@ TEST_F(DialogueStoreTest, ShorterTextFreesItsBytesForALongerOneLater) {
                             [](std::uint8_t b) { return b == 0; }));
 
     // Longer than at first, into the free zeros: fits.
-    store.SetPieceText(0, u"Hello~there~you~three");  // 44 bytes: 52 in all, 52 free
-    ASSERT_FALSE(store.SaveDialogue().has_value());
+    store.EditText(0, u"Hello~there~you~three");  // 44 bytes: 52 in all, 52 free
+    ASSERT_TRUE(store.SaveDialogue().ok());
     EXPECT_EQ(store.SavedOffsets()[1], kBlock + 44);
 
     // One letter more does not fit: refused, nothing written.
     const Bytes before = ReadBytes(path());
-    store.SetPieceText(0, u"Hello~there~you~threee");
+    store.EditText(0, u"Hello~there~you~threee");
     const auto refusal = store.SaveDialogue();
-    ASSERT_TRUE(refusal.has_value());
-    EXPECT_EQ(refusal->message,
+    ASSERT_FALSE(refusal.ok());
+    EXPECT_EQ(refusal.error(),
               "The dialogue needs 54 bytes, but only 52 bytes are free for it (ROM 0x1B0000 to "
               "0x1B0034). Nothing was saved.");
     EXPECT_EQ(ReadBytes(path()), before);
@@ -265,9 +265,9 @@ TEST_F(DialogueStoreTest, MovedPointersKeepTheFormOfTheTable) {
     write(file);
     DialogueStore store;
     load(store);
-    store.SetPieceText(1, u"Twenty~two");
-    store.AddEntry();
-    ASSERT_FALSE(store.SaveDialogue().has_value());
+    store.EditText(1, u"Twenty~two");
+    ASSERT_TRUE(store.AddEntry().ok());
+    ASSERT_TRUE(store.SaveDialogue().ok());
 
     const Bytes saved = ReadBytes(path());
     for (std::size_t k = 0; k < setup.listed.size() + 1; ++k) {
@@ -289,12 +289,12 @@ TEST_F(DialogueStoreTest, EntriesSharingAPieceKeepSharingIt) {
     const Bytes original = ReadBytes(path());
     DialogueStore store;
     load(store);
-    ASSERT_FALSE(store.SaveDialogue().has_value());
+    ASSERT_TRUE(store.SaveDialogue().ok());
     EXPECT_EQ(ReadBytes(path()), original);
 
     // Once one of them says something else, it has a piece of its own.
-    store.SetPieceText(2, u"Changed");
-    ASSERT_FALSE(store.SaveDialogue().has_value());
+    store.EditText(2, u"Changed");
+    ASSERT_TRUE(store.SaveDialogue().ok());
     EXPECT_EQ(store.SavedOffsets()[0], kBlock);
     EXPECT_NE(store.SavedOffsets()[2], kBlock);
     DialogueStore reopened;
@@ -317,7 +317,7 @@ TEST_F(DialogueStoreTest, PiecesNeverCrossABankBoundary) {
     DialogueStore store;
     load(store);
     EXPECT_EQ(store.Pieces()[1].Text, u"World~and~you");
-    ASSERT_FALSE(store.SaveDialogue().has_value());
+    ASSERT_TRUE(store.SaveDialogue().ok());
     EXPECT_EQ(ReadBytes(path()), original);
 
     struct Case {
@@ -327,8 +327,8 @@ TEST_F(DialogueStoreTest, PiecesNeverCrossABankBoundary) {
     for (const Case& c : {Case{u"Hi", boundary}, Case{u"Hello~again", boundary},
                           Case{u"", boundary - 30}, Case{u"Hello", boundary}}) {
         SCOPED_TRACE(std::string(c.first.begin(), c.first.end()));
-        store.SetPieceText(0, c.first);
-        ASSERT_FALSE(store.SaveDialogue().has_value());
+        store.EditText(0, c.first);
+        ASSERT_TRUE(store.SaveDialogue().ok());
         EXPECT_EQ(store.SavedOffsets()[1], c.second);
         const Bytes file = ReadBytes(path());
         const std::size_t endOfFirst = 512 + start + c.first.size() * 2 + 2;
@@ -348,7 +348,7 @@ TEST_F(DialogueStoreTest, MoveTableClearsTheOldPlaceAndWritesTheNew) {
     DialogueStore store;
     load(store);
     ASSERT_TRUE(store.IsTableAtOriginalPlace());
-    ASSERT_FALSE(store.MoveTable().has_value());
+    ASSERT_TRUE(store.MoveTable().ok());
     EXPECT_FALSE(store.IsTableAtOriginalPlace());
     EXPECT_EQ(store.TableOffset(), 0x1ACD70);
     EXPECT_EQ(store.TableAddress(), (dialogue::LongPointer{0x70, 0xCB, 0xB5}));
@@ -370,7 +370,7 @@ TEST_F(DialogueStoreTest, MoveTableClearsTheOldPlaceAndWritesTheNew) {
     EXPECT_FALSE(again.IsTableAtOriginalPlace());
     EXPECT_EQ(again.EntryOffsets(), store.EntryOffsets());
     // Moved once, not again.
-    EXPECT_TRUE(again.MoveTable().has_value());
+    EXPECT_FALSE(again.MoveTable().ok());
 }
 
 TEST_F(DialogueStoreTest, AddedEntryFollowsTheLastListedPiece) {
@@ -385,12 +385,12 @@ TEST_F(DialogueStoreTest, AddedEntryFollowsTheLastListedPiece) {
     ASSERT_EQ(store.Pieces().size(), 3u);
     EXPECT_EQ(store.Pieces()[2].Text, std::u16string(32, u'a') + u"Orphan");
 
-    store.AddEntry();
+    ASSERT_TRUE(store.AddEntry().ok());
     ASSERT_EQ(store.EntryOffsets().size(), 3u);
     EXPECT_EQ(store.EntryOffsets()[2], dialogue::kNewEntry);
     EXPECT_EQ(store.Pieces()[2].Text, u"New");
     EXPECT_EQ(store.Pieces()[3].Text.substr(32), u"Orphan");
-    ASSERT_FALSE(store.SaveDialogue().has_value());
+    ASSERT_TRUE(store.SaveDialogue().ok());
     EXPECT_EQ(store.SavedOffsets()[2], kBlock + 16);
 
     DialogueStore again;
@@ -410,10 +410,10 @@ TEST_F(DialogueStoreTest, TableMayNotGrowIntoTheText) {
     const Bytes before = ReadBytes(path());
     DialogueStore store;
     load(store);
-    store.AddEntry();
+    ASSERT_TRUE(store.AddEntry().ok());
     const auto refusal = store.SaveDialogue();
-    ASSERT_TRUE(refusal.has_value());
-    EXPECT_EQ(refusal->message,
+    ASSERT_FALSE(refusal.ok());
+    EXPECT_EQ(refusal.error(),
               "The pointer table needs 9 bytes at ROM 0x1ACB70, but only 6 bytes are free before "
               "the text at ROM 0x1ACB76. Nothing was saved.");
     EXPECT_EQ(ReadBytes(path()), before);
@@ -422,8 +422,8 @@ TEST_F(DialogueStoreTest, TableMayNotGrowIntoTheText) {
     write(cli::BuildSampleImage());
     DialogueStore sample;
     load(sample);
-    sample.AddEntry();
-    ASSERT_TRUE(sample.SaveDialogue().has_value());
+    ASSERT_TRUE(sample.AddEntry().ok());
+    ASSERT_FALSE(sample.SaveDialogue().ok());
     EXPECT_EQ(ReadBytes(path()), cli::BuildSampleImage());
 }
 
@@ -432,18 +432,19 @@ TEST_F(DialogueStoreTest, TextTheGameCannotStoreIsRefusedWithItsEntry) {
     write(sample);
     DialogueStore store;
     load(store);
-    store.SetPieceText(3, u"Hello=there");
-    store.SetPieceText(7, u"a b");
+    store.EditText(3, u"Hello=there");
+    store.EditText(7, u"a b");
     const auto refusal = store.SaveDialogue();
-    ASSERT_TRUE(refusal.has_value());
-    EXPECT_EQ(refusal->message,
+    ASSERT_FALSE(refusal.ok());
+    EXPECT_EQ(refusal.error(),
               "Entry 3 holds the character \"=\" (U+003D), which the game cannot store. Nothing "
               "was saved.");
-    EXPECT_EQ(refusal->entry, 3u);
-    EXPECT_EQ(refusal->position, 5u);
+    ASSERT_TRUE(store.RefusedAt().has_value());
+    EXPECT_EQ(store.RefusedAt()->entry, 3u);
+    EXPECT_EQ(store.RefusedAt()->position, 5u);
     EXPECT_EQ(ReadBytes(path()), sample);
     // Moving the table saves too, so it is refused the same way.
-    EXPECT_TRUE(store.MoveTable().has_value());
+    EXPECT_FALSE(store.MoveTable().ok());
     EXPECT_EQ(ReadBytes(path()), sample);
     EXPECT_TRUE(store.IsTableAtOriginalPlace());
 }
