@@ -79,10 +79,15 @@ class TextForm1Test : public QObject {
 
     std::string imagePath() const { return (dir_->path() / "game.smc").string(); }
 
-    // A fresh copy of the sample, opened and loaded into a window.
+    // A fresh copy of the sample (or of `image`), opened and loaded into a
+    // window.
     std::unique_ptr<TextForm1> openWindow(dialogue::DialogueStore& store,
                                           RecordingMessages& messages) {
-        WriteBytes(imagePath(), sample_);
+        return openWindow(store, messages, sample_);
+    }
+    std::unique_ptr<TextForm1> openWindow(dialogue::DialogueStore& store,
+                                          RecordingMessages& messages, const Bytes& image) {
+        WriteBytes(imagePath(), image);
         if (!store.OpenImage(imagePath()).ok()) {
             return nullptr;
         }
@@ -190,12 +195,11 @@ class TextForm1Test : public QObject {
         const std::size_t table = 512 + 0x19BF6;
         std::copy_n(image.begin() + static_cast<std::ptrdiff_t>(table + 150), 3,
                     image.begin() + static_cast<std::ptrdiff_t>(table + 9));
-        WriteBytes(imagePath(), image);
         dialogue::DialogueStore store;
-        QVERIFY(store.OpenImage(imagePath()).ok());
         RecordingMessages messages;
-        TextForm1 window(store, messages);
-        window.LoadDialogue();
+        const auto opened = openWindow(store, messages, image);
+        QVERIFY(opened);
+        TextForm1& window = *opened;
         for (int row = 0; row < window.pointerList()->count(); ++row) {
             window.pointerList()->setCurrentRow(row);
         }
@@ -219,12 +223,11 @@ class TextForm1Test : public QObject {
                     image[512 + at + 2] = 0xB5;
                 }
             }
-            WriteBytes(imagePath(), image);
             dialogue::DialogueStore store;
-            QVERIFY(store.OpenImage(imagePath()).ok());
             RecordingMessages messages;
-            TextForm1 window(store, messages);
-            window.LoadDialogue();
+            const auto opened = openWindow(store, messages, image);
+            QVERIFY(opened);
+            TextForm1& window = *opened;
             // Said at opening; the entries read can still be viewed.
             QCOMPARE(told(messages).size(), 1);
             const QString damage = told(messages).front();
@@ -597,12 +600,11 @@ class TextForm1Test : public QObject {
         Bytes broken = sample_;
         // The first entry points past the end of the image.
         broken[512 + 0x19BF6 + 2] = 0xF0;
-        WriteBytes(imagePath(), broken);
         dialogue::DialogueStore store;
-        QVERIFY(store.OpenImage(imagePath()).ok());
         RecordingMessages messages;
-        TextForm1 window(store, messages);
-        window.LoadDialogue();
+        const auto opened = openWindow(store, messages, broken);
+        QVERIFY(opened);
+        TextForm1& window = *opened;
         QCOMPARE(told(messages).size(), 1);
         QVERIFY(told(messages).front().startsWith(QStringLiteral("The first entry")));
         QCOMPARE(warnings(messages), QList<bool>{true});
@@ -670,13 +672,11 @@ class TextForm1Test : public QObject {
                                 probe.Pieces()[last].loaded.bytes.size();
         const Bytes orphan = dialogue::EncodeText(u"Zebra\r\n***\r\n");
         std::copy(orphan.begin(), orphan.end(), image.begin() + static_cast<std::ptrdiff_t>(end));
-        WriteBytes(imagePath(), image);
-
         dialogue::DialogueStore store;
-        QVERIFY(store.OpenImage(imagePath()).ok());
         RecordingMessages messages;
-        TextForm1 window(store, messages);
-        window.LoadDialogue();
+        const auto opened = openWindow(store, messages, image);
+        QVERIFY(opened);
+        TextForm1& window = *opened;
         QCOMPARE(store.Pieces().size(), std::size_t{1177});
         window.searchText()->setText(QStringLiteral("zebra"));
         window.find();

@@ -20,10 +20,6 @@
 namespace {
 
 using namespace dialoguetest;
-using dialogue::DialogueStore;
-using testsupport::ReadBytes;
-using testsupport::TempDir;
-using testsupport::WriteBytes;
 
 TEST_F(DialogueStoreTest, BrokenTablesLoadNothing) {
     struct Case {

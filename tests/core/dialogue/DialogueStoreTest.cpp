@@ -17,10 +17,6 @@
 namespace {
 
 using namespace dialoguetest;
-using dialogue::DialogueStore;
-using testsupport::ReadBytes;
-using testsupport::TempDir;
-using testsupport::WriteBytes;
 
 TEST_F(DialogueStoreTest, HeaderSizeComesFromTheImageSizeAndFindsTheTable) {
     struct Case {
