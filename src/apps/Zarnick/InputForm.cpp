@@ -77,9 +77,9 @@ class PaletteChooser : public QWidget {
 };
 
 InputForm::InputForm(const QImage& square, const std::string& menuName, const std::string& cellText,
-                     DesignerDialogs& dialogs, QWidget* parent)
+                     romimage::Messages& messages, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint),
-      dialogs_(dialogs),
+      messages_(messages),
       values_(TileValues::FromCellText(cellText)),
       square_(square) {
     setWindowTitle(kCaption);
@@ -265,7 +265,7 @@ void InputForm::SetValues() {
                          FieldNumber(fields_[static_cast<std::size_t>(k)]->text().toStdString()));
     }
     if (const auto wrong = values_.firstOutOfRange()) {
-        dialogs_.showMessage(this, QStringLiteral("Zarnick"), kRangeMessage, false);
+        messages_.inform(kProgramName.toStdString(), kRangeMessage.toStdString());
         fields_[static_cast<std::size_t>(*wrong)]->setFocus();
         return;
     }

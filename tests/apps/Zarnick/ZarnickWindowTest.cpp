@@ -24,12 +24,15 @@
 #include "apps/Zarnick/InputForm.h"
 #include "apps/Zarnick/PictureArea.h"
 #include "apps/tessel-cli/MenusCommand.h"
+#include "core/image/Messages.h"
 #include "core/menus/MenuFiles.h"
 #include "core/sample/SampleImage.h"
+#include "support/RecordingMessages.h"
 #include "support/TempDir.h"
 
 using namespace zarnick;
 using testsupport::ReadBytes;
+using testsupport::RecordingMessages;
 using testsupport::TempDir;
 using testsupport::WriteBytes;
 using Bytes = std::vector<std::uint8_t>;
@@ -38,14 +41,9 @@ namespace {
 
 const QColor kBackground(190, 175, 110);
 
+// The dialogs that are no message; messages go to RecordingMessages.
 class FakeDialogs : public DesignerDialogs {
   public:
-    struct Shown {
-        QString title;
-        QString text;
-        bool error;
-    };
-
     ChooserResult chooseFile(QWidget*, const ChooserSetup& setup) override {
         setups.push_back(setup);
         if (choices.empty()) {
@@ -67,9 +65,6 @@ class FakeDialogs : public DesignerDialogs {
         }
         return next;
     }
-    void showMessage(QWidget*, const QString& title, const QString& text, bool error) override {
-        shown.push_back({title, text, error});
-    }
     void runValueDialog(InputForm& form) override {
         ++valueDialogs;
         if (onValueDialog) {
@@ -81,7 +76,6 @@ class FakeDialogs : public DesignerDialogs {
     std::vector<ChooserSetup> setups;
     std::deque<QString> answers;  // a null text cancels
     std::vector<std::pair<QString, QString>> asked;
-    std::vector<Shown> shown;
     std::function<void(InputForm&)> onValueDialog;
     int valueDialogs = 0;
 };
@@ -148,10 +142,21 @@ class ZarnickWindowTest : public QObject {
     std::unique_ptr<TempDir> dir_;
     std::filesystem::path menus_;
     std::unique_ptr<FakeDialogs> dialogs_;
+    std::unique_ptr<RecordingMessages> messages_;
+
+    QString shownTitle(std::size_t k) const {
+        return QString::fromStdString(messages_->shown.at(k).title);
+    }
+    QString shownText(std::size_t k) const {
+        return QString::fromStdString(messages_->shown.at(k).text);
+    }
+    bool shownAsError(std::size_t k) const {
+        return messages_->shown.at(k).severity == romimage::Severity::Error;
+    }
 
     std::unique_ptr<Form1> started(const QString& menu) {
         dialogs_->choices.push_back(makeNew(menu));
-        auto window = std::make_unique<Form1>(menus_, *dialogs_);
+        auto window = std::make_unique<Form1>(menus_, *dialogs_, *messages_);
         if (!window->start()) {
             return nullptr;
         }
@@ -164,10 +169,11 @@ class ZarnickWindowTest : public QObject {
         dir_ = std::make_unique<TempDir>();
         menus_ = dir_->path() / "menus";
         dialogs_ = std::make_unique<FakeDialogs>();
+        messages_ = std::make_unique<RecordingMessages>();
     }
 
     void startUpWithoutAMenuEndsTheProgram() {
-        Form1 window(menus_, *dialogs_);
+        Form1 window(menus_, *dialogs_, *messages_);
         QVERIFY(!window.start());
         QVERIFY(std::filesystem::is_directory(menus_));
         QCOMPARE(dialogs_->setups.size(), std::size_t{1});
@@ -191,14 +197,14 @@ class ZarnickWindowTest : public QObject {
         // A path elsewhere stands for the menu of that name in the menus
         // folder, as in the chooser.
         for (const auto& named : {menus_ / "Barn.zkm", dir_->path() / "Barn.ZKM"}) {
-            Form1 window(menus_, *dialogs_);
+            Form1 window(menus_, *dialogs_, *messages_);
             QVERIFY(window.start(qpath(named)));
             QCOMPARE(window.design().name(), std::string("Barn"));
             QCOMPARE(window.design().cell(3), cell);
             QCOMPARE(window.area(Form1::Menu)->picture(), picture);
             QVERIFY(dialogs_->setups.empty());
         }
-        QVERIFY(dialogs_->shown.empty());
+        QVERIFY(messages_->shown.empty());
         QVERIFY(ReadBytes(menus_ / "Barn.zkm") == bytesOf(text));
         QVERIFY(ReadBytes(menus_ / "Barn.bmp") == pictureBytes);
     }
@@ -210,14 +216,15 @@ class ZarnickWindowTest : public QObject {
         const Bytes big = ReadBytes(menus_ / "Big.bmp");
         {
             std::ostringstream err;
-            UnattendedDialogs unattended(err);
-            Form1 window(menus_, unattended);
+            romimage::StreamMessages stream(err, "Zarnick");
+            UnattendedDialogs unattended(stream);
+            Form1 window(menus_, unattended, stream);
             QVERIFY(!window.start(qpath(menus_ / "Big.zkm")));
-            QCOMPARE(unattended.messages(), 2);
+            QCOMPARE(stream.count(), 2);
             const std::string said = err.str();
-            QVERIFY2(said.find("Zarnick: Errors with Ads: This ERROR is brought to you by ") == 0,
-                     said.c_str());
-            QVERIFY(said.find("\n\n481 = Not a picture that can be used (") != std::string::npos);
+            QVERIFY2(said.find("Zarnick: This ERROR is brought to you by ") == 0, said.c_str());
+            QVERIFY(said.find(":\nZarnick: \nZarnick: 481 = Not a picture that can be used (") !=
+                    std::string::npos);
             QVERIFY(said.find("256 x 352 pixels") != std::string::npos);
             QVERIFY(said.find("\r") == std::string::npos);
             QVERIFY(said.find("Zarnick: Open MENU: nobody is there to choose") !=
@@ -228,18 +235,22 @@ class ZarnickWindowTest : public QObject {
         {
             // Nothing named: the chooser is not shown, and nothing opens.
             std::ostringstream err;
-            UnattendedDialogs unattended(err);
-            Form1 window(menus_, unattended);
+            romimage::StreamMessages stream(err, "Zarnick");
+            UnattendedDialogs unattended(stream);
+            Form1 window(menus_, unattended, stream);
             QVERIFY(!window.start());
-            QCOMPARE(unattended.messages(), 1);
+            QCOMPARE(stream.count(), 1);
+            QCOMPARE(err.str(), std::string("Zarnick: Open MENU: nobody is there to choose; give "
+                                            "the menu on the command line\n"));
         }
         {
             QVERIFY(gradient(128, 176).save(qpath(menus_ / "Big.bmp"), "BMP"));
             std::ostringstream err;
-            UnattendedDialogs unattended(err);
-            Form1 window(menus_, unattended);
+            romimage::StreamMessages stream(err, "Zarnick");
+            UnattendedDialogs unattended(stream);
+            Form1 window(menus_, unattended, stream);
             QVERIFY(window.start(qpath(menus_ / "Big.zkm")));
-            QCOMPARE(unattended.messages(), 0);
+            QCOMPARE(stream.count(), 0);
             QVERIFY(err.str().empty());
         }
     }
@@ -253,7 +264,7 @@ class ZarnickWindowTest : public QObject {
         const QImage picture(qpath(menus_ / "Barn.bmp"));
         QCOMPARE(picture.size(), QSize(128, 176));
         QVERIFY(allOneColour(picture, kBackground));
-        QVERIFY(dialogs_->shown.empty());
+        QVERIFY(messages_->shown.empty());
     }
 
     void anExistingMenuIsOpenedWhateverTheLetterCase() {
@@ -324,7 +335,7 @@ class ZarnickWindowTest : public QObject {
             emit menuArea->pressed(outside, Qt::LeftButton, Qt::NoModifier);
         }
         QCOMPARE(dialogs_->valueDialogs, 0);
-        QVERIFY(dialogs_->shown.empty());
+        QVERIFY(messages_->shown.empty());
     }
 
     void aPictureThatCannotBeUsedWholeIsRefusedAndNotOverwritten() {
@@ -351,21 +362,20 @@ class ZarnickWindowTest : public QObject {
             {"one row too high", bitmapOf(128, 177), "128 x 177 pixels"},
         };
         for (const auto& c : cases) {
-            dialogs_->shown.clear();
+            messages_->shown.clear();
             WriteBytes(menus_ / "Hay.zkm", bytesOf(std::string(2376, '2')));
             WriteBytes(menus_ / "Hay.bmp", c.picture);
             const Bytes values = ReadBytes(menus_ / "Barn.zkm");
             const Bytes picture = ReadBytes(menus_ / "Barn.bmp");
             QVERIFY2(!window->openMenu(QStringLiteral("Hay")), c.what);
             QCOMPARE(window->design().name(), std::string("Barn"));
-            QCOMPARE(dialogs_->shown.size(), std::size_t{1});
-            QCOMPARE(dialogs_->shown[0].title, QStringLiteral("Errors with Ads"));
-            QVERIFY(dialogs_->shown[0].text.startsWith(
-                QStringLiteral("This ERROR is brought to you by ")));
-            QVERIFY2(dialogs_->shown[0].text.contains(QStringLiteral(":\r\n\r\n481 = ")), c.what);
-            QVERIFY2(dialogs_->shown[0].text.contains(QString::fromLatin1(c.says)),
-                     qPrintable(dialogs_->shown[0].text));
-            QVERIFY2(dialogs_->shown[0].text.contains(qpath(menus_ / "Hay.bmp")), c.what);
+            QCOMPARE(messages_->shown.size(), std::size_t{1});
+            QCOMPARE(shownTitle(0), QStringLiteral("Errors with Ads"));
+            QVERIFY(shownAsError(0));
+            QVERIFY(shownText(0).startsWith(QStringLiteral("This ERROR is brought to you by ")));
+            QVERIFY2(shownText(0).contains(QStringLiteral(":\r\n\r\n481 = ")), c.what);
+            QVERIFY2(shownText(0).contains(QString::fromLatin1(c.says)), qPrintable(shownText(0)));
+            QVERIFY2(shownText(0).contains(qpath(menus_ / "Hay.bmp")), c.what);
             // Nothing written, now or by the next change of the open menu.
             window->deleteCell();
             QVERIFY(ReadBytes(menus_ / "Hay.bmp") == c.picture);
@@ -385,7 +395,7 @@ class ZarnickWindowTest : public QObject {
         auto window = started(QStringLiteral("Full.zkm"));
         QVERIFY(window);
         QCOMPARE(window->area(Form1::Menu)->picture(), full);
-        QVERIFY(dialogs_->shown.empty());
+        QVERIFY(messages_->shown.empty());
     }
 
     void copyingFromTheSourcePlacesItsSquareAtTheMenuCursor() {
@@ -431,12 +441,12 @@ class ZarnickWindowTest : public QObject {
         const Bytes before = ReadBytes(menus_ / "Barn.bmp");
         QTest::mouseClick(sourceArea, Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
         QVERIFY(ReadBytes(menus_ / "Barn.bmp") == before);
-        QVERIFY(dialogs_->shown.empty());
+        QVERIFY(messages_->shown.empty());
 
         dialogs_->choices.push_back({ChooserResult::Kind::Chosen, qpath(menus_ / "Barn.zkm")});
         window->changeImage();
-        QCOMPARE(dialogs_->shown.size(), std::size_t{1});
-        QVERIFY(dialogs_->shown[0].text.contains(QStringLiteral("481 = ")));
+        QCOMPARE(messages_->shown.size(), std::size_t{1});
+        QVERIFY(shownText(0).contains(QStringLiteral("481 = ")));
         QCOMPARE(sourceArea->picture().pixelColor(10, 20), source.pixelColor(10, 20));
         // A bitmap cut short is refused too, rather than shown with whatever
         // memory held where it ends.
@@ -444,16 +454,16 @@ class ZarnickWindowTest : public QObject {
         WriteBytes(dir_->path() / "cut.bmp", Bytes(whole.begin(), whole.begin() + 621));
         dialogs_->choices.push_back({ChooserResult::Kind::Chosen, qpath(dir_->path() / "cut.bmp")});
         window->changeImage();
-        QCOMPARE(dialogs_->shown.size(), std::size_t{2});
-        QVERIFY(dialogs_->shown[1].text.contains(QStringLiteral("481 = ")));
-        QVERIFY(dialogs_->shown[1].text.contains(QStringLiteral("cut short: 621 bytes")));
+        QCOMPARE(messages_->shown.size(), std::size_t{2});
+        QVERIFY(shownText(1).contains(QStringLiteral("481 = ")));
+        QVERIFY(shownText(1).contains(QStringLiteral("cut short: 621 bytes")));
         QCOMPARE(sourceArea->picture().pixelColor(10, 20), source.pixelColor(10, 20));
         // A missing file says so.
         dialogs_->choices.push_back(
             {ChooserResult::Kind::Chosen, qpath(dir_->path() / "none.bmp")});
         window->changeImage();
-        QCOMPARE(dialogs_->shown.size(), std::size_t{3});
-        QVERIFY(dialogs_->shown[2].text.contains(QStringLiteral("53 = File not found")));
+        QCOMPARE(messages_->shown.size(), std::size_t{3});
+        QVERIFY(shownText(2).contains(QStringLiteral("53 = File not found")));
     }
 
     void functionKeysCopyValuesAndDigitsPasteThemWithoutThePicture() {
@@ -531,8 +541,8 @@ class ZarnickWindowTest : public QObject {
     }
 
     void theValueDialogsEdgeCases() {
-        FakeDialogs dialogs;
-        InputForm form(gradient(16, 16), "Barn", "001044002044017044018250007", dialogs);
+        RecordingMessages messages;
+        InputForm form(gradient(16, 16), "Barn", "001044002044017044018250007", messages);
         QVERIFY(!form.hasPalettePicture());
         QVERIFY(form.priorityShowsOn());
         QVERIFY(form.paletteOption(3)->isChecked());
@@ -557,8 +567,10 @@ class ZarnickWindowTest : public QObject {
         QTest::keyClick(form.field(4), Qt::Key_Return);
         QVERIFY(form.field(5)->hasFocus());
         form.setValuesButton()->click();
-        QCOMPARE(dialogs.shown.size(), std::size_t{1});
-        QCOMPARE(dialogs.shown[0].text, QStringLiteral("Values must be between 0 and 255"));
+        QCOMPARE(messages.shown.size(), std::size_t{1});
+        QCOMPARE(messages.shown[0].text, std::string("Values must be between 0 and 255"));
+        QCOMPARE(messages.shown[0].title, std::string("Zarnick"));
+        QVERIFY(messages.shown[0].severity == romimage::Severity::Information);
         QVERIFY(!form.result());
         QVERIFY(form.isVisible());
         QVERIFY(form.field(4)->hasFocus());
@@ -579,12 +591,12 @@ class ZarnickWindowTest : public QObject {
     }
 
     void thePalettePictureFollowsTheMenuName() {
-        FakeDialogs dialogs;
+        RecordingMessages messages;
         const std::pair<const char*, bool> cases[] = {
             {"Ranch_Auto 01", true}, {"MOUNTAIN", true}, {"town_shops", true},
             {"Barn", false},         {"Ran", false},     {"Null_Menu", false}};
         for (const auto& [name, picture] : cases) {
-            InputForm form(gradient(16, 16), name, "", dialogs);
+            InputForm form(gradient(16, 16), name, "", messages);
             QCOMPARE(form.hasPalettePicture(), picture);
             QVERIFY(form.paletteOption(0)->isChecked());
             QCOMPARE(form.field(8)->text(), QStringLiteral("0"));
@@ -639,7 +651,7 @@ class ZarnickWindowTest : public QObject {
         std::filesystem::remove(menus_ / "Barn");
         window->compileMenu();
         QVERIFY(ReadBytes(menus_ / "Barn") == compiled);
-        QVERIFY(dialogs_->shown.empty());
+        QVERIFY(messages_->shown.empty());
 
         // Cancelled or empty: nothing; a missing file: the error box.
         const auto before = listing(menus_);
@@ -647,12 +659,12 @@ class ZarnickWindowTest : public QObject {
         dialogs_->answers.push_back(QStringLiteral(""));
         window->decompileMenu();
         window->decompileMenu();
-        QVERIFY(dialogs_->shown.empty());
+        QVERIFY(messages_->shown.empty());
         dialogs_->answers.push_back(QStringLiteral("Nothing Here"));
         window->decompileMenu();
-        QCOMPARE(dialogs_->shown.size(), std::size_t{1});
-        QCOMPARE(dialogs_->shown[0].title, QStringLiteral("Errors with Ads"));
-        QVERIFY(dialogs_->shown[0].text.contains(QStringLiteral("53 = File not found")));
+        QCOMPARE(messages_->shown.size(), std::size_t{1});
+        QCOMPARE(shownTitle(0), QStringLiteral("Errors with Ads"));
+        QVERIFY(shownText(0).contains(QStringLiteral("53 = File not found")));
         QCOMPARE(listing(menus_), before);
         QCOMPARE(window->design().name(), std::string("Barn"));
     }
@@ -661,9 +673,10 @@ class ZarnickWindowTest : public QObject {
         auto window = started(QStringLiteral("Barn"));
         QVERIFY(window);
         window->action(QStringLiteral("&About ZK"))->trigger();
-        QCOMPARE(dialogs_->shown.size(), std::size_t{1});
-        QVERIFY(dialogs_->shown[0].text.startsWith(QStringLiteral("Zarnick (ZK)\r\n     ")));
-        QVERIFY(!dialogs_->shown[0].error);
+        QCOMPARE(messages_->shown.size(), std::size_t{1});
+        QVERIFY(shownText(0).startsWith(QStringLiteral("Zarnick (ZK)\r\n     ")));
+        QVERIFY(!shownAsError(0));
+        QCOMPARE(shownTitle(0), QStringLiteral("About ZK"));
         for (const char* caption : {"&Open", "&Compile", "&Decompile", "&Exit", "&Change"}) {
             QVERIFY2(window->action(QString::fromLatin1(caption)), caption);
         }
@@ -701,7 +714,7 @@ class ZarnickWindowTest : public QObject {
         hover(menuArea, QPoint(17, 1));
         QTest::keyClick(menuArea, Qt::Key_1);
         window->compileMenu();
-        QVERIFY(dialogs_->shown.empty());
+        QVERIFY(messages_->shown.empty());
         const menufile::MenuFolder folder(menus_);
         const auto compiled = folder.readCompiled(menu);
         QVERIFY(compiled.ok());
