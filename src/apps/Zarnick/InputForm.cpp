@@ -260,10 +260,8 @@ void InputForm::flipVertically() {
 }
 
 void InputForm::SetValues() {
-    for (int k = 0; k < kFieldCount; ++k) {
-        values_.setField(k,
-                         FieldNumber(fields_[static_cast<std::size_t>(k)]->text().toStdString()));
-    }
+    // The values follow every edit of the fields (textChanged), so they are
+    // not read back from the fields here.
     if (const auto wrong = values_.firstOutOfRange()) {
         messages_.inform(kProgramName.toStdString(), kRangeMessage.toStdString());
         fields_[static_cast<std::size_t>(*wrong)]->setFocus();

@@ -23,6 +23,7 @@
 #include "apps/Zarnick/Form1.h"
 #include "apps/Zarnick/InputForm.h"
 #include "apps/Zarnick/PictureArea.h"
+#include "apps/Zarnick/ZarnickFakes.h"
 #include "apps/tessel-cli/MenusCommand.h"
 #include "core/image/Messages.h"
 #include "core/menus/MenuFiles.h"
@@ -35,105 +36,7 @@ using testsupport::ReadBytes;
 using testsupport::RecordingMessages;
 using testsupport::TempDir;
 using testsupport::WriteBytes;
-using Bytes = std::vector<std::uint8_t>;
-
-namespace {
-
-const QColor kBackground(190, 175, 110);
-
-// The dialogs that are no message; messages go to RecordingMessages.
-class FakeDialogs : public DesignerDialogs {
-  public:
-    ChooserResult chooseFile(QWidget*, const ChooserSetup& setup) override {
-        setups.push_back(setup);
-        if (choices.empty()) {
-            return {};
-        }
-        ChooserResult next = choices.front();
-        choices.pop_front();
-        return next;
-    }
-    std::optional<QString> askText(QWidget*, const QString& prompt, const QString& title) override {
-        asked.emplace_back(prompt, title);
-        if (answers.empty()) {
-            return std::nullopt;
-        }
-        const QString next = answers.front();
-        answers.pop_front();
-        if (next.isNull()) {
-            return std::nullopt;
-        }
-        return next;
-    }
-    void runValueDialog(InputForm& form) override {
-        ++valueDialogs;
-        if (onValueDialog) {
-            onValueDialog(form);
-        }
-    }
-
-    std::deque<ChooserResult> choices;
-    std::vector<ChooserSetup> setups;
-    std::deque<QString> answers;  // a null text cancels
-    std::vector<std::pair<QString, QString>> asked;
-    std::function<void(InputForm&)> onValueDialog;
-    int valueDialogs = 0;
-};
-
-ChooserResult makeNew(const QString& name) {
-    return {ChooserResult::Kind::MakeNew, name};
-}
-
-std::vector<std::string> listing(const std::filesystem::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-Bytes bytesOf(const std::string& text) {
-    return {text.begin(), text.end()};
-}
-
-QString qpath(const std::filesystem::path& path) {
-    return QString::fromStdString(path.string());
-}
-
-bool allOneColour(const QImage& image, const QColor& colour) {
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            if (image.pixelColor(x, y) != colour) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
-
-// A source picture in which every pixel differs from its neighbours.
-QImage gradient(int width, int height) {
-    QImage image(width, height, QImage::Format_RGB32);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            image.setPixelColor(x, y, QColor(x * 2 % 256, y * 2 % 256, (x + y) % 256));
-        }
-    }
-    return image;
-}
-
-// A pointer move; with modifiers as the area reports it (QTest moves the
-// pointer without keys held).
-void hover(PictureArea* area, QPoint pixel, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    if (modifiers == Qt::NoModifier) {
-        QTest::mouseMove(area, pixel);
-    } else {
-        emit area->hovered(pixel, modifiers);
-    }
-}
-
-}  // namespace
+using namespace zarnicktest;
 
 class ZarnickWindowTest : public QObject {
     Q_OBJECT
@@ -419,10 +322,12 @@ class ZarnickWindowTest : public QObject {
         hover(menuArea, QPoint(70, 100));
         QVERIFY(!sourceArea->cursorVisible());
         QCOMPARE(menuArea->cursorPosition(), QPoint(64, 96));
+        QCOMPARE(window->design().selectedCell(), 6 * 8 + 4);
         hover(sourceArea, QPoint(40, 20));
         QVERIFY(sourceArea->cursorVisible());
         QCOMPARE(sourceArea->cursorPosition(), QPoint(32, 16));
         QCOMPARE(menuArea->cursorPosition(), QPoint(64, 96));
+        QCOMPARE(window->design().selectedCell(), 6 * 8 + 4);
         QTest::mouseClick(sourceArea, Qt::LeftButton, Qt::NoModifier, QPoint(40, 20));
         QCOMPARE(menuArea->square(QPoint(64, 96)), source.copy(32, 16, 16, 16));
         const QImage saved(qpath(menus_ / "Barn.bmp"));
@@ -435,6 +340,7 @@ class ZarnickWindowTest : public QObject {
         hover(sourceArea, QPoint(100, 50), Qt::ShiftModifier);
         QCOMPARE(sourceArea->cursorPosition(), QPoint(32, 16));
         QCOMPARE(menuArea->cursorPosition(), QPoint(96, 48));
+        QCOMPARE(window->design().selectedCell(), 3 * 8 + 6);
         QTest::mouseClick(sourceArea, Qt::LeftButton, Qt::ControlModifier, QPoint(101, 51));
         QCOMPARE(menuArea->square(QPoint(96, 48)), source.copy(32, 16, 16, 16));
         // A right press on the source does nothing.
@@ -464,6 +370,32 @@ class ZarnickWindowTest : public QObject {
         window->changeImage();
         QCOMPARE(messages_->shown.size(), std::size_t{3});
         QVERIFY(shownText(2).contains(QStringLiteral("53 = File not found")));
+    }
+
+    void theStatusLineAndTheCursorFollowTheDesignsCell() {
+        std::filesystem::create_directories(menus_);
+        std::string text(2376, '0');
+        text.replace(27 * 9, 27, "001032002032017032018032007");
+        WriteBytes(menus_ / "Barn.zkm", bytesOf(text));
+        auto window = started(QStringLiteral("Barn"));
+        QVERIFY(window);
+        PictureArea* menuArea = window->area(Form1::Menu);
+        hover(menuArea, QPoint(20, 20));  // cell 9
+        QCOMPARE(window->design().selectedCell(), 9);
+        QCOMPARE(menuArea->cursorPosition(), QPoint(16, 16));
+        QCOMPARE(window->statusLine()->text(),
+                 QStringLiteral("Menu cell 9 (row 1, column 1)\nGraphic: 1 32 2 32 17 32 18 32\n"
+                                "Object: 7"));
+        // A pasted slot shows at once, though nothing is saved yet.
+        emit menuArea->keyPressed(Qt::Key_F2, Qt::NoModifier);
+        hover(menuArea, QPoint(120, 170));  // cell 87
+        emit menuArea->keyPressed(Qt::Key_2, Qt::NoModifier);
+        QCOMPARE(window->design().cell(87), std::string("001032002032017032018032007"));
+        QVERIFY(
+            window->statusLine()->text().startsWith(QStringLiteral("Menu cell 87 (row 10, "
+                                                                   "column 7)\nGraphic: 1 32")));
+        QVERIFY(ReadBytes(menus_ / "Barn.zkm") == bytesOf(text));
+        QVERIFY(messages_->shown.empty());
     }
 
     void functionKeysCopyValuesAndDigitsPasteThemWithoutThePicture() {
@@ -538,69 +470,6 @@ class ZarnickWindowTest : public QObject {
                      .copy(16, 32, 16, 16)
                      .convertToFormat(QImage::Format_RGB32),
                  square.mirrored(true, true));
-    }
-
-    void theValueDialogsEdgeCases() {
-        RecordingMessages messages;
-        InputForm form(gradient(16, 16), "Barn", "001044002044017044018250007", messages);
-        QVERIFY(!form.hasPalettePicture());
-        QVERIFY(form.priorityShowsOn());
-        QVERIFY(form.paletteOption(3)->isChecked());
-        QCOMPARE(form.field(1)->text(), QStringLiteral("44"));
-        QCOMPARE(form.field(0)->text(), QStringLiteral("1"));
-        form.paletteOption(5)->click();
-        QCOMPARE(form.field(1)->text(), QStringLiteral("52"));
-        QCOMPARE(form.field(3)->text(), QStringLiteral("52"));
-        QCOMPARE(form.field(7)->text(), QStringLiteral("250"));  // would pass 255
-        QVERIFY(form.paletteOption(5)->isChecked());
-        form.priorityButton()->click();
-        QVERIFY(!form.priorityShowsOn());
-        QCOMPARE(form.field(1)->text(), QStringLiteral("20"));
-
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
-        form.activateWindow();
-        form.field(4)->setFocus();
-        QTest::keyClick(form.field(4), Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(form.field(4), "3x0.0");
-        QCOMPARE(form.field(4)->text(), QStringLiteral("300"));
-        QTest::keyClick(form.field(4), Qt::Key_Return);
-        QVERIFY(form.field(5)->hasFocus());
-        form.setValuesButton()->click();
-        QCOMPARE(messages.shown.size(), std::size_t{1});
-        QCOMPARE(messages.shown[0].text, std::string("Values must be between 0 and 255"));
-        QCOMPARE(messages.shown[0].title, std::string("Zarnick"));
-        QVERIFY(messages.shown[0].severity == romimage::Severity::Information);
-        QVERIFY(!form.result());
-        QVERIFY(form.isVisible());
-        QVERIFY(form.field(4)->hasFocus());
-        QCOMPARE(form.field(4)->palette().color(QPalette::Base), QColor(255, 255, 150));
-        QCOMPARE(form.field(5)->palette().color(QPalette::Base), QColor(255, 255, 255));
-        // Neither Escape nor a close request closes it.
-        QTest::keyClick(&form, Qt::Key_Escape);
-        QVERIFY(!form.close());
-        form.reject();
-        QVERIFY(form.isVisible());
-
-        form.field(4)->clear();
-        QTest::keyClicks(form.field(4), "17");
-        form.field(8)->setFocus();
-        QTest::keyClick(form.field(8), Qt::Key_Enter);
-        QCOMPARE(form.result(), std::optional<std::string>("001020002020017020018218007"));
-        QVERIFY(!form.isVisible());
-    }
-
-    void thePalettePictureFollowsTheMenuName() {
-        RecordingMessages messages;
-        const std::pair<const char*, bool> cases[] = {
-            {"Ranch_Auto 01", true}, {"MOUNTAIN", true}, {"town_shops", true},
-            {"Barn", false},         {"Ran", false},     {"Null_Menu", false}};
-        for (const auto& [name, picture] : cases) {
-            InputForm form(gradient(16, 16), name, "", messages);
-            QCOMPARE(form.hasPalettePicture(), picture);
-            QVERIFY(form.paletteOption(0)->isChecked());
-            QCOMPARE(form.field(8)->text(), QStringLiteral("0"));
-        }
     }
 
     void deleteEmptiesTheCellAndPaintsTheBlankTile() {
