@@ -15,6 +15,8 @@ class MessageBoxes : public romimage::Messages {
   public:
     explicit MessageBoxes(QWidget* parent = nullptr) : parent_(parent) {}
     void setParent(QWidget* parent) { parent_ = parent; }
+    // Which answer Enter gives to a question; No unless set.
+    void setYesByDefault(bool yes) { yesByDefault_ = yes; }
 
     void show(romimage::Severity severity, const std::string& title,
               const std::string& text) override;
@@ -24,6 +26,7 @@ class MessageBoxes : public romimage::Messages {
     QWidget* parentWindow() const;
 
     QPointer<QWidget> parent_;
+    bool yesByDefault_ = false;
 };
 
 // Texts keep the game tools' CR LF line ends; a message box wants line feeds.

@@ -26,8 +26,12 @@ void DorvaneSplash::paintEvent(QPaintEvent*) {
     painter.drawImage(0, 0, picture_);
 }
 
-DorvaneStartup::DorvaneStartup(std::filesystem::path menusFolder, Prompts& prompts, int splashMs)
-    : menusFolder_(std::move(menusFolder)), prompts_(prompts), splashMs_(splashMs) {}
+DorvaneStartup::DorvaneStartup(std::filesystem::path menusFolder, Prompts& prompts,
+                               romimage::Messages& messages, int splashMs)
+    : menusFolder_(std::move(menusFolder)),
+      prompts_(prompts),
+      messages_(messages),
+      splashMs_(splashMs) {}
 
 DorvaneStartup::~DorvaneStartup() = default;
 
@@ -39,7 +43,7 @@ void DorvaneStartup::start(const QString& openAtStart) {
 }
 
 void DorvaneStartup::showWindow() {
-    window_ = std::make_unique<PointerWindow>(menusFolder_, prompts_);
+    window_ = std::make_unique<PointerWindow>(menusFolder_, prompts_, messages_);
     if (window_->ended()) {
         splash_->close();
         return;

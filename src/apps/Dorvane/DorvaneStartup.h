@@ -7,6 +7,8 @@
 #include <QString>
 #include <QWidget>
 
+#include "core/image/Messages.h"
+
 namespace dorvane {
 
 class PointerWindow;
@@ -30,7 +32,8 @@ class DorvaneSplash : public QWidget {
 class DorvaneStartup : public QObject {
     Q_OBJECT
   public:
-    DorvaneStartup(std::filesystem::path menusFolder, Prompts& prompts, int splashMs = 1200);
+    DorvaneStartup(std::filesystem::path menusFolder, Prompts& prompts,
+                   romimage::Messages& messages, int splashMs = 1200);
     ~DorvaneStartup() override;
 
     // Shows the splash, then the main window; a path named on the command
@@ -47,6 +50,7 @@ class DorvaneStartup : public QObject {
 
     std::filesystem::path menusFolder_;
     Prompts& prompts_;
+    romimage::Messages& messages_;
     int splashMs_;
     QString openAtStart_;
     std::unique_ptr<DorvaneSplash> splash_;

@@ -80,18 +80,21 @@ QToolButton* pictureButton(QWidget* parent, const QIcon& icon, const QString& ti
 
 }  // namespace
 
-PointerWindow::PointerWindow(std::filesystem::path menusFolder, Prompts& prompts, QWidget* parent)
+PointerWindow::PointerWindow(std::filesystem::path menusFolder, Prompts& prompts,
+                             romimage::Messages& messages, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       menusFolder_(std::move(menusFolder)),
       prompts_(prompts),
+      messages_(messages),
       unknownTile_(UnknownTilePicture()) {
     setWindowIcon(DorvaneIcon());
     setWindowTitle(qtext(kInitialCaption));
     buildWidgets();
     buildMenus();
     setFixedSize(kWindowWidth, kWindowHeight);
-    loadMenus();
+    session_.onChanged([this](const Change& change) { changed(change); });
+    session_.LoadMenus(menusFolder_);
     // The first page in front, door 0 chosen.
     pageScroll_->setValue(0);
     ChooseDoor(0, 0);
@@ -240,8 +243,13 @@ void PointerWindow::buildMenus() {
     QAction* down = halfTileMenu_->addAction(kDownHalf);
     for (QAction* half : {right, down}) {
         half->setCheckable(true);
-        connect(half, &QAction::triggered, this,
-                [this, half, right] { toggleHalfTile(half == right); });
+        connect(half, &QAction::triggered, this, [this, half, right] {
+            if (half == right) {
+                session_.ToggleRightHalfTile();
+            } else {
+                session_.ToggleDownHalfTile();
+            }
+        });
     }
 
     const std::pair<QToolButton*, QMenu*> popups[] = {{patchFileButton_, patchFileMenu_},
@@ -265,13 +273,33 @@ QAction* PointerWindow::action(const QString& caption) const {
     return nullptr;
 }
 
-void PointerWindow::loadMenus() {
-    session_.LoadMenus(menusFolder_);
-    menuPictures_.clear();
-    std::string problems;
-    if (const auto unreadable = session_.MenuProblems()) {
-        problems = unreadable->detail;
+void PointerWindow::changed(const Change& change) {
+    if (const auto* loaded = std::get_if<MenusLoaded>(&change)) {
+        loadMenus(*loaded);
+    } else if (std::holds_alternative<PatchOpened>(change)) {
+        patchOpened();
+    } else if (std::holds_alternative<DoorSelected>(change)) {
+        doorSelected();
+    } else if (std::holds_alternative<HalfTilesSet>(change)) {
+        halfTilesSet();
+    } else if (const auto* moved = std::get_if<ViewMoved>(&change)) {
+        if (moved->how == ViewMoved::How::AreaChosen) {
+            otherAreasAction_->setEnabled(true);
+            areaChosen();
+        } else {
+            DrawView();
+            placedSquareFollowsTheMap();
+            // The cell under the pointer shows another tile now.
+            lastCell_ = -1;
+        }
+    } else if (std::holds_alternative<DoorPlaced>(change)) {
+        showStatus();
     }
+}
+
+void PointerWindow::loadMenus(const MenusLoaded& loaded) {
+    menuPictures_.clear();
+    std::string problems = loaded.problems;
     for (const menufile::LoadedMenu& menu : session_.menus().menus) {
         QImage picture =
             QImage::fromData(menu.picture.data(), static_cast<int>(menu.picture.size()));
@@ -286,7 +314,7 @@ void PointerWindow::loadMenus() {
     }
     showStatus();
     if (!problems.empty()) {
-        report({FaultKind::MenuUnreadable, Step::LoadMenus, problems});
+        report(FaultError(FaultKind::MenuUnreadable, Step::LoadMenus, problems));
     }
 }
 
@@ -316,11 +344,9 @@ void PointerWindow::NewPatch() {
         return;
     }
     lastFolder_ = QFileInfo(chosen).absolutePath();
-    if (const auto failed = session_.NewPatch(chosen.toStdString())) {
-        report(*failed);
-        return;
+    if (const auto opened = session_.NewPatch(chosen.toStdString()); !opened) {
+        report(opened.failure());
     }
-    patchOpened();
 }
 
 void PointerWindow::OpenPatch() {
@@ -330,20 +356,17 @@ void PointerWindow::OpenPatch() {
         return;
     }
     lastFolder_ = QFileInfo(chosen).absolutePath();
-    if (const auto failed = session_.OpenPatch(romimage::ImageBasePath(chosen.toStdString()))) {
-        report(*failed);
-        return;
+    if (const auto opened = session_.OpenPatch(romimage::ImageBasePath(chosen.toStdString()));
+        !opened) {
+        report(opened.failure());
     }
-    patchOpened();
 }
 
 void PointerWindow::OpenAtStart(const QString& path) {
     lastFolder_ = QFileInfo(path).absolutePath();
-    if (const auto failed = session_.OpenAtStart(path.toStdString())) {
-        report(*failed);
-        return;
+    if (const auto opened = session_.OpenAtStart(path.toStdString()); !opened) {
+        report(opened.failure());
     }
-    patchOpened();
 }
 
 void PointerWindow::patchOpened() {
@@ -355,12 +378,9 @@ void PointerWindow::patchOpened() {
 }
 
 void PointerWindow::ChooseMap(MapKind kind) {
-    if (const auto failed = session_.ChooseMap(kind)) {
-        report(*failed);
-        return;
+    if (const auto chosen = session_.ChooseMap(kind); !chosen) {
+        report(chosen.failure());
     }
-    otherAreasAction_->setEnabled(true);
-    areaChosen();
 }
 
 void PointerWindow::ChooseOtherArea() {
@@ -371,11 +391,9 @@ void PointerWindow::ChooseOtherArea() {
     if (!entry) {
         return;
     }
-    if (const auto failed = session_.ChooseOtherArea(*entry)) {
-        report(*failed);
-        return;
+    if (const auto chosen = session_.ChooseOtherArea(*entry); !chosen) {
+        report(chosen.failure());
     }
-    areaChosen();
 }
 
 void PointerWindow::areaChosen() {
@@ -437,47 +455,43 @@ void PointerWindow::scrolled(QScrollBar* bar) {
         return;
     }
     bar->setEnabled(false);
-    const auto failed = session_.ScrollTo(hScroll_->value(), vScroll_->value());
-    if (failed) {
+    const auto moved = session_.ScrollTo(hScroll_->value(), vScroll_->value());
+    if (!moved) {
         // Abandoned: the bars show the origin the view still has.
         const QSignalBlocker blockH(hScroll_);
         const QSignalBlocker blockV(vScroll_);
         hScroll_->setValue(session_.originColumn());
         vScroll_->setValue(session_.originRowStep());
-    } else {
-        DrawView();
-        placedSquareFollowsTheMap();
+        lastCell_ = -1;
     }
     bar->setEnabled(true);
-    // The cell under the pointer shows another tile now.
-    lastCell_ = -1;
-    if (failed) {
-        report(*failed);
+    if (!moved) {
+        report(moved.failure());
     }
 }
 
-void PointerWindow::toggleHalfTile(bool right) {
-    if (right) {
-        session_.ToggleRightHalfTile();
-    } else {
-        session_.ToggleDownHalfTile();
-    }
+void PointerWindow::halfTilesSet() {
     action(kRightHalf)->setChecked(session_.halfTiles().right);
     action(kDownHalf)->setChecked(session_.halfTiles().down);
     lastCell_ = -1;
 }
 
 void PointerWindow::ChooseDoor(int list, int position) {
-    if (const auto failed = session_.SelectDoor(list, position)) {
-        report(*failed);
-        return;
+    if (const auto selected = session_.SelectDoor(list, position); !selected) {
+        report(selected.failure());
     }
+}
+
+void PointerWindow::doorSelected() {
+    const int door = session_.selectedDoor();
     for (int n = 0; n < kDoorListCount; ++n) {
-        styleList(lists_[static_cast<std::size_t>(n)], n == list);
-    }
-    QComboBox* chosen = lists_[static_cast<std::size_t>(list)];
-    if (chosen->currentIndex() != position) {
-        chosen->setCurrentIndex(position);
+        const DoorList& list = DoorLists()[static_cast<std::size_t>(n)];
+        const bool holds = door >= list.firstDoor && door < list.firstDoor + list.doorCount;
+        QComboBox* combo = lists_[static_cast<std::size_t>(n)];
+        styleList(combo, holds);
+        if (holds && combo->currentIndex() != door - list.firstDoor) {
+            combo->setCurrentIndex(door - list.firstDoor);
+        }
     }
     showStatus();
 }
@@ -502,17 +516,15 @@ void PointerWindow::mapPressed(int cell, Qt::MouseButton button) {
     }
     mapHovered(cell);
     map_->target()->setFilled(true);
-    if (const auto failed = session_.PlaceDoor(cell)) {
+    if (const auto placed = session_.PlaceDoor(cell); !placed) {
         map_->target()->setFilled(false);
-        report(*failed);
-        return;
+        report(placed.failure());
     }
-    showStatus();
 }
 
 void PointerWindow::PatchToGame() {
-    if (const auto failed = session_.PatchToGame()) {
-        report(*failed);
+    if (const auto written = session_.PatchToGame(); !written) {
+        report(written.failure());
     }
 }
 
@@ -537,17 +549,17 @@ void PointerWindow::showStatus() {
 }
 
 void PointerWindow::showHelpText(std::string_view text) {
-    prompts_.showHelp(this, qtext(text));
+    messages_.inform(kProgramName.toStdString(), std::string(text));
 }
 
-void PointerWindow::report(const Fault& fault) {
+void PointerWindow::report(const romimage::Error& error) {
     if (ended_) {
         return;
     }
-    const ErrorBoxText box = errors_.Describe(fault);
-    prompts_.showError(this, QString::fromStdString(box.title), QString::fromStdString(box.text));
+    const ErrorBoxText box = errors_.Describe(error);
+    messages_.fail(box.title, box.text);
     if (box.asksToContinue &&
-        prompts_.askYesNo(this, qtext(kContinueTitle), qtext(kContinueQuestion))) {
+        messages_.askYesNo(std::string(kContinueTitle), std::string(kContinueQuestion))) {
         errors_.Continued();
         return;
     }

@@ -9,6 +9,7 @@
 
 #include "core/doors/ErrorBox.h"
 #include "core/doors/PointerSession.h"
+#include "core/image/Messages.h"
 
 class QAction;
 class QComboBox;
@@ -31,7 +32,8 @@ class Prompts;
 class PointerWindow : public QWidget {
     Q_OBJECT
   public:
-    PointerWindow(std::filesystem::path menusFolder, Prompts& prompts, QWidget* parent = nullptr);
+    PointerWindow(std::filesystem::path menusFolder, Prompts& prompts, romimage::Messages& messages,
+                  QWidget* parent = nullptr);
     ~PointerWindow() override;
 
     // The buttons' and menus' actions, as the user starts them.
@@ -47,7 +49,7 @@ class PointerWindow : public QWidget {
     void mapHovered(int cell);
     void mapPressed(int cell, Qt::MouseButton button);
 
-    PointerSession& session() { return session_; }
+    const PointerSession& session() const { return session_; }
     const ErrorBox& errorBox() const { return errors_; }
     bool ended() const { return ended_; }
     int lastHoveredCell() const { return lastCell_; }
@@ -81,20 +83,24 @@ class PointerWindow : public QWidget {
     void buildWidgets();
     void buildMenus();
     QWidget* buildDoorPage(DoorPage page, int firstList);
-    void loadMenus();
+    void loadMenus(const MenusLoaded& loaded);
+    // What the window shows of each change of the session.
+    void changed(const Change& change);
     void patchOpened();
     void areaChosen();
+    void doorSelected();
+    void halfTilesSet();
     void scrolled(QScrollBar* bar);
     // A placed door's blue square stays on its tile as the map scrolls.
     void placedSquareFollowsTheMap();
-    void toggleHalfTile(bool right);
     void showStatus();
     void showHelpText(std::string_view text);
-    void report(const Fault& fault);
+    void report(const romimage::Error& error);
     QImage menuCell(std::size_t entry) const;
 
     std::filesystem::path menusFolder_;
     Prompts& prompts_;
+    romimage::Messages& messages_;
     PointerSession session_;
     ErrorBox errors_;
     bool ended_ = false;

@@ -1,7 +1,6 @@
 #include "apps/Dorvane/Prompts.h"
 
 #include <QApplication>
-#include <QMessageBox>
 #include <QMetaObject>
 #include <QWidget>
 
@@ -9,25 +8,6 @@
 #include "apps/Dorvane/Form1.h"
 
 namespace dorvane {
-
-QString ShownText(const QString& text) {
-    QString shown = text;
-    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    return shown;
-}
-
-void ModalPrompts::showHelp(QWidget* parent, const QString& text) {
-    QMessageBox::information(parent, kProgramName, ShownText(text));
-}
-
-void ModalPrompts::showError(QWidget* parent, const QString& title, const QString& text) {
-    QMessageBox::critical(parent, title, ShownText(text));
-}
-
-bool ModalPrompts::askYesNo(QWidget* parent, const QString& title, const QString& question) {
-    return QMessageBox::question(parent, title, question, QMessageBox::Yes | QMessageBox::No,
-                                 QMessageBox::Yes) == QMessageBox::Yes;
-}
 
 namespace {
 
@@ -59,30 +39,15 @@ QString ModalPrompts::chooseFile(QWidget* parent, const QString& caption, const 
 }
 
 std::optional<int> ModalPrompts::chooseArea(QWidget* parent) {
-    Form1 dialog([this](QWidget* owner, const QString& text) { showHelp(owner, text); }, parent);
+    Form1 dialog(
+        [this](QWidget*, const QString& text) {
+            messages_.inform(kProgramName.toStdString(), text.toStdString());
+        },
+        parent);
     if (dialog.exec() != QDialog::Accepted) {
         return std::nullopt;
     }
     return dialog.chosenEntry();
-}
-
-void UnattendedPrompts::say(const QString& text) {
-    err_ << "Dorvane: " << ShownText(text).toStdString() << "\n";
-    err_.flush();
-    ++messages_;
-}
-
-void UnattendedPrompts::showHelp(QWidget*, const QString& text) {
-    say(text);
-}
-
-void UnattendedPrompts::showError(QWidget*, const QString& title, const QString& text) {
-    say(title + QStringLiteral(" ") + text);
-}
-
-bool UnattendedPrompts::askYesNo(QWidget*, const QString&, const QString& question) {
-    say(question + QStringLiteral(" No: nobody is there to answer"));
-    return false;
 }
 
 void UnattendedPrompts::endProgram() {
@@ -91,12 +56,16 @@ void UnattendedPrompts::endProgram() {
 
 QString UnattendedPrompts::chooseFile(QWidget*, const QString& caption, const QString&,
                                       const QString&) {
-    say(caption + QStringLiteral(" nobody is there to choose; give the image on the command line"));
+    messages_.warn(
+        kProgramName.toStdString(),
+        (caption + QStringLiteral(" nobody is there to choose; give the image on the command line"))
+            .toStdString());
     return {};
 }
 
 std::optional<int> UnattendedPrompts::chooseArea(QWidget*) {
-    say(QStringLiteral("Available Areas (to appear in): nobody is there to choose"));
+    messages_.warn(kProgramName.toStdString(),
+                   "Available Areas (to appear in): nobody is there to choose");
     return std::nullopt;
 }
 

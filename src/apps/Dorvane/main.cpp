@@ -19,6 +19,8 @@
 #include "apps/Dorvane/PointerWindow.h"
 #include "apps/Dorvane/Prompts.h"
 #include "core/image/ImageArguments.h"
+#include "core/image/Messages.h"
+#include "widgets/MessageBoxes.h"
 
 int main(int argc, char* argv[]) {
     // Read before the window system is reached, so that --help and mistakes
@@ -34,16 +36,21 @@ int main(int argc, char* argv[]) {
     const QString screenshotPath = QString::fromStdString(parsed.screenshotPath);
     const bool unattended = !screenshotPath.isEmpty();
 
-    dorvane::ModalPrompts modal;
-    dorvane::UnattendedPrompts script(std::cerr);
-    dorvane::Prompts& prompts = unattended ? static_cast<dorvane::Prompts&>(script) : modal;
-    dorvane::DorvaneStartup startup(dorvane::MenusFolderOfThisProgram(), prompts);
+    widgets::MessageBoxes boxes;
+    // The error box's question waits on Yes, as the door editor always had it.
+    boxes.setYesByDefault(true);
+    romimage::StreamMessages script(std::cerr, "Dorvane");
+    romimage::Messages& messages = unattended ? static_cast<romimage::Messages&>(script) : boxes;
+    dorvane::ModalPrompts modal(messages);
+    dorvane::UnattendedPrompts nobody(messages);
+    dorvane::Prompts& prompts = unattended ? static_cast<dorvane::Prompts&>(nobody) : modal;
+    dorvane::DorvaneStartup startup(dorvane::MenusFolderOfThisProgram(), prompts, messages);
     int status = 0;
     if (unattended) {
         QObject::connect(&startup, &dorvane::DorvaneStartup::shown, &app, [&] {
             // Let the window paint once before it is saved.
             QTimer::singleShot(100, startup.window(), [&] {
-                if (script.messages() > 0) {
+                if (script.count() > 0) {
                     status = 1;
                 } else if (!startup.window()->grab().save(screenshotPath)) {
                     std::fprintf(stderr, "Dorvane: cannot write %s\n", qPrintable(screenshotPath));
@@ -55,7 +62,7 @@ int main(int argc, char* argv[]) {
     }
     startup.start(QString::fromStdString(parsed.imagePath));
     const int result = app.exec();
-    if (unattended && script.messages() > 0) {
+    if (unattended && script.count() > 0) {
         return 1;
     }
     return status != 0 ? status : result;

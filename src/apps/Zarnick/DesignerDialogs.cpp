@@ -1,7 +1,6 @@
 #include "apps/Zarnick/DesignerDialogs.h"
 
 #include <QInputDialog>
-#include <QMessageBox>
 
 #include "apps/Zarnick/CF1.h"
 #include "apps/Zarnick/InputForm.h"
@@ -25,23 +24,12 @@ std::optional<QString> StandardDialogs::askText(QWidget* parent, const QString& 
     return text;
 }
 
-void StandardDialogs::showMessage(QWidget* parent, const QString& title, const QString& text,
-                                  bool error) {
-    QMessageBox box(error ? QMessageBox::Critical : QMessageBox::Information, title, text,
-                    QMessageBox::Ok, parent);
-    box.exec();
-}
-
 void StandardDialogs::runValueDialog(InputForm& form) {
     form.exec();
 }
 
 void UnattendedDialogs::say(const QString& text) {
-    QString line = text;
-    line.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    err_ << "Zarnick: " << line.toStdString() << "\n";
-    err_.flush();
-    ++messages_;
+    messages_.warn(kProgramName.toStdString(), text.toStdString());
 }
 
 ChooserResult UnattendedDialogs::chooseFile(QWidget*, const ChooserSetup& setup) {
@@ -53,10 +41,6 @@ ChooserResult UnattendedDialogs::chooseFile(QWidget*, const ChooserSetup& setup)
 std::optional<QString> UnattendedDialogs::askText(QWidget*, const QString& prompt, const QString&) {
     say(prompt + QStringLiteral(" nobody is there to answer"));
     return std::nullopt;
-}
-
-void UnattendedDialogs::showMessage(QWidget*, const QString& title, const QString& text, bool) {
-    say(title + QStringLiteral(": ") + text);
 }
 
 void UnattendedDialogs::runValueDialog(InputForm&) {

@@ -1,13 +1,15 @@
 #pragma once
 
-// Every modal piece the menu designer shows, behind one interface, so that
-// the windows can be driven by tests without a dialog blocking them.
+// Every modal piece the menu designer shows that is no message, behind one
+// interface, so that the windows can be driven by tests without a dialog
+// blocking them. Messages go through romimage::Messages.
 
 #include <optional>
-#include <ostream>
 
 #include <QString>
 #include <QStringList>
+
+#include "core/image/Messages.h"
 
 class QWidget;
 
@@ -36,8 +38,6 @@ class DesignerDialogs {
     // A line of text; nothing when cancelled.
     virtual std::optional<QString> askText(QWidget* parent, const QString& prompt,
                                            const QString& title) = 0;
-    virtual void showMessage(QWidget* parent, const QString& title, const QString& text,
-                             bool error) = 0;
     // Shows the value dialog and returns once it has closed.
     virtual void runValueDialog(InputForm& form) = 0;
 };
@@ -48,32 +48,26 @@ class StandardDialogs : public DesignerDialogs {
     ChooserResult chooseFile(QWidget* parent, const ChooserSetup& setup) override;
     std::optional<QString> askText(QWidget* parent, const QString& prompt,
                                    const QString& title) override;
-    void showMessage(QWidget* parent, const QString& title, const QString& text,
-                     bool error) override;
     void runValueDialog(InputForm& form) override;
 };
 
-// For a run that nobody watches (--screenshot): every message goes to the
-// stream, and whatever would wait for a person gives up at once, saying so.
+// For a run that nobody watches (--screenshot): whatever would wait for a
+// person gives up at once, saying so in `messages`.
 class UnattendedDialogs : public DesignerDialogs {
   public:
-    explicit UnattendedDialogs(std::ostream& err) : err_(err) {}
+    explicit UnattendedDialogs(romimage::Messages& messages) : messages_(messages) {}
 
     ChooserResult chooseFile(QWidget* parent, const ChooserSetup& setup) override;
     std::optional<QString> askText(QWidget* parent, const QString& prompt,
                                    const QString& title) override;
-    void showMessage(QWidget* parent, const QString& title, const QString& text,
-                     bool error) override;
     void runValueDialog(InputForm& form) override;
-
-    // How many messages were written.
-    int messages() const { return messages_; }
 
   private:
     void say(const QString& text);
 
-    std::ostream& err_;
-    int messages_ = 0;
+    romimage::Messages& messages_;
 };
+
+inline const QString kProgramName = QStringLiteral("Zarnick");
 
 }  // namespace zarnick

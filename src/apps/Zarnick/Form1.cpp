@@ -62,12 +62,32 @@ QImage menuSized(const QImage& image) {
 
 }  // namespace
 
-Form1::Form1(std::filesystem::path menusFolder, DesignerDialogs& dialogs, QWidget* parent)
-    : QMainWindow(parent), design_(std::move(menusFolder)), dialogs_(dialogs) {
+Form1::Form1(std::filesystem::path menusFolder, DesignerDialogs& dialogs,
+             romimage::Messages& messages, QWidget* parent)
+    : QMainWindow(parent), design_(std::move(menusFolder)), dialogs_(dialogs), messages_(messages) {
     setWindowTitle(QStringLiteral("Zarnick"));
     buildMenus();
     buildAreas();
     sourceFolder_ = fromPath(design_.folder().path());
+    design_.onChanged([this](const Change& change) { changed(change); });
+}
+
+void Form1::changed(const Change& change) {
+    if (std::holds_alternative<MenuOpened>(change)) {
+        setTitle(menuTitle_,
+                 QStringLiteral("Menu: %1").arg(QString::fromStdString(design_.name())));
+        showStatus();
+    } else if (std::holds_alternative<CellSelected>(change)) {
+        areas_[Menu]->moveCursorTo(squareOf(design_.selectedCell()));
+        showStatus();
+    } else if (std::holds_alternative<CellChanged>(change)) {
+        showStatus();
+    }
+}
+
+QPoint Form1::squareOf(int cell) {
+    return {cell % menufile::kMenuColumns * menufile::kCellPixels,
+            cell / menufile::kMenuColumns * menufile::kCellPixels};
 }
 
 void Form1::buildMenus() {
@@ -146,8 +166,8 @@ QAction* Form1::action(const QString& caption) const {
 }
 
 bool Form1::start(const QString& chosen) {
-    if (auto problem = design_.makeFolder()) {
-        showError(*problem);
+    if (auto made = design_.MakeFolder(); !made) {
+        showError(made.failure());
     }
     for (PictureArea* area : areas_) {
         area->setPicture(QImage());
@@ -181,39 +201,42 @@ bool Form1::Open() {
 }
 
 bool Form1::openMenu(const QString& chosen) {
-    const std::string name = ReduceMenuName(chosen.toStdString());
-    if (name.empty() || name == "." || name == "..") {
-        showError({ErrorCode::BadMenuName, chosen.toStdString()});
+    const auto name = ChosenMenuName(chosen.toStdString());
+    if (!name) {
+        showError(name.failure());
         return false;
     }
-    if (const auto existing = design_.existingMenu(name)) {
+    if (const auto existing = design_.existingMenu(name.value())) {
         // The picture first: a menu is only switched once both files read.
         const std::filesystem::path pictureFile = design_.folder().pictureFile(*existing);
         QImage picture;
         if (QFileInfo::exists(fromPath(pictureFile))) {
-            if (auto problem = readPicture(fromPath(pictureFile), picture)) {
-                showError(*problem);
+            if (auto read = readPicture(fromPath(pictureFile), picture); !read) {
+                showError(read.failure());
                 return false;
             }
             // Never cut down: the next save would keep only the top-left part.
-            if (auto problem = PictureSizeProblem(pictureFile, picture.width(), picture.height())) {
-                showError(*problem);
+            if (auto fits = PictureSizeProblem(pictureFile, picture.width(), picture.height());
+                !fits) {
+                showError(fits.failure());
                 return false;
             }
         }
-        if (auto problem = design_.open(*existing)) {
-            showError(*problem);
+        // A missing picture is the background colour until the next save.
+        const QImage shown = menuSized(picture);
+        if (auto opened = design_.Open(*existing); !opened) {
+            showError(opened.failure());
             return false;
         }
-        // A missing picture is the background colour until the next save.
-        areas_[Menu]->setPicture(menuSized(picture));
+        areas_[Menu]->setPicture(shown);
     } else {
-        design_.startNew(name);
+        if (auto started = design_.StartNew(name.value()); !started) {
+            showError(started.failure());
+            return false;
+        }
         areas_[Menu]->setPicture(QImage());
         save();
     }
-    setTitle(menuTitle_, QStringLiteral("Menu: %1").arg(QString::fromStdString(design_.name())));
-    showStatus();
     return true;
 }
 
@@ -225,31 +248,32 @@ void Form1::changeImage() {
     }
 }
 
-Outcome Form1::readPicture(const QString& path, QImage& picture) const {
+romimage::Status Form1::readPicture(const QString& path, QImage& picture) const {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        return Error{QFileInfo::exists(path) ? ErrorCode::CannotRead : ErrorCode::FileMissing,
-                     path.toStdString()};
+        return DesignError(QFileInfo::exists(path) ? ErrorCode::CannotRead : ErrorCode::FileMissing,
+                           path.toStdString());
     }
     QByteArray bytes = file.readAll();
     const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.constData());
     // A bitmap cut short would load with leftover memory where it ends.
-    if (auto problem = PictureFileProblem(path.toStdString(),
-                                          {data, static_cast<std::size_t>(bytes.size())})) {
+    if (auto problem =
+            PictureFileProblem(path.toStdString(), {data, static_cast<std::size_t>(bytes.size())});
+        !problem) {
         return problem;
     }
     QBuffer buffer(&bytes);
     QImageReader reader(&buffer);
     if (!reader.read(&picture)) {
-        return Error{ErrorCode::BadPicture, path.toStdString()};
+        return DesignError(ErrorCode::BadPicture, path.toStdString());
     }
-    return std::nullopt;
+    return {};
 }
 
 bool Form1::loadSourceImage(const QString& path) {
     QImage image;
-    if (auto problem = readPicture(path, image)) {
-        showError(*problem);
+    if (auto read = readPicture(path, image); !read) {
+        showError(read.failure());
         return false;
     }
     areas_[Source]->setPicture(image);
@@ -260,8 +284,8 @@ bool Form1::loadSourceImage(const QString& path) {
 }
 
 void Form1::compileMenu() {
-    if (auto problem = design_.compile()) {
-        showError(*problem);
+    if (auto compiled = design_.Compile(); !compiled) {
+        showError(compiled.failure());
     }
 }
 
@@ -270,23 +294,25 @@ void Form1::decompileMenu() {
     if (!typed || typed->isEmpty()) {
         return;
     }
-    if (auto problem = design_.decompile(typed->toStdString())) {
-        showError(*problem);
+    if (auto written = design_.Decompile(typed->toStdString()); !written) {
+        showError(written.failure());
     }
 }
 
 void Form1::showAbout() {
-    dialogs_.showMessage(this, QString::fromLatin1(kAboutTitle.data(), kAboutTitle.size()),
-                         QString::fromStdString(AboutText(
-                             ZARNICK_VERSION_MAJOR, ZARNICK_VERSION_MINOR, ZARNICK_VERSION_PATCH)),
-                         false);
+    messages_.inform(
+        std::string(kAboutTitle),
+        AboutText(ZARNICK_VERSION_MAJOR, ZARNICK_VERSION_MINOR, ZARNICK_VERSION_PATCH));
 }
 
 void Form1::deleteCell() {
-    design_.clearCell(menufile::CellAtPixel(lastMouse_.x(), lastMouse_.y()));
-    areas_[Menu]->setSquare(areas_[Menu]->cursorPosition(), BlankTile());
+    if (auto cleared = design_.ClearCell(menufile::CellAtPixel(lastMouse_.x(), lastMouse_.y()));
+        !cleared) {
+        showError(cleared.failure());
+        return;
+    }
+    areas_[Menu]->setSquare(squareOf(design_.selectedCell()), BlankTile());
     save();
-    showStatus();
 }
 
 void Form1::areaHovered(Area area, QPoint pixel, Qt::KeyboardModifiers modifiers) {
@@ -296,15 +322,16 @@ void Form1::areaHovered(Area area, QPoint pixel, Qt::KeyboardModifiers modifiers
     }
     areas_[area]->setFocus(Qt::MouseFocusReason);
     lastMouse_ = pixel;
+    const int cell = menufile::CellAtPixel(pixel.x(), pixel.y());
     if (area == Menu) {
         areas_[Source]->showCursor(false);
-        areas_[Menu]->moveCursorTo(pixel);
+        design_.SelectCell(cell);
     } else {
         areas_[Source]->showCursor(true);
         // With a modifier held the source cursor stays where it is, and the
         // menu cursor follows the pointer instead.
         if (modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) {
-            areas_[Menu]->moveCursorTo(pixel);
+            design_.SelectCell(cell);
         } else {
             areas_[Source]->moveCursorTo(pixel);
         }
@@ -333,37 +360,38 @@ void Form1::areaPressed(Area area, QPoint pixel, Qt::MouseButton button,
 }
 
 void Form1::copySquareFromSource() {
-    areas_[Menu]->setSquare(areas_[Menu]->cursorPosition(),
+    areas_[Menu]->setSquare(squareOf(design_.selectedCell()),
                             areas_[Source]->square(areas_[Source]->cursorPosition()));
     save();
 }
 
 void Form1::editCell(QPoint pixel) {
     const int cell = menufile::CellAtPixel(pixel.x(), pixel.y());
-    const QPoint square = areas_[Menu]->cursorPosition();
-    InputForm form(areas_[Menu]->square(square), design_.name(), design_.cell(cell), dialogs_,
+    const QPoint square = squareOf(design_.selectedCell());
+    InputForm form(areas_[Menu]->square(square), design_.name(), design_.cell(cell), messages_,
                    this);
     dialogs_.runValueDialog(form);
     if (!form.result()) {
         return;
     }
-    design_.setCell(cell, *form.result());
+    if (auto set = design_.SetCell(cell, *form.result()); !set) {
+        showError(set.failure());
+        return;
+    }
     if (form.horizontalFlip() || form.verticalFlip()) {
         areas_[Menu]->setSquare(square, areas_[Menu]->square(square).mirrored(form.horizontalFlip(),
                                                                               form.verticalFlip()));
     }
     save();
-    showStatus();
 }
 
 void Form1::menuKey(int key, Qt::KeyboardModifiers modifiers) {
     const int cell = menufile::CellAtPixel(lastMouse_.x(), lastMouse_.y());
     if (key >= Qt::Key_F1 && key <= Qt::Key_F8) {
-        design_.copyToSlot(key - Qt::Key_F1 + 1, cell);
+        design_.CopyToSlot(key - Qt::Key_F1 + 1, cell);
     } else if (key >= Qt::Key_1 && key <= Qt::Key_8 && !(modifiers & Qt::KeypadModifier)) {
         // Only the values: the picture and the files wait for the next save.
-        design_.pasteSlot(key - Qt::Key_1 + 1, cell);
-        showStatus();
+        design_.PasteSlot(key - Qt::Key_1 + 1, cell);
     }
 }
 
@@ -372,20 +400,19 @@ bool Form1::save() {
     QBuffer buffer(&bmp);
     buffer.open(QIODevice::WriteOnly);
     if (!areas_[Menu]->picture().save(&buffer, "BMP")) {
-        showError({ErrorCode::PictureNotSaved, design_.pictureFile().string()});
+        showError(DesignError(ErrorCode::PictureNotSaved, design_.pictureFile().string()));
         return false;
     }
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(bmp.constData());
-    if (auto problem = design_.save({bytes, static_cast<std::size_t>(bmp.size())})) {
-        showError(*problem);
+    if (auto saved = design_.Save({bytes, static_cast<std::size_t>(bmp.size())}); !saved) {
+        showError(saved.failure());
         return false;
     }
     return true;
 }
 
-void Form1::showError(const Error& error) {
-    dialogs_.showMessage(this, QString::fromLatin1(kErrorBoxTitle.data(), kErrorBoxTitle.size()),
-                         QString::fromStdString(ErrorBoxText(error, PickSponsor())), true);
+void Form1::showError(const romimage::Error& error) {
+    messages_.fail(std::string(kErrorBoxTitle), ErrorBoxText(error, PickSponsor()));
 }
 
 void Form1::showStatus() {
@@ -393,8 +420,7 @@ void Form1::showStatus() {
         status_->clear();
         return;
     }
-    const QPoint cursor = areas_[Menu]->cursorPosition();
-    const int cell = menufile::CellAtPixel(cursor.x(), cursor.y());
+    const int cell = design_.selectedCell();
     const TileValues values = TileValues::FromCellText(design_.cell(cell));
     QStringList bytes;
     for (int k = 0; k + 1 < kFieldCount; ++k) {

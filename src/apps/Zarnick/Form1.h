@@ -8,6 +8,7 @@
 #include <QPoint>
 
 #include "apps/Zarnick/DesignerDialogs.h"
+#include "core/image/Messages.h"
 #include "core/menudesign/MenuDesign.h"
 
 class QAction;
@@ -26,7 +27,8 @@ class Form1 : public QMainWindow {
   public:
     enum Area { Source = 0, Menu = 1 };
 
-    Form1(std::filesystem::path menusFolder, DesignerDialogs& dialogs, QWidget* parent = nullptr);
+    Form1(std::filesystem::path menusFolder, DesignerDialogs& dialogs, romimage::Messages& messages,
+          QWidget* parent = nullptr);
 
     // Makes the menus folder and opens `chosen` (a menu file named on the
     // command line) as if chosen in "Open MENU", or asks for a menu until one
@@ -63,18 +65,23 @@ class Form1 : public QMainWindow {
   private:
     void buildMenus();
     void buildAreas();
+    // What the window shows of each change of the design.
+    void changed(const Change& change);
+    // The menu picture's square of a cell.
+    static QPoint squareOf(int cell);
     ChooserResult askForMenu();
     void copySquareFromSource();
     void editCell(QPoint pixel);
     bool save();
     // A picture file read whole: refused when it is a bitmap cut short or
     // cannot be loaded.
-    Outcome readPicture(const QString& path, QImage& picture) const;
-    void showError(const Error& error);
+    romimage::Status readPicture(const QString& path, QImage& picture) const;
+    void showError(const romimage::Error& error);
     void showStatus();
 
     MenuDesign design_;
     DesignerDialogs& dialogs_;
+    romimage::Messages& messages_;
     std::array<PictureArea*, 2> areas_{};
     QLabel* menuTitle_ = nullptr;
     QLabel* sourceTitle_ = nullptr;

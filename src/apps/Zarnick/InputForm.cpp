@@ -77,9 +77,9 @@ class PaletteChooser : public QWidget {
 };
 
 InputForm::InputForm(const QImage& square, const std::string& menuName, const std::string& cellText,
-                     DesignerDialogs& dialogs, QWidget* parent)
+                     romimage::Messages& messages, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint),
-      dialogs_(dialogs),
+      messages_(messages),
       values_(TileValues::FromCellText(cellText)),
       square_(square) {
     setWindowTitle(kCaption);
@@ -260,12 +260,10 @@ void InputForm::flipVertically() {
 }
 
 void InputForm::SetValues() {
-    for (int k = 0; k < kFieldCount; ++k) {
-        values_.setField(k,
-                         FieldNumber(fields_[static_cast<std::size_t>(k)]->text().toStdString()));
-    }
+    // The values follow every edit of the fields (textChanged), so they are
+    // not read back from the fields here.
     if (const auto wrong = values_.firstOutOfRange()) {
-        dialogs_.showMessage(this, QStringLiteral("Zarnick"), kRangeMessage, false);
+        messages_.inform(kProgramName.toStdString(), kRangeMessage.toStdString());
         fields_[static_cast<std::size_t>(*wrong)]->setFocus();
         return;
     }

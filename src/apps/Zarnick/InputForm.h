@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QImage>
 
+#include "core/image/Messages.h"
 #include "core/menudesign/TileValues.h"
 
 class QLabel;
@@ -16,7 +17,6 @@ class QRadioButton;
 
 namespace zarnick {
 
-class DesignerDialogs;
 class PaletteChooser;
 
 // The value dialog ("Tile has what values?"): a cell's nine values with its
@@ -28,7 +28,7 @@ class InputForm : public QDialog {
     // `square` is the cell's 16 x 16 picture; `menuName` picks the palette
     // picture; `cellText` is the cell as it stands.
     InputForm(const QImage& square, const std::string& menuName, const std::string& cellText,
-              DesignerDialogs& dialogs, QWidget* parent = nullptr);
+              romimage::Messages& messages, QWidget* parent = nullptr);
 
     // The cell text "Set Values" built; nothing until it has closed the dialog.
     const std::optional<std::string>& result() const { return result_; }
@@ -66,7 +66,7 @@ class InputForm : public QDialog {
     void showPriority();
     bool filterFieldKey(int index, QKeyEvent* event);
 
-    DesignerDialogs& dialogs_;
+    romimage::Messages& messages_;
     TileValues values_;
     QImage square_;
     std::optional<std::string> result_;

@@ -20,6 +20,8 @@
 #include "apps/Zarnick/DesignerDialogs.h"
 #include "apps/Zarnick/Form1.h"
 #include "core/image/ImageArguments.h"
+#include "core/image/Messages.h"
+#include "widgets/MessageBoxes.h"
 
 int main(int argc, char* argv[]) {
     // Read before the window system is reached, so that --help and mistakes
@@ -38,13 +40,16 @@ int main(int argc, char* argv[]) {
     const QString screenshotPath = QString::fromStdString(parsed.screenshotPath);
     const bool unattended = !screenshotPath.isEmpty();
 
+    widgets::MessageBoxes boxes;
+    romimage::StreamMessages script(std::cerr, "Zarnick");
+    romimage::Messages& messages = unattended ? static_cast<romimage::Messages&>(script) : boxes;
     zarnick::StandardDialogs standard;
-    zarnick::UnattendedDialogs script(std::cerr);
+    zarnick::UnattendedDialogs nobody(messages);
     zarnick::DesignerDialogs& dialogs =
-        unattended ? static_cast<zarnick::DesignerDialogs&>(script) : standard;
-    zarnick::Form1 window(menus, dialogs);
+        unattended ? static_cast<zarnick::DesignerDialogs&>(nobody) : standard;
+    zarnick::Form1 window(menus, dialogs, messages);
     const bool opened = window.start(QString::fromStdString(parsed.imagePath));
-    if (unattended && (!opened || script.messages() > 0)) {
+    if (unattended && (!opened || script.count() > 0)) {
         return 1;
     }
     if (!opened) {
@@ -55,7 +60,7 @@ int main(int argc, char* argv[]) {
     if (unattended) {
         // Let the window paint once before it is saved.
         QTimer::singleShot(100, &window, [&] {
-            if (script.messages() > 0) {
+            if (script.count() > 0) {
                 status = 1;
             } else if (!window.grab().save(screenshotPath)) {
                 std::fprintf(stderr, "Zarnick: cannot write %s\n", qPrintable(screenshotPath));

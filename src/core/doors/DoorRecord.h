@@ -28,6 +28,7 @@ struct DoorRecord {
 struct HalfTileOffsets {
     bool right = false;
     bool down = false;
+    friend bool operator==(const HalfTileOffsets&, const HalfTileOffsets&) = default;
 };
 
 inline constexpr int kTilePixels = 16;

@@ -3,27 +3,20 @@
 namespace dorvane {
 
 namespace {
-constexpr std::string_view kLineEnd = "\r\n";
+constexpr std::string_view kFirstLead = "Tessel Error 0.";
 }
 
-std::string ErrorText(const Fault& fault, bool earlierError) {
-    const FaultCode& code = CodeOf(fault.kind);
-    std::string description(code.description);
-    if (!fault.detail.empty()) {
-        description += ": " + fault.detail;
+std::string ErrorText(const romimage::Error& error, bool earlierError) {
+    std::string text = error.message;
+    if (earlierError && text.starts_with(kFirstLead)) {
+        text[kFirstLead.size() - 2] = '1';
     }
-    std::string text = "Tessel Error ";
-    text += earlierError ? "1" : "0";
-    text += "." + std::to_string(code.number) + "." + std::to_string(static_cast<int>(fault.step));
-    text += std::string(kLineEnd) + "[" + description + "]" + std::string(kLineEnd) +
-            std::string(kLineEnd) + "...Squish the bugs..." + std::string(kLineEnd) +
-            std::string(kContactLine);
     return text;
 }
 
-ErrorBoxText ErrorBox::Describe(const Fault& fault) const {
+ErrorBoxText ErrorBox::Describe(const romimage::Error& error) const {
     return {std::string(errorFlag_ ? kLaterErrorTitle : kFirstErrorTitle),
-            ErrorText(fault, errorFlag_), !errorFlag_};
+            ErrorText(error, errorFlag_), !errorFlag_};
 }
 
 }  // namespace dorvane

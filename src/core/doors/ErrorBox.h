@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/doors/Fault.h"
+#include "core/image/Result.h"
 
 namespace dorvane {
 
@@ -14,8 +15,6 @@ inline constexpr std::string_view kFirstErrorTitle = "DARN IT ALL TO HECK!";
 inline constexpr std::string_view kLaterErrorTitle = "NOT AGAIN!";
 inline constexpr std::string_view kContinueTitle = "Continue?";
 inline constexpr std::string_view kContinueQuestion = "Try to continue?";
-inline constexpr std::string_view kContactLine =
-    "Please report it with the steps that led here, so that it can be mended.";
 
 struct ErrorBoxText {
     std::string title;
@@ -25,8 +24,8 @@ struct ErrorBoxText {
 
 class ErrorBox {
   public:
-    // The box for `fault` as things stand in this run.
-    ErrorBoxText Describe(const Fault& fault) const;
+    // The box for `error` as things stand in this run.
+    ErrorBoxText Describe(const romimage::Error& error) const;
     // The user chose to go on after the first error.
     void Continued() { errorFlag_ = true; }
     bool errorFlag() const { return errorFlag_; }
@@ -35,8 +34,8 @@ class ErrorBox {
     bool errorFlag_ = false;
 };
 
-// "Tessel Error 0.4.5" CR LF "[description: detail]" CR LF CR LF
-// "...Squish the bugs..." CR LF contact line.
-std::string ErrorText(const Fault& fault, bool earlierError);
+// The error's text, its lead saying "Tessel Error 1." instead of "0." once
+// an earlier error was passed over.
+std::string ErrorText(const romimage::Error& error, bool earlierError);
 
 }  // namespace dorvane

@@ -22,6 +22,34 @@ constexpr std::array<FaultCode, 12> kCodes = {{
     {FaultKind::NotAnImage, 12, "Not an image (.SMC, .SFC) or a pointer patch (.DVP)"},
 }};
 
+constexpr std::string_view kLineEnd = "\r\n";
+
+// The suite's kind of failure each of the editor's kinds is.
+romimage::ErrorCode SuiteCodeOf(FaultKind kind) {
+    using romimage::ErrorCode;
+    switch (kind) {
+        case FaultKind::FileNotFound:
+        case FaultKind::ReadFailed:
+            return ErrorCode::Unreadable;
+        case FaultKind::AccessDenied:
+        case FaultKind::WriteFailed:
+            return ErrorCode::Unwritable;
+        case FaultKind::PatchTooLong:
+        case FaultKind::PatchTooShort:
+        case FaultKind::MenuUnreadable:
+            return ErrorCode::Damaged;
+        case FaultKind::ImageTooShort:
+        case FaultKind::NotAnImage:
+            return ErrorCode::NotAnImage;
+        case FaultKind::OutOfRange:
+            return ErrorCode::OutOfRange;
+        case FaultKind::OutputIsImage:
+        case FaultKind::TwoImages:
+            return ErrorCode::Refused;
+    }
+    return ErrorCode::Failed;
+}
+
 }  // namespace
 
 std::span<const FaultCode> FaultCodes() {
@@ -31,6 +59,23 @@ std::span<const FaultCode> FaultCodes() {
 const FaultCode& CodeOf(FaultKind kind) {
     return *std::find_if(kCodes.begin(), kCodes.end(),
                          [kind](const FaultCode& code) { return code.kind == kind; });
+}
+
+std::string FaultLead(FaultKind kind, Step step) {
+    return "Tessel Error 0." + std::to_string(CodeOf(kind).number) + "." +
+           std::to_string(static_cast<int>(step));
+}
+
+romimage::Error FaultError(FaultKind kind, Step step, const std::string& detail) {
+    std::string description(CodeOf(kind).description);
+    if (!detail.empty()) {
+        description += ": " + detail;
+    }
+    const std::string text = FaultLead(kind, step) + std::string(kLineEnd) + "[" + description +
+                             "]" + std::string(kLineEnd) + std::string(kLineEnd) +
+                             "...Squish the bugs..." + std::string(kLineEnd) +
+                             std::string(kContactLine);
+    return {text, SuiteCodeOf(kind)};
 }
 
 }  // namespace dorvane

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/image/Result.h"
+
 namespace dorvane {
 
 enum class FaultKind {
@@ -50,10 +52,17 @@ enum class Step {
     ScrollView = 11,
 };
 
-struct Fault {
-    FaultKind kind = FaultKind::ReadFailed;
-    Step step = Step::ReadPatch;
-    std::string detail;  // the file or value concerned; may be empty
-};
+inline constexpr std::string_view kContactLine =
+    "Please report it with the steps that led here, so that it can be mended.";
+
+// "Tessel Error 0.5.4": how the error box's text begins for a kind and step,
+// as the first error of a run.
+std::string FaultLead(FaultKind kind, Step step);
+
+// The door editor's failure as the suite's error: its message is the whole
+// error box text of a first error, "Tessel Error 0.4.5" CR LF
+// "[description: detail]" CR LF CR LF "...Squish the bugs..." CR LF contact
+// line; `detail` names the file or value concerned and may be empty.
+romimage::Error FaultError(FaultKind kind, Step step, const std::string& detail = {});
 
 }  // namespace dorvane

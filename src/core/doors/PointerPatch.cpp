@@ -13,28 +13,38 @@ namespace dorvane {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
+using romimage::Result;
+using romimage::Status;
 
-Fault fault(FaultKind kind, Step step, const std::filesystem::path& path,
-            const std::string& why = {}) {
-    return {kind, step, path.string() + (why.empty() ? "" : " (" + why + ")")};
+romimage::Error fault(FaultKind kind, Step step, const std::filesystem::path& path,
+                      const std::string& why = {}) {
+    return FaultError(kind, step, path.string() + (why.empty() ? "" : " (" + why + ")"));
 }
 
 // The image opened for one action, or why not.
-std::optional<Fault> openImage(const std::filesystem::path& image, Step step,
-                               std::optional<romimage::ImageFile>& opened) {
+Result<romimage::ImageFile> openImage(const std::filesystem::path& image, Step step) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(image, error)) {
         return fault(FaultKind::FileNotFound, step, image);
     }
     auto file = romimage::ImageFile::open(image);
     if (!file) {
-        return Fault{FaultKind::AccessDenied, step, file.error()};
+        return FaultError(FaultKind::AccessDenied, step, file.error());
     }
     if (file->size() < file->filePosition(kDoorTableEnd) + 1) {
         return fault(FaultKind::ImageTooShort, step, image);
     }
-    opened.emplace(std::move(file.value()));
-    return std::nullopt;
+    return file;
+}
+
+// The image's door table, record by record in door order.
+TableRecords readTable(const romimage::ImageFile& file) {
+    TableRecords table{};
+    for (std::size_t door = 0; door < table.size(); ++door) {
+        const Bytes record = file.read(file.filePosition(Doors()[door].romOffset), kDoorRecordSize);
+        std::copy(record.begin(), record.end(), table[door].bytes.begin());
+    }
+    return table;
 }
 
 std::optional<std::uintmax_t> fileSize(const std::filesystem::path& path) {
@@ -49,66 +59,70 @@ std::optional<std::uintmax_t> fileSize(const std::filesystem::path& path) {
     return size;
 }
 
-}  // namespace
-
-std::optional<Fault> WriteNewPatch(const std::filesystem::path& image,
-                                   const std::filesystem::path& patch) {
-    if (const auto earlier = fileSize(patch); earlier && *earlier > kSavedPatchSize) {
-        return fault(FaultKind::PatchTooLong, Step::WriteNewPatch, patch);
+// Why a patch file of `size` bytes cannot be read back, if it cannot.
+std::optional<FaultKind> patchSizeProblem(std::uintmax_t size) {
+    if (size > kSavedPatchSize) {
+        return FaultKind::PatchTooLong;
     }
-    std::optional<romimage::ImageFile> file;
-    if (auto failed = openImage(image, Step::ReadDoorTable, file)) {
-        return failed;
-    }
-    Bytes table;
-    table.reserve(kNewPatchSize);
-    for (const Door& door : Doors()) {
-        const Bytes record = file->read(file->filePosition(door.romOffset), kDoorRecordSize);
-        table.insert(table.end(), record.begin(), record.end());
-    }
-    if (auto written = romimage::WriteFileAt(patch, 0, table); !written) {
-        return Fault{FaultKind::WriteFailed, Step::WriteNewPatch, written.error()};
+    if (size < kNewPatchSize) {
+        return FaultKind::PatchTooShort;
     }
     return std::nullopt;
 }
 
-std::optional<Fault> SlotsFromPatchBytes(std::span<const std::uint8_t> bytes, PatchSlots& slots) {
-    if (bytes.size() > kSavedPatchSize) {
-        return Fault{FaultKind::PatchTooLong, Step::ReadPatch,
-                     std::to_string(bytes.size()) + " bytes"};
+}  // namespace
+
+Status WriteNewPatch(const std::filesystem::path& image, const std::filesystem::path& patch) {
+    if (const auto earlier = fileSize(patch); earlier && *earlier > kSavedPatchSize) {
+        return fault(FaultKind::PatchTooLong, Step::WriteNewPatch, patch);
     }
-    if (bytes.size() < kNewPatchSize) {
-        return Fault{FaultKind::PatchTooShort, Step::ReadPatch,
-                     std::to_string(bytes.size()) + " bytes"};
+    auto file = openImage(image, Step::ReadDoorTable);
+    if (!file) {
+        return file.failure();
+    }
+    Bytes bytes;
+    bytes.reserve(kNewPatchSize);
+    for (const DoorRecord& record : readTable(file.value())) {
+        bytes.insert(bytes.end(), record.bytes.begin(), record.bytes.end());
+    }
+    if (auto written = romimage::WriteFileAt(patch, 0, bytes); !written) {
+        return FaultError(FaultKind::WriteFailed, Step::WriteNewPatch, written.error());
+    }
+    return {};
+}
+
+Result<PatchSlots> SlotsFromPatchBytes(std::span<const std::uint8_t> bytes) {
+    if (const auto problem = patchSizeProblem(bytes.size())) {
+        return FaultError(*problem, Step::ReadPatch, std::to_string(bytes.size()) + " bytes");
     }
     PatchSlots read{};
     for (std::size_t at = 0; at < bytes.size(); ++at) {
         read[at / kDoorRecordSize].bytes[at % kDoorRecordSize] = bytes[at];
     }
-    slots = read;
-    return std::nullopt;
+    return read;
 }
 
-std::optional<Fault> ReadPatch(const std::filesystem::path& patch, PatchSlots& slots) {
+Result<PatchSlots> ReadPatch(const std::filesystem::path& patch) {
     const auto size = fileSize(patch);
     if (!size) {
         return fault(FaultKind::FileNotFound, Step::ReadPatch, patch);
     }
     // A huge file is refused before it is read.
-    const auto wanted =
-        static_cast<std::size_t>(std::min<std::uintmax_t>(*size, kSavedPatchSize + 1));
-    auto bytes = romimage::ReadFileAt(patch, 0, wanted);
+    if (const auto problem = patchSizeProblem(*size)) {
+        return fault(*problem, Step::ReadPatch, patch, std::to_string(*size) + " bytes");
+    }
+    auto bytes = romimage::ReadFileAt(patch, 0, static_cast<std::size_t>(*size));
     if (!bytes) {
-        return Fault{FaultKind::ReadFailed, Step::ReadPatch, bytes.error()};
+        return FaultError(FaultKind::ReadFailed, Step::ReadPatch, bytes.error());
     }
-    if (auto refused = SlotsFromPatchBytes(bytes.value(), slots)) {
-        refused->detail = patch.string() + " (" + std::to_string(*size) + " bytes)";
-        return refused;
+    if (const auto problem = patchSizeProblem(bytes->size())) {
+        // The file changed between its size and its reading.
+        return fault(*problem, Step::ReadPatch, patch, std::to_string(bytes->size()) + " bytes");
     }
-    return std::nullopt;
+    return SlotsFromPatchBytes(bytes.value());
 }
 
-std::optional<Fault> SavePatch(const std::filesystem::path& patch, const PatchSlots& slots) {
+Status SavePatch(const std::filesystem::path& patch, const PatchSlots& slots) {
     Bytes all;
     all.reserve(kSavedPatchSize);
     for (const DoorRecord& slot : slots) {
@@ -119,7 +133,7 @@ std::optional<Fault> SavePatch(const std::filesystem::path& patch, const PatchSl
     std::filesystem::remove(fresh, error);
     if (auto written = romimage::WriteFileAt(fresh, 0, all); !written) {
         std::filesystem::remove(fresh, error);
-        return Fault{FaultKind::WriteFailed, Step::SavePatch, written.error()};
+        return FaultError(FaultKind::WriteFailed, Step::SavePatch, written.error());
     }
     std::filesystem::rename(fresh, patch, error);
     if (error) {
@@ -127,28 +141,29 @@ std::optional<Fault> SavePatch(const std::filesystem::path& patch, const PatchSl
         std::filesystem::remove(fresh, ignored);
         return fault(FaultKind::WriteFailed, Step::SavePatch, patch, error.message());
     }
-    return std::nullopt;
+    return {};
 }
 
-std::optional<Fault> PatchToGame(const std::filesystem::path& image, const PatchSlots& slots) {
-    std::optional<romimage::ImageFile> file;
-    if (auto failed = openImage(image, Step::WriteDoorTable, file)) {
-        return failed;
+Result<TableWrite> PatchToGame(const std::filesystem::path& image, const PatchSlots& slots) {
+    auto file = openImage(image, Step::WriteDoorTable);
+    if (!file) {
+        return file.failure();
     }
+    TableWrite change{readTable(file.value()), {}};
     std::vector<romimage::ImageWrite> batch;
     batch.reserve(kDoorCount);
-    for (int i = 0; i < kDoorCount; ++i) {
-        const auto& slot = slots[static_cast<std::size_t>(i)].bytes;
-        batch.push_back({file->filePosition(Doors()[static_cast<std::size_t>(i)].romOffset),
-                         Bytes(slot.begin(), slot.end())});
+    for (std::size_t i = 0; i < change.after.size(); ++i) {
+        change.after[i] = slots[i];
+        batch.push_back({file->filePosition(Doors()[i].romOffset),
+                         Bytes(slots[i].bytes.begin(), slots[i].bytes.end())});
     }
     if (const auto refused = file->write(batch)) {
         const FaultKind kind = refused->kind == romimage::WriteError::Kind::ReadOnly
                                    ? FaultKind::AccessDenied
                                    : FaultKind::WriteFailed;
-        return Fault{kind, Step::WriteDoorTable, refused->message};
+        return FaultError(kind, Step::WriteDoorTable, refused->message);
     }
-    return std::nullopt;
+    return change;
 }
 
 }  // namespace dorvane

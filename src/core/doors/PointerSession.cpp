@@ -11,13 +11,16 @@
 
 namespace dorvane {
 
+using romimage::Result;
+using romimage::Status;
+
 namespace {
 
 // The working file's object map and tile table regions: all the view reads.
 constexpr std::size_t kViewedFileBytes = rooms::kTileTablePosition + rooms::kTileTableCapacity;
 
-Fault outOfRange(Step step, std::string what) {
-    return {FaultKind::OutOfRange, step, std::move(what)};
+romimage::Error outOfRange(Step step, const std::string& what) {
+    return FaultError(FaultKind::OutOfRange, step, what);
 }
 
 // The images B + ".SMC" and B + ".SFC" that exist, each in whatever letter
@@ -36,202 +39,224 @@ std::vector<std::string> imagesBeside(const std::string& basePath) {
 
 }  // namespace
 
-std::optional<Fault> PointerSession::NewPatch(const std::string& image) {
+Result<PatchOpened> PointerSession::NewPatch(const std::string& image) {
     const std::string basePath = romimage::ImageBasePath(image);
     if (basePath.empty()) {
-        return Fault{FaultKind::FileNotFound, Step::ReadDoorTable, image};
+        return FaultError(FaultKind::FileNotFound, Step::ReadDoorTable, image);
     }
     const std::string patch = romimage::FindCompanion(basePath, std::string(kPatchSuffix));
     std::vector<std::string> images = imagesBeside(basePath);
     images.push_back(image);
-    if (auto refused = patchIsAnImage(patch, Step::WriteNewPatch, images)) {
-        return refused;
+    if (auto refused = patchIsAnImage(patch, Step::WriteNewPatch, images); !refused) {
+        return refused.failure();
     }
-    if (auto failed = WriteNewPatch(image, patch)) {
-        return failed;
+    if (auto failed = WriteNewPatch(image, patch); !failed) {
+        return failed.failure();
     }
     return readPatchInto(basePath, patch, image);
 }
 
-std::optional<Fault> PointerSession::OpenPatch(const std::string& basePath) {
+Result<PatchOpened> PointerSession::OpenPatch(const std::string& basePath) {
     return readPatchInto(basePath, romimage::FindCompanion(basePath, std::string(kPatchSuffix)),
                          std::string());
 }
 
-std::optional<Fault> PointerSession::OpenAtStart(const std::string& path) {
+Result<PatchOpened> PointerSession::OpenAtStart(const std::string& path) {
     const std::string basePath = romimage::ImageBasePath(path);
     if (romimage::EndsWithIgnoringCase(path, kPatchSuffix)) {
         return OpenPatch(basePath);
     }
     if (!romimage::HasImageExtension(path)) {
-        return Fault{FaultKind::NotAnImage, Step::ReadPatch, path};
+        return FaultError(FaultKind::NotAnImage, Step::ReadPatch, path);
     }
     const std::string patch = romimage::FindCompanion(basePath, std::string(kPatchSuffix));
     std::error_code error;
     if (!std::filesystem::exists(patch, error)) {
         return NewPatch(path);
     }
-    if (auto refused = patchIsAnImage(patch, Step::ReadPatch, {path})) {
-        return refused;
+    if (auto refused = patchIsAnImage(patch, Step::ReadPatch, {path}); !refused) {
+        return refused.failure();
     }
     return readPatchInto(basePath, patch, path);
 }
 
-std::optional<Fault> PointerSession::readPatchInto(const std::string& basePath,
-                                                   const std::string& patchPath,
-                                                   const std::string& image) {
-    PatchSlots read{};
-    if (auto failed = ReadPatch(patchPath, read)) {
-        return failed;
+Result<PatchOpened> PointerSession::readPatchInto(const std::string& basePath,
+                                                  const std::string& patchPath,
+                                                  const std::string& image) {
+    auto read = ReadPatch(patchPath);
+    if (!read) {
+        return read.failure();
     }
-    slots_ = read;
-    basePath_ = basePath;
-    patchPath_ = patchPath;
-    image_ = image;
-    placed_.reset();
-    return std::nullopt;
+    PatchOpened change{patch_, {basePath, patchPath, image, read.value()}, place_.placed};
+    patch_ = change.after;
+    place_.placed.reset();
+    notify(change);
+    return change;
 }
 
 std::vector<std::string> PointerSession::imagesOfPatch() const {
-    if (!image_.empty()) {
-        return {image_};
+    if (!patch_.image.empty()) {
+        return {patch_.image};
     }
-    return imagesBeside(basePath_);
+    return imagesBeside(patch_.basePath);
 }
 
-std::optional<Fault> PointerSession::patchIsAnImage(const std::string& patchPath, Step step,
-                                                    const std::vector<std::string>& images) const {
+Status PointerSession::patchIsAnImage(const std::string& patchPath, Step step,
+                                      const std::vector<std::string>& images) const {
     for (const std::string& image : images) {
         if (const std::string problem = romimage::OutputIsImageProblem(patchPath, image);
             !problem.empty()) {
-            return Fault{FaultKind::OutputIsImage, step, problem};
+            return FaultError(FaultKind::OutputIsImage, step, problem);
         }
     }
-    return std::nullopt;
+    return {};
 }
 
 std::string PointerSession::imagePath() const {
     const std::vector<std::string> images = imagesOfPatch();
     if (images.empty()) {
-        return romimage::FindCompanion(basePath_, std::string(kNewImageSuffix));
+        return romimage::FindCompanion(patch_.basePath, std::string(kNewImageSuffix));
     }
     return images.front();
 }
 
-void PointerSession::LoadMenus(const std::filesystem::path& menusFolder) {
+MenusLoaded PointerSession::LoadMenus(const std::filesystem::path& menusFolder) {
     menus_ = menufile::LoadCompiledMenus(menusFolder, "");
     menuIndex_ = menufile::MenuIndex(menus_.entries);
+    const MenusLoaded change{menus_.menus.size(), MenuProblems()};
+    notify(change);
+    return change;
 }
 
-std::optional<Fault> PointerSession::MenuProblems() const {
+std::string PointerSession::MenuProblems() const {
     std::string problems;
     for (const menufile::LoadedMenu& menu : menus_.menus) {
         if (!menu.problem.empty()) {
             problems += (problems.empty() ? "" : " ") + menu.problem;
         }
     }
-    if (problems.empty()) {
-        return std::nullopt;
-    }
-    return Fault{FaultKind::MenuUnreadable, Step::LoadMenus, problems};
+    return problems;
 }
 
-std::optional<Fault> PointerSession::SelectDoor(int list, int position) {
+Result<DoorSelected> PointerSession::SelectDoor(int list, int position) {
     const auto door = DoorOfListEntry(list, position);
     if (!door) {
         return outOfRange(Step::ChooseDoor, "door list " + std::to_string(list) + ", entry " +
                                                 std::to_string(position));
     }
+    const DoorSelected change{selectedDoor_, *door};
     selectedDoor_ = *door;
-    return std::nullopt;
+    notify(change);
+    return change;
 }
 
-std::optional<Fault> PointerSession::ChooseMap(MapKind kind) {
+HalfTilesSet PointerSession::ToggleRightHalfTile() {
+    HalfTilesSet change{halfTiles_, halfTiles_};
+    change.after.right = !change.after.right;
+    halfTiles_ = change.after;
+    notify(change);
+    return change;
+}
+
+HalfTilesSet PointerSession::ToggleDownHalfTile() {
+    HalfTilesSet change{halfTiles_, halfTiles_};
+    change.after.down = !change.after.down;
+    halfTiles_ = change.after;
+    notify(change);
+    return change;
+}
+
+Result<ViewMoved> PointerSession::ChooseMap(MapKind kind) {
     if (!HasPatch()) {
         return outOfRange(Step::ChooseArea, "no pointer patch is open");
     }
     const MapKindInfo& info = MapKindOf(kind);
+    ViewPlace next = place_;
+    next.mapKind = kind;
+    next.otherArea = false;
+    next.areaCode = info.areaCode;
+    next.areaName = std::string(info.areaName);
     // A smaller map than the last one: the scroll bars' new maxima hold.
-    return changeView(kind, false, info.areaCode, std::string(info.areaName),
-                      std::min(originColumn_, info.horizontalMaximum),
-                      std::min(originRowStep_, info.verticalMaximum));
+    next.originColumn = std::min(place_.originColumn, info.horizontalMaximum);
+    next.originRowStep = std::min(place_.originRowStep, info.verticalMaximum);
+    return changeView(ViewMoved::How::AreaChosen, std::move(next));
 }
 
-std::optional<Fault> PointerSession::ChooseOtherArea(int entry) {
-    if (!HasPatch() || !mapKind_) {
+Result<ViewMoved> PointerSession::ChooseOtherArea(int entry) {
+    if (!HasPatch() || !place_.mapKind) {
         return outOfRange(Step::ChooseArea, "choose the ranch, mountain or town first");
     }
     if (entry < 0 || entry >= kAvailableAreaCount) {
         return outOfRange(Step::ChooseArea, "area entry " + std::to_string(entry));
     }
     const std::string_view text = AvailableAreas()[static_cast<std::size_t>(entry)];
-    return changeView(*mapKind_, true, AvailableAreaCode(text), AvailableAreaName(text),
-                      originColumn_, originRowStep_);
+    ViewPlace next = place_;
+    next.otherArea = true;
+    next.areaCode = AvailableAreaCode(text);
+    next.areaName = AvailableAreaName(text);
+    return changeView(ViewMoved::How::AreaChosen, std::move(next));
 }
 
-std::optional<Fault> PointerSession::ScrollTo(int column, int rowStep) {
-    if (!HasPatch() || !mapKind_) {
-        return std::nullopt;
+Result<ViewMoved> PointerSession::ScrollTo(int column, int rowStep) {
+    if (!HasPatch() || !place_.mapKind) {
+        return ViewMoved{ViewMoved::How::Scrolled, place_, place_};
     }
-    const MapKindInfo& info = MapKindOf(*mapKind_);
+    const MapKindInfo& info = MapKindOf(*place_.mapKind);
     if (column < 0 || column > info.horizontalMaximum || rowStep < 0 ||
         rowStep > info.verticalMaximum) {
         return outOfRange(Step::ScrollView,
                           "origin " + std::to_string(column) + ", " + std::to_string(rowStep));
     }
-    return changeView(*mapKind_, otherArea_, areaCode_, areaName_, column, rowStep);
+    ViewPlace next = place_;
+    next.originColumn = column;
+    next.originRowStep = rowStep;
+    return changeView(ViewMoved::How::Scrolled, std::move(next));
 }
 
-std::optional<Fault> PointerSession::changeView(MapKind kind, bool otherArea, std::uint8_t code,
-                                                std::string name, int column, int rowStep) {
-    const auto previousKind = mapKind_;
-    const int previousColumn = originColumn_;
-    const int previousRowStep = originRowStep_;
-    mapKind_ = kind;
-    originColumn_ = column;
-    originRowStep_ = rowStep;
-    if (auto failed = LoadView()) {
+Result<ViewMoved> PointerSession::changeView(ViewMoved::How how, ViewPlace next) {
+    rooms::ViewBuffers view = view_;
+    ViewState state = viewState_;
+    if (auto failed = readView(next, view, state); !failed) {
         // Abandoned: the map, the destination and the view stay as they were.
-        mapKind_ = previousKind;
-        originColumn_ = previousColumn;
-        originRowStep_ = previousRowStep;
-        return failed;
+        return failed.failure();
     }
-    if (kind != previousKind || otherArea != otherArea_ || code != areaCode_) {
-        placed_.reset();
+    if (next.mapKind != place_.mapKind || next.otherArea != place_.otherArea ||
+        next.areaCode != place_.areaCode) {
+        next.placed.reset();
     }
-    otherArea_ = otherArea;
-    areaCode_ = code;
-    areaName_ = std::move(name);
-    return std::nullopt;
+    const ViewMoved change{how, place_, std::move(next)};
+    place_ = change.after;
+    view_ = view;
+    viewState_ = state;
+    notify(change);
+    return change;
 }
 
-std::optional<Fault> PointerSession::LoadView() {
-    if (!HasPatch() || !mapKind_) {
-        return std::nullopt;
-    }
+Status PointerSession::readView(const ViewPlace& place, rooms::ViewBuffers& view,
+                                ViewState& state) const {
     const std::string path = romimage::FindCompanion(
-        basePath_, std::string(rooms::WorkingFileExtension(MapKindOf(*mapKind_).areaKind)));
+        patch_.basePath,
+        std::string(rooms::WorkingFileExtension(MapKindOf(*place.mapKind).areaKind)));
     std::error_code error;
     if (!std::filesystem::exists(path, error)) {
-        view_ = rooms::ViewBuffers{};
-        viewState_ = ViewState::NoWorkingFile;
-        return std::nullopt;
+        view = rooms::ViewBuffers{};
+        state = ViewState::NoWorkingFile;
+        return {};
     }
     auto bytes = romimage::ReadFileAt(path, 0, kViewedFileBytes);
     if (!bytes) {
-        return Fault{FaultKind::ReadFailed, Step::ReadWorkingFile, bytes.error()};
+        return FaultError(FaultKind::ReadFailed, Step::ReadWorkingFile, bytes.error());
     }
-    const auto column = static_cast<std::uint32_t>(originColumn_);
-    const auto firstRow = static_cast<std::uint32_t>(kRowsPerVerticalStep * originRowStep_);
-    rooms::FillView(view_, bytes.value(), kMapScreensWide, {column, firstRow * kObjectRowBytes});
-    viewState_ = ViewState::Drawn;
-    return std::nullopt;
+    const auto column = static_cast<std::uint32_t>(place.originColumn);
+    const auto firstRow = static_cast<std::uint32_t>(kRowsPerVerticalStep * place.originRowStep);
+    rooms::FillView(view, bytes.value(), kMapScreensWide, {column, firstRow * kObjectRowBytes});
+    state = ViewState::Drawn;
+    return {};
 }
 
 MapTile PointerSession::TileOf(int cell) const {
-    return {originColumn_ + cell % rooms::kViewColumns,
-            kRowsPerVerticalStep * originRowStep_ + cell / rooms::kViewColumns};
+    return {place_.originColumn + cell % rooms::kViewColumns,
+            kRowsPerVerticalStep * place_.originRowStep + cell / rooms::kViewColumns};
 }
 
 std::optional<std::size_t> PointerSession::MatchCell(int cell) const {
@@ -248,62 +273,79 @@ Destination PointerSession::DestinationOfCell(int cell) const {
 
 std::string PointerSession::HoverCaption(int cell) const {
     const Destination to = DestinationOfCell(cell);
-    return areaName_ + " . . . " + romimage::PositionText(to.x) + " " +
+    return place_.areaName + " . . . " + romimage::PositionText(to.x) + " " +
            romimage::PositionText(to.y);
 }
 
 std::string PointerSession::NoWorkingFileCaption() const {
-    const std::string map = mapKind_ ? romimage::LowerCase(MapKindOf(*mapKind_).areaName) : "map";
-    return areaName_ + " . . . no map to show: open the " + map + " in Tessel first";
+    const std::string map =
+        place_.mapKind ? romimage::LowerCase(MapKindOf(*place_.mapKind).areaName) : "map";
+    return place_.areaName + " . . . no map to show: open the " + map + " in Tessel first";
 }
 
-std::optional<Fault> PointerSession::PlaceDoor(int cell) {
-    if (!HasPatch() || !mapKind_ || cell < 0 || cell >= rooms::kViewCells) {
+Result<DoorPlaced> PointerSession::PlaceDoor(int cell) {
+    if (!HasPatch() || !place_.mapKind || cell < 0 || cell >= rooms::kViewCells) {
         return outOfRange(Step::PlaceDoor, "view cell " + std::to_string(cell));
     }
-    std::vector<std::string> images = imagesBeside(basePath_);
-    if (!image_.empty()) {
-        images.push_back(image_);
+    std::vector<std::string> images = imagesBeside(patch_.basePath);
+    if (!patch_.image.empty()) {
+        images.push_back(patch_.image);
     }
-    if (auto refused = patchIsAnImage(patchPath_, Step::SavePatch, images)) {
-        return refused;
+    if (auto refused = patchIsAnImage(patch_.patchPath, Step::SavePatch, images); !refused) {
+        return refused.failure();
     }
-    DoorRecord& record = slots_[static_cast<std::size_t>(selectedDoor_)];
-    const DoorRecord before = record;
+    const auto door = static_cast<std::size_t>(selectedDoor_);
+    PatchSlots slots = patch_.records;
     const Destination to = DestinationOfCell(cell);
-    record.setDestination(areaCode_, to.x, to.y);
-    if (auto failed = SavePatch(patchPath_, slots_)) {
-        record = before;
-        return failed;
+    slots[door].setDestination(place_.areaCode, to.x, to.y);
+    if (auto failed = SavePatch(patch_.patchPath, slots); !failed) {
+        return failed.failure();
     }
-    placed_ = Placed{TileOf(cell), halfTiles_};
-    return std::nullopt;
+    const DoorPlaced change{selectedDoor_, patch_.records[door], slots[door], place_.placed,
+                            PlacedDoor{TileOf(cell), halfTiles_}};
+    patch_.records = slots;
+    place_.placed = change.placedAfter;
+    notify(change);
+    return change;
 }
 
 std::optional<int> PointerSession::PlacedCell() const {
-    if (!placed_) {
+    if (!place_.placed) {
         return std::nullopt;
     }
-    const int column = placed_->tile.column - originColumn_;
-    const int row = placed_->tile.row - kRowsPerVerticalStep * originRowStep_;
+    const int column = place_.placed->tile.column - place_.originColumn;
+    const int row = place_.placed->tile.row - kRowsPerVerticalStep * place_.originRowStep;
     if (column < 0 || column >= rooms::kViewColumns || row < 0 || row >= rooms::kViewRows) {
         return std::nullopt;
     }
     return row * rooms::kViewColumns + column;
 }
 
-std::optional<Fault> PointerSession::PatchToGame() {
+Result<PatchedToGame> PointerSession::PatchToGame() {
     if (!HasPatch()) {
-        return std::nullopt;
+        return PatchedToGame{};
     }
     const std::vector<std::string> images = imagesOfPatch();
     if (images.size() > 1) {
         // Written into the wrong one, a copy would get another's doors.
-        return Fault{
+        return FaultError(
             FaultKind::TwoImages, Step::WriteDoorTable,
-            images[0] + " and " + images[1] + "; make a new patch from the image it belongs to"};
+            images[0] + " and " + images[1] + "; make a new patch from the image it belongs to");
     }
-    return dorvane::PatchToGame(imagePath(), slots_);
+    const std::string image = imagePath();
+    auto written = dorvane::PatchToGame(image, patch_.records);
+    if (!written) {
+        return written.failure();
+    }
+    const PatchedToGame change{image, written.value()};
+    notify(change);
+    return change;
+}
+
+void PointerSession::notify(const Change& change) const {
+    for (const Listener& listener : listeners_) {
+        listener(change);
+    }
 }
 
 }  // namespace dorvane

@@ -8,14 +8,17 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "core/doors/DoorRecord.h"
 #include "core/doors/DoorTable.h"
 #include "core/doors/Fault.h"
 #include "core/doors/PointerPatch.h"
+#include "core/image/Result.h"
 #include "core/menus/LoadedMenus.h"
 #include "core/menus/MenuIndex.h"
 #include "core/rooms/ViewWindow.h"
@@ -35,6 +38,7 @@ inline constexpr int kObjectRowBytes = kMapScreensWide * rooms::kCellsPerScreen;
 struct MapTile {
     int column = 0;  // tx
     int row = 0;     // ty
+    friend bool operator==(const MapTile&, const MapTile&) = default;
 };
 
 enum class ViewState {
@@ -43,60 +47,136 @@ enum class ViewState {
     NoWorkingFile,  // the map editor has not opened an area of this map yet
 };
 
+// The tile the last door was placed on, with the offsets it was placed with.
+struct PlacedDoor {
+    MapTile tile;
+    HalfTileOffsets halfTiles;
+    friend bool operator==(const PlacedDoor&, const PlacedDoor&) = default;
+};
+
+// The open patch: where it lies, the image it belongs to and its slots.
+struct PatchState {
+    std::string basePath;
+    std::string patchPath;
+    std::string image;  // the image it was made from or named with; may be empty
+    PatchSlots records{};
+    friend bool operator==(const PatchState&, const PatchState&) = default;
+};
+
+// What the view shows: the map, the destination area, the origin and the
+// square of the door placed last.
+struct ViewPlace {
+    std::optional<MapKind> mapKind;
+    bool otherArea = false;
+    std::uint8_t areaCode = 0;
+    std::string areaName;
+    int originColumn = 0;
+    int originRowStep = 0;
+    std::optional<PlacedDoor> placed;
+    friend bool operator==(const ViewPlace&, const ViewPlace&) = default;
+};
+
+// What each operation changed, with the state before and after it, so that
+// it can be undone.
+struct PatchOpened {
+    PatchState before;
+    PatchState after;
+    std::optional<PlacedDoor> placedBefore;  // forgotten with the old patch
+};
+struct MenusLoaded {
+    std::size_t menuCount = 0;
+    std::string problems;  // why some menus could not be read; "" when all could
+};
+struct DoorSelected {
+    int before = 0;
+    int after = 0;
+};
+struct HalfTilesSet {
+    HalfTileOffsets before;
+    HalfTileOffsets after;
+};
+struct ViewMoved {
+    enum class How { AreaChosen, Scrolled };
+    How how = How::Scrolled;
+    ViewPlace before;
+    ViewPlace after;
+};
+struct DoorPlaced {
+    int door = 0;
+    DoorRecord before;
+    DoorRecord after;
+    std::optional<PlacedDoor> placedBefore;
+    std::optional<PlacedDoor> placedAfter;
+};
+struct PatchedToGame {
+    std::string image;  // empty when no patch was open: nothing was written
+    TableWrite table{};
+};
+
+using Change = std::variant<PatchOpened, MenusLoaded, DoorSelected, HalfTilesSet, ViewMoved,
+                            DoorPlaced, PatchedToGame>;
+
+// Every operation checks its input first: refused, it changes nothing and
+// tells nobody; done, it returns what changed and tells each listener once.
+// An operation that finds nothing to do returns an unchanged state and tells
+// nobody.
 class PointerSession {
   public:
+    using Listener = std::function<void(const Change&)>;
+    void onChanged(Listener listener) { listeners_.push_back(std::move(listener)); }
+
     // Makes a new patch from the image B + ".SMC" or ".SFC" into B + ".DVP"
     // (found in any letter case) and reads it; "Patch to Game" then writes
     // into that image. Nothing changes when it fails.
-    std::optional<Fault> NewPatch(const std::string& image);
+    romimage::Result<PatchOpened> NewPatch(const std::string& image);
     // Reads the patch B + ".DVP" (found in any letter case).
-    std::optional<Fault> OpenPatch(const std::string& basePath);
+    romimage::Result<PatchOpened> OpenPatch(const std::string& basePath);
     // An image named on the command line: the patch beside it when there is
     // one (its placed doors are kept), else a new one; either way "Patch to
     // Game" writes into this image. A pointer patch (".DVP") is opened.
-    std::optional<Fault> OpenAtStart(const std::string& path);
-    bool HasPatch() const { return !basePath_.empty(); }
-    const std::string& basePath() const { return basePath_; }
-    const std::string& patchPath() const { return patchPath_; }
+    romimage::Result<PatchOpened> OpenAtStart(const std::string& path);
+    bool HasPatch() const { return !patch_.basePath.empty(); }
+    const std::string& basePath() const { return patch_.basePath; }
+    const std::string& patchPath() const { return patch_.patchPath; }
     // Where "Patch to Game" writes: the image the patch was made from, else
     // the one image beside the patch (B + ".SMC" or ".SFC", any letter case,
     // as it lies on disk now); B + ".SMC" when there is none.
     std::string imagePath() const;
-    const PatchSlots& patchSlots() const { return slots_; }
+    const PatchSlots& patchSlots() const { return patch_.records; }
 
-    // Every compiled menu of the folder, whatever its name.
-    void LoadMenus(const std::filesystem::path& menusFolder);
+    // Every compiled menu of the folder, whatever its name. Menus that cannot
+    // be read are no failure: the change says why.
+    MenusLoaded LoadMenus(const std::filesystem::path& menusFolder);
     const menufile::LoadedMenus& menus() const { return menus_; }
     bool HasMenus() const { return !menus_.menus.empty(); }
-    // Why some menus could not be read ("" when all could), as one fault.
-    std::optional<Fault> MenuProblems() const;
+    // Why some menus could not be read ("" when all could).
+    std::string MenuProblems() const;
 
-    std::optional<Fault> SelectDoor(int list, int position);
+    romimage::Result<DoorSelected> SelectDoor(int list, int position);
     int selectedDoor() const { return selectedDoor_; }
-    void ToggleRightHalfTile() { halfTiles_.right = !halfTiles_.right; }
-    void ToggleDownHalfTile() { halfTiles_.down = !halfTiles_.down; }
+    HalfTilesSet ToggleRightHalfTile();
+    HalfTilesSet ToggleDownHalfTile();
     HalfTileOffsets halfTiles() const { return halfTiles_; }
 
     // One of the three maps: its area becomes the destination; the view is
     // read from its working file at the current origin.
-    std::optional<Fault> ChooseMap(MapKind kind);
+    romimage::Result<ViewMoved> ChooseMap(MapKind kind);
     // One of the available areas (AvailableAreas) as the destination, while
     // the map last chosen stays in view. Needs a map chosen first.
-    std::optional<Fault> ChooseOtherArea(int entry);
-    bool AreaChosen() const { return mapKind_.has_value(); }
-    std::optional<MapKind> mapKind() const { return mapKind_; }
-    bool otherArea() const { return otherArea_; }
-    std::uint8_t areaCode() const { return areaCode_; }
-    const std::string& areaName() const { return areaName_; }
+    romimage::Result<ViewMoved> ChooseOtherArea(int entry);
+    bool AreaChosen() const { return place_.mapKind.has_value(); }
+    std::optional<MapKind> mapKind() const { return place_.mapKind; }
+    bool otherArea() const { return place_.otherArea; }
+    std::uint8_t areaCode() const { return place_.areaCode; }
+    const std::string& areaName() const { return place_.areaName; }
 
     // The origin from the scroll bars: first column, and first row in steps
     // of six. Does nothing before a map is chosen.
-    std::optional<Fault> ScrollTo(int column, int rowStep);
-    int originColumn() const { return originColumn_; }
-    int originRowStep() const { return originRowStep_; }
-    // Reads the view from the map's working file. A missing file is no
-    // failure: every cell then shows as unknown (ViewState::NoWorkingFile).
-    std::optional<Fault> LoadView();
+    romimage::Result<ViewMoved> ScrollTo(int column, int rowStep);
+    int originColumn() const { return place_.originColumn; }
+    int originRowStep() const { return place_.originRowStep; }
+    // A missing working file is no failure: every cell then shows as unknown
+    // (ViewState::NoWorkingFile).
     ViewState viewState() const { return viewState_; }
     const rooms::ViewBuffers& view() const { return view_; }
     MapTile TileOf(int cell) const;
@@ -114,54 +194,46 @@ class PointerSession {
     // The selected door leads to the destination area at the cell's tile;
     // the patch is saved at once. When the save fails the door keeps its
     // record.
-    std::optional<Fault> PlaceDoor(int cell);
+    romimage::Result<DoorPlaced> PlaceDoor(int cell);
     // The view cell that shows the tile the last door was placed on, and the
     // half-tile offsets it was placed with; nothing once the view has moved
     // it out of sight or another map or area was chosen.
     std::optional<int> PlacedCell() const;
     HalfTileOffsets placedHalfTiles() const {
-        return placed_ ? placed_->halfTiles : HalfTileOffsets{};
+        return place_.placed ? place_.placed->halfTiles : HalfTileOffsets{};
     }
-    std::optional<Fault> PatchToGame();
+    // Writes the 58 doors into the image (imagePath); nothing without a patch.
+    romimage::Result<PatchedToGame> PatchToGame();
 
   private:
-    struct Placed {
-        MapTile tile;
-        HalfTileOffsets halfTiles;
-    };
-
-    std::optional<Fault> readPatchInto(const std::string& basePath, const std::string& patchPath,
-                                       const std::string& image);
+    romimage::Result<PatchOpened> readPatchInto(const std::string& basePath,
+                                                const std::string& patchPath,
+                                                const std::string& image);
     // The images that lie beside the patch, or the one it was made from.
     std::vector<std::string> imagesOfPatch() const;
     // Refused when the patch file would be written over one of its images.
-    std::optional<Fault> patchIsAnImage(const std::string& patchPath, Step step,
-                                        const std::vector<std::string>& images) const;
+    romimage::Status patchIsAnImage(const std::string& patchPath, Step step,
+                                    const std::vector<std::string>& images) const;
     // Reads the view for a new map, destination or origin; all of it takes
     // effect, or none when the working file cannot be read.
-    std::optional<Fault> changeView(MapKind kind, bool otherArea, std::uint8_t code,
-                                    std::string name, int column, int rowStep);
+    romimage::Result<ViewMoved> changeView(ViewMoved::How how, ViewPlace next);
+    // The view of `place` read from its map's working file.
+    romimage::Status readView(const ViewPlace& place, rooms::ViewBuffers& view,
+                              ViewState& state) const;
+    void notify(const Change& change) const;
 
-    std::string basePath_;
-    std::string patchPath_;
-    std::string image_;  // the image the patch was made from or named with; may be empty
-    PatchSlots slots_{};
+    PatchState patch_;
 
     menufile::LoadedMenus menus_;
     menufile::MenuIndex menuIndex_;
 
     int selectedDoor_ = 0;
     HalfTileOffsets halfTiles_;
-    std::optional<MapKind> mapKind_;
-    bool otherArea_ = false;
-    std::uint8_t areaCode_ = 0;
-    std::string areaName_;
-
-    int originColumn_ = 0;
-    int originRowStep_ = 0;
-    std::optional<Placed> placed_;
+    ViewPlace place_;
     ViewState viewState_ = ViewState::NotLoaded;
     rooms::ViewBuffers view_;
+
+    std::vector<Listener> listeners_;
 };
 
 // Captions that need no window.

@@ -5,6 +5,36 @@
 
 namespace zarnick {
 
+namespace {
+
+// The suite's kind of failure each of the designer's kinds is.
+romimage::ErrorCode SuiteCodeOf(ErrorCode code) {
+    switch (code) {
+        case ErrorCode::FileMissing:
+        case ErrorCode::CannotRead:
+            return romimage::ErrorCode::Unreadable;
+        case ErrorCode::CannotWrite:
+        case ErrorCode::FolderNotMade:
+            return romimage::ErrorCode::Unwritable;
+        case ErrorCode::BadPicture:
+        case ErrorCode::BadMenuFile:
+        case ErrorCode::BadValueFile:
+            return romimage::ErrorCode::Damaged;
+        case ErrorCode::BadMenuName:
+        case ErrorCode::BadCellText:
+            return romimage::ErrorCode::InvalidInput;
+        case ErrorCode::NoSuchCell:
+            return romimage::ErrorCode::OutOfRange;
+        case ErrorCode::NoMenuOpen:
+            return romimage::ErrorCode::Refused;
+        case ErrorCode::PictureNotSaved:
+            return romimage::ErrorCode::Failed;
+    }
+    return romimage::ErrorCode::Failed;
+}
+
+}  // namespace
+
 const ErrorKind& KindOf(ErrorCode code) {
     for (const ErrorKind& kind : kErrorKinds) {
         if (kind.code == code) {
@@ -14,16 +44,24 @@ const ErrorKind& KindOf(ErrorCode code) {
     return kErrorKinds.front();
 }
 
-std::string ErrorBoxText(const Error& error, std::size_t sponsor) {
-    const ErrorKind& kind = KindOf(error.code);
+std::string ErrorLead(ErrorCode code) {
+    const ErrorKind& kind = KindOf(code);
+    return std::to_string(kind.number) + " = " + std::string(kind.description);
+}
+
+romimage::Error DesignError(ErrorCode code, const std::string& subject) {
+    std::string text = ErrorLead(code);
+    if (!subject.empty()) {
+        text += " (" + subject + ")";
+    }
+    return {text, SuiteCodeOf(code)};
+}
+
+std::string ErrorBoxText(const romimage::Error& error, std::size_t sponsor) {
     std::string text = "This ERROR is brought to you by ";
     text += kSponsors[sponsor % kSponsors.size()];
     text += ":\r\n\r\n";
-    text += std::to_string(kind.number) + " = " + std::string(kind.description);
-    if (!error.subject.empty()) {
-        text += " (" + error.subject + ")";
-    }
-    return text;
+    return text + error.message;
 }
 
 std::size_t PickSponsor() {

@@ -5,9 +5,10 @@
 
 #include <array>
 #include <cstddef>
-#include <optional>
 #include <string>
 #include <string_view>
+
+#include "core/image/Result.h"
 
 namespace zarnick {
 
@@ -21,6 +22,9 @@ enum class ErrorCode {
     BadMenuFile,
     BadMenuName,
     BadValueFile,
+    NoSuchCell,
+    BadCellText,
+    NoMenuOpen,
 };
 
 struct ErrorKind {
@@ -29,7 +33,7 @@ struct ErrorKind {
     std::string_view description;
 };
 
-inline constexpr std::array<ErrorKind, 9> kErrorKinds = {{
+inline constexpr std::array<ErrorKind, 12> kErrorKinds = {{
     {ErrorCode::FileMissing, 53, "File not found"},
     {ErrorCode::CannotRead, 57, "The file cannot be read"},
     {ErrorCode::CannotWrite, 75, "The file cannot be written"},
@@ -39,18 +43,20 @@ inline constexpr std::array<ErrorKind, 9> kErrorKinds = {{
     {ErrorCode::BadMenuFile, 321, "Not a compiled menu: it holds no XXX marker"},
     {ErrorCode::BadMenuName, 52, "Not a menu name: a bare name without folders is needed"},
     {ErrorCode::BadValueFile, 380, "Not a value file: 2376 digits are needed"},
+    {ErrorCode::NoSuchCell, 9, "No such cell or slot"},
+    {ErrorCode::BadCellText, 13, "Not a cell's values: 27 digits are needed"},
+    {ErrorCode::NoMenuOpen, 91, "No menu is open"},
 }};
 
 const ErrorKind& KindOf(ErrorCode code);
 
-// A failure: its kind and the file or name it concerns.
-struct Error {
-    ErrorCode code;
-    std::string subject;
-};
+// "481 = Not a picture that can be used": how the error box names a kind.
+std::string ErrorLead(ErrorCode code);
 
-// Nothing on success.
-using Outcome = std::optional<Error>;
+// The designer's failure as the suite's error: its message is the kind's
+// number and description, followed by the file or name it concerns (if any)
+// in brackets.
+romimage::Error DesignError(ErrorCode code, const std::string& subject);
 
 inline constexpr std::string_view kErrorBoxTitle = "Errors with Ads";
 inline constexpr std::array<std::string_view, 10> kSponsors = {
@@ -66,9 +72,9 @@ inline constexpr std::array<std::string_view, 10> kSponsors = {
     "Pixel Perfect Scarecrows, Inc.",
 };
 
-// "This ERROR is brought to you by " + sponsor + ":" CR LF CR LF + number +
-// " = " + description, the description followed by the subject in brackets.
-std::string ErrorBoxText(const Error& error, std::size_t sponsor);
+// "This ERROR is brought to you by " + sponsor + ":" CR LF CR LF + the
+// error's message.
+std::string ErrorBoxText(const romimage::Error& error, std::size_t sponsor);
 
 // A sponsor picked at random, the generator seeded from the clock each time.
 std::size_t PickSponsor();

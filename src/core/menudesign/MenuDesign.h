@@ -1,16 +1,21 @@
 #pragma once
 
 // The menu designer's session without its pictures: the menus folder, the
-// open menu's name and 88 cell texts, and the eight clipboard slots. The
-// window keeps the menu picture and hands its BMP bytes to `save`.
+// open menu's name and 88 cell texts, the cell chosen in the menu and the
+// eight clipboard slots. The window keeps the menu picture and hands its BMP
+// bytes to `Save`.
 
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
+#include <variant>
+#include <vector>
 
+#include "core/image/Result.h"
 #include "core/menudesign/ErrorCodes.h"
 #include "core/menus/MenuFiles.h"
 
@@ -23,64 +28,126 @@ inline constexpr std::string_view kEmptyCellText = "000000000000000000000000000"
 // unless it ends so in any letter case, then the last four characters and
 // every folder removed ("Barn.ZKM" and "menus/Barn.zkm" are both "Barn").
 std::string ReduceMenuName(std::string chosen);
+// The reduced name, refused when nothing usable is left ("", ".", "..").
+romimage::Result<std::string> ChosenMenuName(const std::string& chosen);
 
 // Why the bytes of a menu's picture file cannot be opened: a bitmap cut
 // short (loaders fill what is missing with leftover memory, and the next save
 // would keep it). Pictures of other kinds are left to the picture loader.
-Outcome PictureFileProblem(const std::filesystem::path& file, std::span<const std::uint8_t> bytes);
+romimage::Status PictureFileProblem(const std::filesystem::path& file,
+                                    std::span<const std::uint8_t> bytes);
 
 // A picture larger than the menu's 128 x 176 pixels: the next save would keep
 // only its top-left part.
-Outcome PictureSizeProblem(const std::filesystem::path& file, int width, int height);
+romimage::Status PictureSizeProblem(const std::filesystem::path& file, int width, int height);
 
+// What the operations changed, before and after, so that they can be undone.
+struct MenuOpened {
+    std::string nameBefore;
+    menufile::MenuValues cellsBefore;
+    std::string nameAfter;
+    menufile::MenuValues cellsAfter;
+};
+struct CellChanged {
+    int cell = 0;
+    std::string before;
+    std::string after;
+};
+struct SlotCopied {
+    int slot = 0;  // 1-8
+    std::string before;
+    std::string after;
+};
+struct CellSelected {
+    int before = 0;
+    int after = 0;
+};
+// One file written: its bytes before (nothing when it did not exist) and after.
+struct FileWrite {
+    std::filesystem::path file;
+    std::optional<std::vector<std::uint8_t>> before;
+    std::vector<std::uint8_t> after;
+};
+struct FilesWritten {
+    std::vector<FileWrite> files;
+};
+
+using Change = std::variant<MenuOpened, CellChanged, SlotCopied, CellSelected, FilesWritten>;
+
+// Every operation checks its input first: refused, it changes nothing (on
+// disk neither) and tells nobody; done, it returns what changed and tells
+// each listener once. One that finds nothing to change tells nobody.
 class MenuDesign {
   public:
+    using Listener = std::function<void(const Change&)>;
+
     explicit MenuDesign(std::filesystem::path menusFolder);
+    void onChanged(Listener listener) { listeners_.push_back(std::move(listener)); }
 
     const menufile::MenuFolder& folder() const { return folder_; }
     // Makes the menus folder when it is missing.
-    Outcome makeFolder() const;
+    romimage::Status MakeFolder() const;
 
     // The open menu; empty before the first is opened.
     const std::string& name() const { return name_; }
     bool isOpen() const { return !name_.empty(); }
+    // A cell's text as the value file held it; empty for no cell.
     const std::string& cell(int cell) const;
-    void setCell(int cell, std::string text);
-    // The cell becomes 27 zeros.
-    void clearCell(int cell);
 
     // The name of the existing menu `name` (any letter case), if there is one.
     std::optional<std::string> existingMenu(const std::string& name) const;
     // Reads the value file of existing menu `name`; on failure the open menu
     // stays as it was.
-    Outcome open(const std::string& name);
-    // A new menu: every cell 27 zeros. Nothing is written until `save`.
-    void startNew(const std::string& name);
-    // The value file, then the picture file.
-    Outcome save(std::span<const std::uint8_t> bmp) const;
+    romimage::Result<MenuOpened> Open(const std::string& name);
+    // A new menu: every cell 27 zeros. Nothing is written until `Save`.
+    romimage::Result<MenuOpened> StartNew(const std::string& name);
+    // The value file, then the picture file; when the picture cannot be
+    // written the value file is put back as it was.
+    romimage::Result<FilesWritten> Save(std::span<const std::uint8_t> bmp);
     // The picture file of the open menu as the folder spells it (it may not
     // exist yet).
     std::filesystem::path pictureFile() const { return folder_.pictureFile(name_); }
 
+    // The menu cell the cursor stands on.
+    int selectedCell() const { return selected_; }
+    romimage::Result<CellSelected> SelectCell(int cell);
+    // A cell's values from the value dialog: 27 digits, three a value.
+    romimage::Result<CellChanged> SetCell(int cell, const std::string& text);
+    // The cell becomes 27 zeros.
+    romimage::Result<CellChanged> ClearCell(int cell);
+
     // Slots 1-8. Copying keeps the cell's text; pasting a slot never filled
     // empties the cell.
-    void copyToSlot(int slot, int cell);
-    void pasteSlot(int slot, int cell);
+    romimage::Result<SlotCopied> CopyToSlot(int slot, int cell);
+    romimage::Result<CellChanged> PasteSlot(int slot, int cell);
+    const std::string& slot(int slot) const;
 
     // The open menu into its compiled file; refused, with nothing written,
     // when its value file is not 2376 digits or its picture file is not a
     // complete bitmap.
-    Outcome compile() const;
+    romimage::Result<FilesWritten> Compile();
     // The compiled file `typed` of the menus folder into its value and
     // picture files; refused, with nothing written, when it has no marker or
     // its picture part is not a complete bitmap. The open menu is not touched.
-    Outcome decompile(const std::string& typed) const;
+    romimage::Result<FilesWritten> Decompile(const std::string& typed);
 
   private:
+    romimage::Result<MenuOpened> becomeOpen(const std::string& name, menufile::MenuValues cells);
+    romimage::Result<CellChanged> changeCell(int cell, std::string text);
+    template <class T>
+    T told(T change) const {
+        for (const Listener& listener : listeners_) {
+            listener(change);
+        }
+        return change;
+    }
+
     menufile::MenuFolder folder_;
     std::string name_;
     menufile::MenuValues cells_;
+    int selected_ = 0;
     std::array<std::string, kSlotCount> slots_;
+    std::vector<Listener> listeners_;
 };
 
 }  // namespace zarnick

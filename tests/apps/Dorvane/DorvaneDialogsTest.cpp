@@ -22,7 +22,11 @@
 #include "support/TempDir.h"
 
 using namespace dorvane;
+using dorvanetest::ErrorsOf;
+using dorvanetest::HelpsOf;
+using dorvanetest::Recorded;
 using dorvanetest::RecordingPrompts;
+using testsupport::RecordingMessages;
 using testsupport::TempDir;
 using testsupport::WriteBytes;
 using Bytes = std::vector<std::uint8_t>;
@@ -42,7 +46,8 @@ class DorvaneDialogsTest : public QObject {
     void theSplashClosesWhenTheWindowAppears() {
         TempDir program;
         RecordingPrompts prompts;
-        DorvaneStartup startup(program / "menus", prompts, 0);
+        RecordingMessages messages;
+        DorvaneStartup startup(program / "menus", prompts, messages, 0);
         QSignalSpy shown(&startup, &DorvaneStartup::shown);
         startup.start();
         QVERIFY(startup.splash()->isVisible());

@@ -26,14 +26,19 @@
 #include "apps/tessel-cli/MenusCommand.h"
 #include "core/doors/HelpTexts.h"
 #include "core/image/Addressing.h"
+#include "core/image/Messages.h"
 #include "core/menus/MenuFiles.h"
 #include "core/rooms/RoomSession.h"
 #include "core/sample/SampleImage.h"
 #include "support/TempDir.h"
 
 using namespace dorvane;
+using dorvanetest::ErrorsOf;
+using dorvanetest::HelpsOf;
+using dorvanetest::Recorded;
 using dorvanetest::RecordingPrompts;
 using testsupport::ReadBytes;
+using testsupport::RecordingMessages;
 using testsupport::TempDir;
 using testsupport::WriteBytes;
 using Bytes = std::vector<std::uint8_t>;
@@ -67,13 +72,15 @@ class PointerWindowTest : public QObject {
     std::filesystem::path patchPath() const { return dir_->path() / "farm.DVP"; }
     std::filesystem::path menus() const { return dir_->path() / "menus"; }
 
-    std::unique_ptr<PointerWindow> window(RecordingPrompts& prompts) const {
-        return std::make_unique<PointerWindow>(menus(), prompts);
+    std::unique_ptr<PointerWindow> window(RecordingPrompts& prompts,
+                                          RecordingMessages& messages) const {
+        return std::make_unique<PointerWindow>(menus(), prompts, messages);
     }
 
     // A window with a new patch of the sample image open.
-    std::unique_ptr<PointerWindow> withPatch(RecordingPrompts& prompts) const {
-        auto w = window(prompts);
+    std::unique_ptr<PointerWindow> withPatch(RecordingPrompts& prompts,
+                                             RecordingMessages& messages) const {
+        auto w = window(prompts, messages);
         prompts.nextFile = qpath(imagePath());
         w->action(QStringLiteral("&New"))->trigger();
         return w;
@@ -124,7 +131,8 @@ class PointerWindowTest : public QObject {
 
     void beforeAPatchNothingReacts() {
         RecordingPrompts prompts;
-        auto w = window(prompts);
+        RecordingMessages messages;
+        auto w = window(prompts, messages);
         w->show();
         QCOMPARE(w->windowTitle(), QStringLiteral("Dorvane - Door Pointer Editor"));
         QVERIFY(!w->openAreaButton()->isEnabled());
@@ -146,12 +154,13 @@ class PointerWindowTest : public QObject {
         QCOMPARE(w->doorPages()->currentIndex(), 0);
         QCOMPARE(w->session().selectedDoor(), 0);
         QVERIFY(w->doorList(0)->font().bold());
-        QVERIFY(prompts.errors.empty());
+        QVERIFY(ErrorsOf(messages).empty());
     }
 
     void newAndOpenAskTheChooserAndEnableTheButtons() {
         RecordingPrompts prompts;
-        auto w = window(prompts);
+        RecordingMessages messages;
+        auto w = window(prompts, messages);
         // Cancelling the chooser changes nothing.
         w->action(QStringLiteral("&New"))->trigger();
         QVERIFY(!w->session().HasPatch());
@@ -177,12 +186,13 @@ class PointerWindowTest : public QObject {
         // The chooser opens in the folder of the file chosen last.
         QCOMPARE(prompts.chooserCalls.back().text, QStringLiteral("*.DVP|") + qpath(dir_->path()));
         QCOMPARE(w->session().basePath(), (dir_->path() / "farm").string());
-        QVERIFY(prompts.errors.empty());
+        QVERIFY(ErrorsOf(messages).empty());
     }
 
     void theViewDrawsKnownCellsFromTheMenus() {
         RecordingPrompts prompts;
-        auto w = withPatch(prompts);
+        RecordingMessages messages;
+        auto w = withPatch(prompts, messages);
         w->action(QStringLiteral("&Ranch"))->trigger();
         QVERIFY(w->map()->isEnabled());
         QVERIFY(w->doorPages()->isVisibleTo(w.get()));
@@ -202,12 +212,13 @@ class PointerWindowTest : public QObject {
         // The sample's menus hold every cell its ranch uses.
         QCOMPARE(known, 224);
         QCOMPARE(w->windowTitle(), QStringLiteral("RANCH"));
-        QVERIFY(prompts.errors.empty());
+        QVERIFY(ErrorsOf(messages).empty());
     }
 
     void theDoorFourteenExample() {
         RecordingPrompts prompts;
-        auto w = withPatch(prompts);
+        RecordingMessages messages;
+        auto w = withPatch(prompts, messages);
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
         w->action(QStringLiteral("&Ranch"))->trigger();
@@ -254,12 +265,13 @@ class PointerWindowTest : public QObject {
                   expected.begin() + static_cast<std::ptrdiff_t>(romimage::FilePosition(
                                          0x3895, romimage::kCopierHeaderSize)));
         QVERIFY(patched == expected);
-        QVERIFY(prompts.errors.empty());
+        QVERIFY(ErrorsOf(messages).empty());
     }
 
     void otherAreasKeepTheMapAndStoreTheirCode() {
         RecordingPrompts prompts;
-        auto w = withPatch(prompts);
+        RecordingMessages messages;
+        auto w = withPatch(prompts, messages);
         w->action(QStringLiteral("&Ranch"))->trigger();
         const QImage ranch = w->map()->picture();
         prompts.nextArea = std::nullopt;  // Escape: nothing changes
@@ -285,7 +297,8 @@ class PointerWindowTest : public QObject {
 
     void scrollBarsFollowTheMapKind() {
         RecordingPrompts prompts;
-        auto w = withPatch(prompts);
+        RecordingMessages messages;
+        auto w = withPatch(prompts, messages);
         // Before any area: nothing moves.
         w->horizontalScroll()->setValue(8);
         QCOMPARE(w->session().originColumn(), 0);
@@ -310,12 +323,13 @@ class PointerWindowTest : public QObject {
         QCOMPARE(w->session().originColumn(), 32);
         QCOMPARE(w->session().originRowStep(), 6);
         QVERIFY(w->horizontalScroll()->isEnabled());
-        QVERIFY(prompts.errors.empty());
+        QVERIFY(ErrorsOf(messages).empty());
     }
 
     void aMapTheMapEditorHasNotOpenedShowsUnknownTiles() {
         RecordingPrompts prompts;
-        auto w = withPatch(prompts);
+        RecordingMessages messages;
+        auto w = withPatch(prompts, messages);
         w->action(QStringLiteral("&Mountain"))->trigger();
         for (int cell = 0; cell < 224; ++cell) {
             QCOMPARE(cellOf(w->map()->picture(), cell),
@@ -325,14 +339,15 @@ class PointerWindowTest : public QObject {
             w->windowTitle(),
             QStringLiteral("MOUNTAIN . . . no map to show: open the mountain in Tessel first"));
         QCOMPARE(w->statusLine()->text(), w->windowTitle());
-        QVERIFY(prompts.errors.empty());
+        QVERIFY(ErrorsOf(messages).empty());
         QVERIFY(!std::filesystem::exists(dir_->path() / "farm.QVM"));
     }
 
     void withoutMenusEveryTileIsUnknown() {
         TempDir empty;
         RecordingPrompts prompts;
-        PointerWindow w(empty / "menus", prompts);
+        RecordingMessages messages;
+        PointerWindow w(empty / "menus", prompts, messages);
         QCOMPARE(w.windowTitle(),
                  QStringLiteral("Dorvane - no compiled menus found: every tile shows as unknown"));
         prompts.nextFile = qpath(imagePath());
@@ -343,7 +358,7 @@ class PointerWindowTest : public QObject {
                      w.unknownTile().convertToFormat(QImage::Format_RGB32));
         }
         QVERIFY(w.statusLine()->text().startsWith(QStringLiteral("No compiled menus in ")));
-        QVERIFY(prompts.errors.empty());
+        QVERIFY(ErrorsOf(messages).empty());
     }
 
     void aBrokenMenuIsReportedOnce() {
@@ -352,11 +367,13 @@ class PointerWindowTest : public QObject {
         WriteBytes(folder / "menus" / "Ranch_Broken", Bytes{'0', '0', '1'});
         WriteBytes(folder / "menus" / "Town_Broken", Bytes{'0', '0', '1'});
         RecordingPrompts prompts;
-        PointerWindow w(folder / "menus", prompts);
-        QCOMPARE(prompts.errors.size(), std::size_t{1});
-        QVERIFY(prompts.errors[0].text.startsWith(QStringLiteral("Tessel Error 0.9.1\r\n[")));
-        QVERIFY(prompts.errors[0].text.contains(QStringLiteral("Ranch_Broken")));
-        QVERIFY(prompts.errors[0].text.contains(QStringLiteral("Town_Broken")));
+        RecordingMessages messages;
+        messages.answers.push_back(true);  // "Try to continue?" Yes
+        PointerWindow w(folder / "menus", prompts, messages);
+        QCOMPARE(ErrorsOf(messages).size(), std::size_t{1});
+        QVERIFY(ErrorsOf(messages)[0].text.startsWith(QStringLiteral("Tessel Error 0.9.1\r\n[")));
+        QVERIFY(ErrorsOf(messages)[0].text.contains(QStringLiteral("Ranch_Broken")));
+        QVERIFY(ErrorsOf(messages)[0].text.contains(QStringLiteral("Town_Broken")));
         QCOMPARE(prompts.ended, 0);
     }
 
@@ -367,10 +384,11 @@ class PointerWindowTest : public QObject {
         // A truncated copy, loaded first: its cells must not claim the ranch.
         WriteBytes(folder / "menus" / "Aaa_Cut", Bytes(ranch.begin(), ranch.begin() + 2379 + 621));
         RecordingPrompts prompts;
-        PointerWindow w(folder / "menus", prompts);
-        QCOMPARE(prompts.errors.size(), std::size_t{1});
-        QVERIFY(prompts.errors[0].text.startsWith(QStringLiteral("Tessel Error 0.9.1\r\n[")));
-        QVERIFY(prompts.errors[0].text.contains(
+        RecordingMessages messages;
+        PointerWindow w(folder / "menus", prompts, messages);
+        QCOMPARE(ErrorsOf(messages).size(), std::size_t{1});
+        QVERIFY(ErrorsOf(messages)[0].text.startsWith(QStringLiteral("Tessel Error 0.9.1\r\n[")));
+        QVERIFY(ErrorsOf(messages)[0].text.contains(
             QStringLiteral("The picture of the menu Aaa_Cut is cut short: 621 bytes")));
         prompts.nextFile = qpath(imagePath());
         w.action(QStringLiteral("&New"))->trigger();
@@ -392,13 +410,14 @@ class PointerWindowTest : public QObject {
         const Bytes headerless(image_.begin() + 512, image_.end());
         WriteBytes(folder / "farm.sfc", headerless);
         RecordingPrompts prompts;
-        auto w = window(prompts);
+        RecordingMessages messages;
+        auto w = window(prompts, messages);
         prompts.nextFile = qpath(folder / "farm.sfc");
         w->action(QStringLiteral("&New"))->trigger();
-        QVERIFY(prompts.errors.empty());
+        QVERIFY(ErrorsOf(messages).empty());
         // The same records as the sample with its header gives.
         prompts.nextFile = qpath(imagePath());
-        auto withHeader = window(prompts);
+        auto withHeader = window(prompts, messages);
         withHeader->action(QStringLiteral("&New"))->trigger();
         QVERIFY(ReadBytes(folder / "farm.DVP") == ReadBytes(patchPath()));
         // An unchanged patch leaves the image as it was.
@@ -409,7 +428,7 @@ class PointerWindowTest : public QObject {
         chooseList(*w, 2, 4);  // door 14
         w->mapPressed(2 * 16 + 5, Qt::LeftButton);
         QTest::mouseClick(w->patchToGameButton(), Qt::LeftButton);
-        QVERIFY(prompts.errors.empty());
+        QVERIFY(ErrorsOf(messages).empty());
         const DoorRecord& record = w->session().patchSlots()[14];
         Bytes expected = headerless;
         std::copy(record.bytes.begin(), record.bytes.end(),
@@ -422,7 +441,8 @@ class PointerWindowTest : public QObject {
 
     void theWheelOverADoorListChoosesNoDoor() {
         RecordingPrompts prompts;
-        auto w = withPatch(prompts);
+        RecordingMessages messages;
+        auto w = withPatch(prompts, messages);
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
         w->action(QStringLiteral("&Ranch"))->trigger();
@@ -455,7 +475,8 @@ class PointerWindowTest : public QObject {
 
     void thePlacedSquareFollowsTheMapAsItScrolls() {
         RecordingPrompts prompts;
-        auto w = withPatch(prompts);
+        RecordingMessages messages;
+        auto w = withPatch(prompts, messages);
         w->action(QStringLiteral("&Ranch"))->trigger();
         QAction* down = w->action(QStringLiteral("Down 1/2 a tile"));
         down->trigger();
@@ -477,13 +498,14 @@ class PointerWindowTest : public QObject {
         w->horizontalScroll()->setValue(16);
         QVERIFY(!target->isVisibleTo(w.get()));
         QVERIFY(!target->filled());
-        QVERIFY(prompts.errors.empty());
+        QVERIFY(ErrorsOf(messages).empty());
     }
 
     void anImageNamedAtStartOpensItsPatch() {
         WriteBytes(dir_->path() / "farm.DVP", Bytes(472, 0x33));
         RecordingPrompts prompts;
-        DorvaneStartup startup(menus(), prompts, 0);
+        RecordingMessages messages;
+        DorvaneStartup startup(menus(), prompts, messages, 0);
         QSignalSpy shown(&startup, &DorvaneStartup::shown);
         startup.start(qpath(imagePath()));
         QVERIFY(shown.wait(5000));
@@ -506,32 +528,37 @@ class PointerWindowTest : public QObject {
             int ended = 0;
         };
         std::ostringstream err;
-        KeptRunning prompts(err);
-        PointerWindow w(menus(), prompts);
-        QCOMPARE(prompts.messages(), 0);
+        romimage::StreamMessages messages(err, "Dorvane");
+        KeptRunning prompts(messages);
+        PointerWindow w(menus(), prompts, messages);
+        QCOMPARE(messages.count(), 0);
         w.OpenAtStart(qpath(dir_->path() / "farm.txt"));
         QVERIFY(w.ended());
         QCOMPARE(prompts.ended, 1);
-        QCOMPARE(prompts.messages(), 2);
+        QCOMPARE(messages.count(), 2);
         const std::string said = err.str();
-        QVERIFY2(said.find("Dorvane: DARN IT ALL TO HECK! Tessel Error 0.12.4\n[Not an image") == 0,
+        QVERIFY2(said.find("Dorvane: Tessel Error 0.12.4\nDorvane: [Not an image") == 0,
                  said.c_str());
         QVERIFY(said.find("\r") == std::string::npos);
-        QVERIFY(said.find("Dorvane: Try to continue? No") != std::string::npos);
+        QVERIFY(said.find("\nDorvane: Try to continue?\n") != std::string::npos);
         // What would wait for a person gives up at once.
         QVERIFY(prompts
                     .chooseFile(&w, QStringLiteral("Open what SMC file?"),
                                 QStringLiteral("*.SMC;*.SFC"), QString())
                     .isEmpty());
         QVERIFY(!prompts.chooseArea(&w));
-        QCOMPARE(prompts.messages(), 4);
+        QCOMPARE(messages.count(), 4);
+        QVERIFY(err.str().ends_with(
+            "Dorvane: Open what SMC file? nobody is there to choose; give the image on the "
+            "command line\nDorvane: Available Areas (to appear in): nobody is there to choose\n"));
         QVERIFY(ReadBytes(imagePath()) == image_);
         QVERIFY(!std::filesystem::exists(patchPath()));
     }
 
     void halfTileItemsMoveTheSquareAndTheDestination() {
         RecordingPrompts prompts;
-        auto w = withPatch(prompts);
+        RecordingMessages messages;
+        auto w = withPatch(prompts, messages);
         w->action(QStringLiteral("&Ranch"))->trigger();
         QAction* right = w->action(QStringLiteral("Right 1/2 a tile"));
         QAction* down = w->action(QStringLiteral("Down 1/2 a tile"));
@@ -557,7 +584,8 @@ class PointerWindowTest : public QObject {
 
     void thePageScrollBarBringsAPageToTheFront() {
         RecordingPrompts prompts;
-        auto w = withPatch(prompts);
+        RecordingMessages messages;
+        auto w = withPatch(prompts, messages);
         w->action(QStringLiteral("&Town"))->trigger();
         QCOMPARE(w->pageScroll()->maximum(), 1);
         w->pageScroll()->setValue(1);
@@ -571,35 +599,39 @@ class PointerWindowTest : public QObject {
 
     void helpButtonsShowTheirTexts() {
         RecordingPrompts prompts;
-        auto w = withPatch(prompts);
+        RecordingMessages messages;
+        auto w = withPatch(prompts, messages);
         w->action(QStringLiteral("&Ranch"))->trigger();
         QTest::mouseClick(w->helpButton(), Qt::LeftButton);
         QTest::mouseClick(w->pageHelpButton(0), Qt::LeftButton);
         QTest::mouseClick(w->pageHelpButton(1), Qt::LeftButton);
-        QCOMPARE(prompts.helps.size(), 3);
-        QCOMPARE(prompts.helps[0], QString::fromUtf8(kMainHelp.data(), kMainHelp.size()));
-        QVERIFY(prompts.helps[0].contains(QStringLiteral("\r\n - - - ")));
-        QCOMPARE(prompts.helps[1],
+        QCOMPARE(HelpsOf(messages).size(), 3);
+        QCOMPARE(HelpsOf(messages)[0], QString::fromUtf8(kMainHelp.data(), kMainHelp.size()));
+        QVERIFY(HelpsOf(messages)[0].contains(QStringLiteral("\r\n - - - ")));
+        QCOMPARE(HelpsOf(messages)[1],
                  QString::fromUtf8(kComingOutOfHelp.data(), kComingOutOfHelp.size()));
-        QCOMPARE(prompts.helps[2], QString::fromUtf8(kEnteringHelp.data(), kEnteringHelp.size()));
+        QCOMPARE(HelpsOf(messages)[2],
+                 QString::fromUtf8(kEnteringHelp.data(), kEnteringHelp.size()));
     }
 
     void aTooLongPatchIsReportedAndASecondErrorEndsTheProgram() {
         const Bytes tooLong(480, 0x11);
         WriteBytes(patchPath(), tooLong);
         RecordingPrompts prompts;
-        auto w = window(prompts);
+        RecordingMessages messages;
+        messages.answers.push_back(true);  // "Try to continue?" Yes
+        auto w = window(prompts, messages);
         prompts.nextFile = qpath(patchPath());
         w->action(QStringLiteral("&Open"))->trigger();
-        QCOMPARE(prompts.errors.size(), std::size_t{1});
-        QCOMPARE(prompts.errors[0].title, QStringLiteral("DARN IT ALL TO HECK!"));
-        QVERIFY(prompts.errors[0].text.startsWith(QStringLiteral(
+        QCOMPARE(ErrorsOf(messages).size(), std::size_t{1});
+        QCOMPARE(ErrorsOf(messages)[0].title, QStringLiteral("DARN IT ALL TO HECK!"));
+        QVERIFY(ErrorsOf(messages)[0].text.startsWith(QStringLiteral(
             "Tessel Error 0.5.4\r\n[The pointer patch holds more than 59 entries: ")));
-        QVERIFY(
-            prompts.errors[0].text.contains(QStringLiteral("]\r\n\r\n...Squish the bugs...\r\n")));
-        QCOMPARE(prompts.questions.size(), std::size_t{1});
-        QCOMPARE(prompts.questions[0].title, QStringLiteral("Continue?"));
-        QCOMPARE(prompts.questions[0].text, QStringLiteral("Try to continue?"));
+        QVERIFY(ErrorsOf(messages)[0].text.contains(
+            QStringLiteral("]\r\n\r\n...Squish the bugs...\r\n")));
+        QCOMPARE(Recorded(messages.asked).size(), std::size_t{1});
+        QCOMPARE(Recorded(messages.asked)[0].title, QStringLiteral("Continue?"));
+        QCOMPARE(Recorded(messages.asked)[0].text, QStringLiteral("Try to continue?"));
         QCOMPARE(prompts.ended, 0);
         QVERIFY(w->errorBox().errorFlag());
         // Abandoned: no patch open, the file as it was.
@@ -609,10 +641,10 @@ class PointerWindowTest : public QObject {
         // "New" over it is refused too, and this second error ends the program.
         prompts.nextFile = qpath(imagePath());
         w->action(QStringLiteral("&New"))->trigger();
-        QCOMPARE(prompts.errors.size(), std::size_t{2});
-        QCOMPARE(prompts.errors[1].title, QStringLiteral("NOT AGAIN!"));
-        QVERIFY(prompts.errors[1].text.startsWith(QStringLiteral("Tessel Error 1.5.3\r\n")));
-        QCOMPARE(prompts.questions.size(), std::size_t{1});
+        QCOMPARE(ErrorsOf(messages).size(), std::size_t{2});
+        QCOMPARE(ErrorsOf(messages)[1].title, QStringLiteral("NOT AGAIN!"));
+        QVERIFY(ErrorsOf(messages)[1].text.startsWith(QStringLiteral("Tessel Error 1.5.3\r\n")));
+        QCOMPARE(Recorded(messages.asked).size(), std::size_t{1});
         QCOMPARE(prompts.ended, 1);
         QVERIFY(w->ended());
         QCOMPARE(ReadBytes(patchPath()), tooLong);
@@ -620,12 +652,12 @@ class PointerWindowTest : public QObject {
 
     void answeringNoEndsTheProgramAtTheFirstError() {
         RecordingPrompts prompts;
-        prompts.answer = false;
-        auto w = window(prompts);
+        RecordingMessages messages;
+        auto w = window(prompts, messages);
         prompts.nextFile = qpath(dir_->path() / "none.DVP");
         w->action(QStringLiteral("&Open"))->trigger();
-        QCOMPARE(prompts.errors.size(), std::size_t{1});
-        QVERIFY(prompts.errors[0].text.startsWith(
+        QCOMPARE(ErrorsOf(messages).size(), std::size_t{1});
+        QVERIFY(ErrorsOf(messages)[0].text.startsWith(
             QStringLiteral("Tessel Error 0.1.4\r\n[File not found: ")));
         QCOMPARE(prompts.ended, 1);
     }
@@ -633,14 +665,15 @@ class PointerWindowTest : public QObject {
     void aMissingImageIsReportedAtPatchToGame() {
         TempDir alone;
         RecordingPrompts prompts;
-        auto w = window(prompts);
+        RecordingMessages messages;
+        auto w = window(prompts, messages);
         WriteBytes(alone / "lone.DVP", Bytes(464, 0));
         prompts.nextFile = qpath(alone / "lone.DVP");
         w->action(QStringLiteral("&Open"))->trigger();
-        QVERIFY(prompts.errors.empty());
+        QVERIFY(ErrorsOf(messages).empty());
         QTest::mouseClick(w->patchToGameButton(), Qt::LeftButton);
-        QCOMPARE(prompts.errors.size(), std::size_t{1});
-        QVERIFY(prompts.errors[0].text.startsWith(QStringLiteral("Tessel Error 0.1.6\r\n")));
+        QCOMPARE(ErrorsOf(messages).size(), std::size_t{1});
+        QVERIFY(ErrorsOf(messages)[0].text.startsWith(QStringLiteral("Tessel Error 0.1.6\r\n")));
         QVERIFY(!std::filesystem::exists(alone / "lone.SMC"));
     }
 
@@ -649,12 +682,14 @@ class PointerWindowTest : public QObject {
         WriteBytes(folder / "farm.SMC", image_);
         std::filesystem::create_directories(folder / "farm.QVT");  // cannot be read
         RecordingPrompts prompts;
-        auto w = window(prompts);
+        RecordingMessages messages;
+        messages.answers.push_back(true);  // "Try to continue?" Yes
+        auto w = window(prompts, messages);
         prompts.nextFile = qpath(folder / "farm.SMC");
         w->action(QStringLiteral("&New"))->trigger();
         w->action(QStringLiteral("&Town"))->trigger();
-        QCOMPARE(prompts.errors.size(), std::size_t{1});
-        QVERIFY(prompts.errors[0].text.startsWith(QStringLiteral("Tessel Error 0.3.7\r\n")));
+        QCOMPARE(ErrorsOf(messages).size(), std::size_t{1});
+        QVERIFY(ErrorsOf(messages)[0].text.startsWith(QStringLiteral("Tessel Error 0.3.7\r\n")));
         QVERIFY(!w->session().AreaChosen());
         QVERIFY(!w->map()->isEnabled());
         // With the ranch in view, a scroll that cannot be read is undone.
@@ -664,7 +699,7 @@ class PointerWindowTest : public QObject {
         std::filesystem::remove(folder / "farm.QVR");
         std::filesystem::create_directories(folder / "farm.QVR");
         w->horizontalScroll()->setValue(16);
-        QCOMPARE(prompts.errors.size(), std::size_t{2});
+        QCOMPARE(ErrorsOf(messages).size(), std::size_t{2});
         QCOMPARE(w->horizontalScroll()->value(), 0);
         QVERIFY(w->horizontalScroll()->isEnabled());
         QCOMPARE(w->session().originColumn(), 0);

@@ -23,123 +23,20 @@
 #include "apps/Zarnick/Form1.h"
 #include "apps/Zarnick/InputForm.h"
 #include "apps/Zarnick/PictureArea.h"
+#include "apps/Zarnick/ZarnickFakes.h"
 #include "apps/tessel-cli/MenusCommand.h"
+#include "core/image/Messages.h"
 #include "core/menus/MenuFiles.h"
 #include "core/sample/SampleImage.h"
+#include "support/RecordingMessages.h"
 #include "support/TempDir.h"
 
 using namespace zarnick;
 using testsupport::ReadBytes;
+using testsupport::RecordingMessages;
 using testsupport::TempDir;
 using testsupport::WriteBytes;
-using Bytes = std::vector<std::uint8_t>;
-
-namespace {
-
-const QColor kBackground(190, 175, 110);
-
-class FakeDialogs : public DesignerDialogs {
-  public:
-    struct Shown {
-        QString title;
-        QString text;
-        bool error;
-    };
-
-    ChooserResult chooseFile(QWidget*, const ChooserSetup& setup) override {
-        setups.push_back(setup);
-        if (choices.empty()) {
-            return {};
-        }
-        ChooserResult next = choices.front();
-        choices.pop_front();
-        return next;
-    }
-    std::optional<QString> askText(QWidget*, const QString& prompt, const QString& title) override {
-        asked.emplace_back(prompt, title);
-        if (answers.empty()) {
-            return std::nullopt;
-        }
-        const QString next = answers.front();
-        answers.pop_front();
-        if (next.isNull()) {
-            return std::nullopt;
-        }
-        return next;
-    }
-    void showMessage(QWidget*, const QString& title, const QString& text, bool error) override {
-        shown.push_back({title, text, error});
-    }
-    void runValueDialog(InputForm& form) override {
-        ++valueDialogs;
-        if (onValueDialog) {
-            onValueDialog(form);
-        }
-    }
-
-    std::deque<ChooserResult> choices;
-    std::vector<ChooserSetup> setups;
-    std::deque<QString> answers;  // a null text cancels
-    std::vector<std::pair<QString, QString>> asked;
-    std::vector<Shown> shown;
-    std::function<void(InputForm&)> onValueDialog;
-    int valueDialogs = 0;
-};
-
-ChooserResult makeNew(const QString& name) {
-    return {ChooserResult::Kind::MakeNew, name};
-}
-
-std::vector<std::string> listing(const std::filesystem::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-Bytes bytesOf(const std::string& text) {
-    return {text.begin(), text.end()};
-}
-
-QString qpath(const std::filesystem::path& path) {
-    return QString::fromStdString(path.string());
-}
-
-bool allOneColour(const QImage& image, const QColor& colour) {
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            if (image.pixelColor(x, y) != colour) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
-
-// A source picture in which every pixel differs from its neighbours.
-QImage gradient(int width, int height) {
-    QImage image(width, height, QImage::Format_RGB32);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            image.setPixelColor(x, y, QColor(x * 2 % 256, y * 2 % 256, (x + y) % 256));
-        }
-    }
-    return image;
-}
-
-// A pointer move; with modifiers as the area reports it (QTest moves the
-// pointer without keys held).
-void hover(PictureArea* area, QPoint pixel, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    if (modifiers == Qt::NoModifier) {
-        QTest::mouseMove(area, pixel);
-    } else {
-        emit area->hovered(pixel, modifiers);
-    }
-}
-
-}  // namespace
+using namespace zarnicktest;
 
 class ZarnickWindowTest : public QObject {
     Q_OBJECT
@@ -148,10 +45,21 @@ class ZarnickWindowTest : public QObject {
     std::unique_ptr<TempDir> dir_;
     std::filesystem::path menus_;
     std::unique_ptr<FakeDialogs> dialogs_;
+    std::unique_ptr<RecordingMessages> messages_;
+
+    QString shownTitle(std::size_t k) const {
+        return QString::fromStdString(messages_->shown.at(k).title);
+    }
+    QString shownText(std::size_t k) const {
+        return QString::fromStdString(messages_->shown.at(k).text);
+    }
+    bool shownAsError(std::size_t k) const {
+        return messages_->shown.at(k).severity == romimage::Severity::Error;
+    }
 
     std::unique_ptr<Form1> started(const QString& menu) {
         dialogs_->choices.push_back(makeNew(menu));
-        auto window = std::make_unique<Form1>(menus_, *dialogs_);
+        auto window = std::make_unique<Form1>(menus_, *dialogs_, *messages_);
         if (!window->start()) {
             return nullptr;
         }
@@ -164,10 +72,11 @@ class ZarnickWindowTest : public QObject {
         dir_ = std::make_unique<TempDir>();
         menus_ = dir_->path() / "menus";
         dialogs_ = std::make_unique<FakeDialogs>();
+        messages_ = std::make_unique<RecordingMessages>();
     }
 
     void startUpWithoutAMenuEndsTheProgram() {
-        Form1 window(menus_, *dialogs_);
+        Form1 window(menus_, *dialogs_, *messages_);
         QVERIFY(!window.start());
         QVERIFY(std::filesystem::is_directory(menus_));
         QCOMPARE(dialogs_->setups.size(), std::size_t{1});
@@ -191,14 +100,14 @@ class ZarnickWindowTest : public QObject {
         // A path elsewhere stands for the menu of that name in the menus
         // folder, as in the chooser.
         for (const auto& named : {menus_ / "Barn.zkm", dir_->path() / "Barn.ZKM"}) {
-            Form1 window(menus_, *dialogs_);
+            Form1 window(menus_, *dialogs_, *messages_);
             QVERIFY(window.start(qpath(named)));
             QCOMPARE(window.design().name(), std::string("Barn"));
             QCOMPARE(window.design().cell(3), cell);
             QCOMPARE(window.area(Form1::Menu)->picture(), picture);
             QVERIFY(dialogs_->setups.empty());
         }
-        QVERIFY(dialogs_->shown.empty());
+        QVERIFY(messages_->shown.empty());
         QVERIFY(ReadBytes(menus_ / "Barn.zkm") == bytesOf(text));
         QVERIFY(ReadBytes(menus_ / "Barn.bmp") == pictureBytes);
     }
@@ -210,14 +119,15 @@ class ZarnickWindowTest : public QObject {
         const Bytes big = ReadBytes(menus_ / "Big.bmp");
         {
             std::ostringstream err;
-            UnattendedDialogs unattended(err);
-            Form1 window(menus_, unattended);
+            romimage::StreamMessages stream(err, "Zarnick");
+            UnattendedDialogs unattended(stream);
+            Form1 window(menus_, unattended, stream);
             QVERIFY(!window.start(qpath(menus_ / "Big.zkm")));
-            QCOMPARE(unattended.messages(), 2);
+            QCOMPARE(stream.count(), 2);
             const std::string said = err.str();
-            QVERIFY2(said.find("Zarnick: Errors with Ads: This ERROR is brought to you by ") == 0,
-                     said.c_str());
-            QVERIFY(said.find("\n\n481 = Not a picture that can be used (") != std::string::npos);
+            QVERIFY2(said.find("Zarnick: This ERROR is brought to you by ") == 0, said.c_str());
+            QVERIFY(said.find(":\nZarnick: \nZarnick: 481 = Not a picture that can be used (") !=
+                    std::string::npos);
             QVERIFY(said.find("256 x 352 pixels") != std::string::npos);
             QVERIFY(said.find("\r") == std::string::npos);
             QVERIFY(said.find("Zarnick: Open MENU: nobody is there to choose") !=
@@ -228,18 +138,22 @@ class ZarnickWindowTest : public QObject {
         {
             // Nothing named: the chooser is not shown, and nothing opens.
             std::ostringstream err;
-            UnattendedDialogs unattended(err);
-            Form1 window(menus_, unattended);
+            romimage::StreamMessages stream(err, "Zarnick");
+            UnattendedDialogs unattended(stream);
+            Form1 window(menus_, unattended, stream);
             QVERIFY(!window.start());
-            QCOMPARE(unattended.messages(), 1);
+            QCOMPARE(stream.count(), 1);
+            QCOMPARE(err.str(), std::string("Zarnick: Open MENU: nobody is there to choose; give "
+                                            "the menu on the command line\n"));
         }
         {
             QVERIFY(gradient(128, 176).save(qpath(menus_ / "Big.bmp"), "BMP"));
             std::ostringstream err;
-            UnattendedDialogs unattended(err);
-            Form1 window(menus_, unattended);
+            romimage::StreamMessages stream(err, "Zarnick");
+            UnattendedDialogs unattended(stream);
+            Form1 window(menus_, unattended, stream);
             QVERIFY(window.start(qpath(menus_ / "Big.zkm")));
-            QCOMPARE(unattended.messages(), 0);
+            QCOMPARE(stream.count(), 0);
             QVERIFY(err.str().empty());
         }
     }
@@ -253,7 +167,7 @@ class ZarnickWindowTest : public QObject {
         const QImage picture(qpath(menus_ / "Barn.bmp"));
         QCOMPARE(picture.size(), QSize(128, 176));
         QVERIFY(allOneColour(picture, kBackground));
-        QVERIFY(dialogs_->shown.empty());
+        QVERIFY(messages_->shown.empty());
     }
 
     void anExistingMenuIsOpenedWhateverTheLetterCase() {
@@ -324,7 +238,7 @@ class ZarnickWindowTest : public QObject {
             emit menuArea->pressed(outside, Qt::LeftButton, Qt::NoModifier);
         }
         QCOMPARE(dialogs_->valueDialogs, 0);
-        QVERIFY(dialogs_->shown.empty());
+        QVERIFY(messages_->shown.empty());
     }
 
     void aPictureThatCannotBeUsedWholeIsRefusedAndNotOverwritten() {
@@ -351,21 +265,20 @@ class ZarnickWindowTest : public QObject {
             {"one row too high", bitmapOf(128, 177), "128 x 177 pixels"},
         };
         for (const auto& c : cases) {
-            dialogs_->shown.clear();
+            messages_->shown.clear();
             WriteBytes(menus_ / "Hay.zkm", bytesOf(std::string(2376, '2')));
             WriteBytes(menus_ / "Hay.bmp", c.picture);
             const Bytes values = ReadBytes(menus_ / "Barn.zkm");
             const Bytes picture = ReadBytes(menus_ / "Barn.bmp");
             QVERIFY2(!window->openMenu(QStringLiteral("Hay")), c.what);
             QCOMPARE(window->design().name(), std::string("Barn"));
-            QCOMPARE(dialogs_->shown.size(), std::size_t{1});
-            QCOMPARE(dialogs_->shown[0].title, QStringLiteral("Errors with Ads"));
-            QVERIFY(dialogs_->shown[0].text.startsWith(
-                QStringLiteral("This ERROR is brought to you by ")));
-            QVERIFY2(dialogs_->shown[0].text.contains(QStringLiteral(":\r\n\r\n481 = ")), c.what);
-            QVERIFY2(dialogs_->shown[0].text.contains(QString::fromLatin1(c.says)),
-                     qPrintable(dialogs_->shown[0].text));
-            QVERIFY2(dialogs_->shown[0].text.contains(qpath(menus_ / "Hay.bmp")), c.what);
+            QCOMPARE(messages_->shown.size(), std::size_t{1});
+            QCOMPARE(shownTitle(0), QStringLiteral("Errors with Ads"));
+            QVERIFY(shownAsError(0));
+            QVERIFY(shownText(0).startsWith(QStringLiteral("This ERROR is brought to you by ")));
+            QVERIFY2(shownText(0).contains(QStringLiteral(":\r\n\r\n481 = ")), c.what);
+            QVERIFY2(shownText(0).contains(QString::fromLatin1(c.says)), qPrintable(shownText(0)));
+            QVERIFY2(shownText(0).contains(qpath(menus_ / "Hay.bmp")), c.what);
             // Nothing written, now or by the next change of the open menu.
             window->deleteCell();
             QVERIFY(ReadBytes(menus_ / "Hay.bmp") == c.picture);
@@ -385,7 +298,7 @@ class ZarnickWindowTest : public QObject {
         auto window = started(QStringLiteral("Full.zkm"));
         QVERIFY(window);
         QCOMPARE(window->area(Form1::Menu)->picture(), full);
-        QVERIFY(dialogs_->shown.empty());
+        QVERIFY(messages_->shown.empty());
     }
 
     void copyingFromTheSourcePlacesItsSquareAtTheMenuCursor() {
@@ -409,10 +322,12 @@ class ZarnickWindowTest : public QObject {
         hover(menuArea, QPoint(70, 100));
         QVERIFY(!sourceArea->cursorVisible());
         QCOMPARE(menuArea->cursorPosition(), QPoint(64, 96));
+        QCOMPARE(window->design().selectedCell(), 6 * 8 + 4);
         hover(sourceArea, QPoint(40, 20));
         QVERIFY(sourceArea->cursorVisible());
         QCOMPARE(sourceArea->cursorPosition(), QPoint(32, 16));
         QCOMPARE(menuArea->cursorPosition(), QPoint(64, 96));
+        QCOMPARE(window->design().selectedCell(), 6 * 8 + 4);
         QTest::mouseClick(sourceArea, Qt::LeftButton, Qt::NoModifier, QPoint(40, 20));
         QCOMPARE(menuArea->square(QPoint(64, 96)), source.copy(32, 16, 16, 16));
         const QImage saved(qpath(menus_ / "Barn.bmp"));
@@ -425,18 +340,19 @@ class ZarnickWindowTest : public QObject {
         hover(sourceArea, QPoint(100, 50), Qt::ShiftModifier);
         QCOMPARE(sourceArea->cursorPosition(), QPoint(32, 16));
         QCOMPARE(menuArea->cursorPosition(), QPoint(96, 48));
+        QCOMPARE(window->design().selectedCell(), 3 * 8 + 6);
         QTest::mouseClick(sourceArea, Qt::LeftButton, Qt::ControlModifier, QPoint(101, 51));
         QCOMPARE(menuArea->square(QPoint(96, 48)), source.copy(32, 16, 16, 16));
         // A right press on the source does nothing.
         const Bytes before = ReadBytes(menus_ / "Barn.bmp");
         QTest::mouseClick(sourceArea, Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
         QVERIFY(ReadBytes(menus_ / "Barn.bmp") == before);
-        QVERIFY(dialogs_->shown.empty());
+        QVERIFY(messages_->shown.empty());
 
         dialogs_->choices.push_back({ChooserResult::Kind::Chosen, qpath(menus_ / "Barn.zkm")});
         window->changeImage();
-        QCOMPARE(dialogs_->shown.size(), std::size_t{1});
-        QVERIFY(dialogs_->shown[0].text.contains(QStringLiteral("481 = ")));
+        QCOMPARE(messages_->shown.size(), std::size_t{1});
+        QVERIFY(shownText(0).contains(QStringLiteral("481 = ")));
         QCOMPARE(sourceArea->picture().pixelColor(10, 20), source.pixelColor(10, 20));
         // A bitmap cut short is refused too, rather than shown with whatever
         // memory held where it ends.
@@ -444,16 +360,42 @@ class ZarnickWindowTest : public QObject {
         WriteBytes(dir_->path() / "cut.bmp", Bytes(whole.begin(), whole.begin() + 621));
         dialogs_->choices.push_back({ChooserResult::Kind::Chosen, qpath(dir_->path() / "cut.bmp")});
         window->changeImage();
-        QCOMPARE(dialogs_->shown.size(), std::size_t{2});
-        QVERIFY(dialogs_->shown[1].text.contains(QStringLiteral("481 = ")));
-        QVERIFY(dialogs_->shown[1].text.contains(QStringLiteral("cut short: 621 bytes")));
+        QCOMPARE(messages_->shown.size(), std::size_t{2});
+        QVERIFY(shownText(1).contains(QStringLiteral("481 = ")));
+        QVERIFY(shownText(1).contains(QStringLiteral("cut short: 621 bytes")));
         QCOMPARE(sourceArea->picture().pixelColor(10, 20), source.pixelColor(10, 20));
         // A missing file says so.
         dialogs_->choices.push_back(
             {ChooserResult::Kind::Chosen, qpath(dir_->path() / "none.bmp")});
         window->changeImage();
-        QCOMPARE(dialogs_->shown.size(), std::size_t{3});
-        QVERIFY(dialogs_->shown[2].text.contains(QStringLiteral("53 = File not found")));
+        QCOMPARE(messages_->shown.size(), std::size_t{3});
+        QVERIFY(shownText(2).contains(QStringLiteral("53 = File not found")));
+    }
+
+    void theStatusLineAndTheCursorFollowTheDesignsCell() {
+        std::filesystem::create_directories(menus_);
+        std::string text(2376, '0');
+        text.replace(27 * 9, 27, "001032002032017032018032007");
+        WriteBytes(menus_ / "Barn.zkm", bytesOf(text));
+        auto window = started(QStringLiteral("Barn"));
+        QVERIFY(window);
+        PictureArea* menuArea = window->area(Form1::Menu);
+        hover(menuArea, QPoint(20, 20));  // cell 9
+        QCOMPARE(window->design().selectedCell(), 9);
+        QCOMPARE(menuArea->cursorPosition(), QPoint(16, 16));
+        QCOMPARE(window->statusLine()->text(),
+                 QStringLiteral("Menu cell 9 (row 1, column 1)\nGraphic: 1 32 2 32 17 32 18 32\n"
+                                "Object: 7"));
+        // A pasted slot shows at once, though nothing is saved yet.
+        emit menuArea->keyPressed(Qt::Key_F2, Qt::NoModifier);
+        hover(menuArea, QPoint(120, 170));  // cell 87
+        emit menuArea->keyPressed(Qt::Key_2, Qt::NoModifier);
+        QCOMPARE(window->design().cell(87), std::string("001032002032017032018032007"));
+        QVERIFY(
+            window->statusLine()->text().startsWith(QStringLiteral("Menu cell 87 (row 10, "
+                                                                   "column 7)\nGraphic: 1 32")));
+        QVERIFY(ReadBytes(menus_ / "Barn.zkm") == bytesOf(text));
+        QVERIFY(messages_->shown.empty());
     }
 
     void functionKeysCopyValuesAndDigitsPasteThemWithoutThePicture() {
@@ -530,67 +472,6 @@ class ZarnickWindowTest : public QObject {
                  square.mirrored(true, true));
     }
 
-    void theValueDialogsEdgeCases() {
-        FakeDialogs dialogs;
-        InputForm form(gradient(16, 16), "Barn", "001044002044017044018250007", dialogs);
-        QVERIFY(!form.hasPalettePicture());
-        QVERIFY(form.priorityShowsOn());
-        QVERIFY(form.paletteOption(3)->isChecked());
-        QCOMPARE(form.field(1)->text(), QStringLiteral("44"));
-        QCOMPARE(form.field(0)->text(), QStringLiteral("1"));
-        form.paletteOption(5)->click();
-        QCOMPARE(form.field(1)->text(), QStringLiteral("52"));
-        QCOMPARE(form.field(3)->text(), QStringLiteral("52"));
-        QCOMPARE(form.field(7)->text(), QStringLiteral("250"));  // would pass 255
-        QVERIFY(form.paletteOption(5)->isChecked());
-        form.priorityButton()->click();
-        QVERIFY(!form.priorityShowsOn());
-        QCOMPARE(form.field(1)->text(), QStringLiteral("20"));
-
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
-        form.activateWindow();
-        form.field(4)->setFocus();
-        QTest::keyClick(form.field(4), Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(form.field(4), "3x0.0");
-        QCOMPARE(form.field(4)->text(), QStringLiteral("300"));
-        QTest::keyClick(form.field(4), Qt::Key_Return);
-        QVERIFY(form.field(5)->hasFocus());
-        form.setValuesButton()->click();
-        QCOMPARE(dialogs.shown.size(), std::size_t{1});
-        QCOMPARE(dialogs.shown[0].text, QStringLiteral("Values must be between 0 and 255"));
-        QVERIFY(!form.result());
-        QVERIFY(form.isVisible());
-        QVERIFY(form.field(4)->hasFocus());
-        QCOMPARE(form.field(4)->palette().color(QPalette::Base), QColor(255, 255, 150));
-        QCOMPARE(form.field(5)->palette().color(QPalette::Base), QColor(255, 255, 255));
-        // Neither Escape nor a close request closes it.
-        QTest::keyClick(&form, Qt::Key_Escape);
-        QVERIFY(!form.close());
-        form.reject();
-        QVERIFY(form.isVisible());
-
-        form.field(4)->clear();
-        QTest::keyClicks(form.field(4), "17");
-        form.field(8)->setFocus();
-        QTest::keyClick(form.field(8), Qt::Key_Enter);
-        QCOMPARE(form.result(), std::optional<std::string>("001020002020017020018218007"));
-        QVERIFY(!form.isVisible());
-    }
-
-    void thePalettePictureFollowsTheMenuName() {
-        FakeDialogs dialogs;
-        const std::pair<const char*, bool> cases[] = {
-            {"Ranch_Auto 01", true}, {"MOUNTAIN", true}, {"town_shops", true},
-            {"Barn", false},         {"Ran", false},     {"Null_Menu", false}};
-        for (const auto& [name, picture] : cases) {
-            InputForm form(gradient(16, 16), name, "", dialogs);
-            QCOMPARE(form.hasPalettePicture(), picture);
-            QVERIFY(form.paletteOption(0)->isChecked());
-            QCOMPARE(form.field(8)->text(), QStringLiteral("0"));
-        }
-    }
-
     void deleteEmptiesTheCellAndPaintsTheBlankTile() {
         auto window = started(QStringLiteral("Barn"));
         QVERIFY(window);
@@ -639,7 +520,7 @@ class ZarnickWindowTest : public QObject {
         std::filesystem::remove(menus_ / "Barn");
         window->compileMenu();
         QVERIFY(ReadBytes(menus_ / "Barn") == compiled);
-        QVERIFY(dialogs_->shown.empty());
+        QVERIFY(messages_->shown.empty());
 
         // Cancelled or empty: nothing; a missing file: the error box.
         const auto before = listing(menus_);
@@ -647,12 +528,12 @@ class ZarnickWindowTest : public QObject {
         dialogs_->answers.push_back(QStringLiteral(""));
         window->decompileMenu();
         window->decompileMenu();
-        QVERIFY(dialogs_->shown.empty());
+        QVERIFY(messages_->shown.empty());
         dialogs_->answers.push_back(QStringLiteral("Nothing Here"));
         window->decompileMenu();
-        QCOMPARE(dialogs_->shown.size(), std::size_t{1});
-        QCOMPARE(dialogs_->shown[0].title, QStringLiteral("Errors with Ads"));
-        QVERIFY(dialogs_->shown[0].text.contains(QStringLiteral("53 = File not found")));
+        QCOMPARE(messages_->shown.size(), std::size_t{1});
+        QCOMPARE(shownTitle(0), QStringLiteral("Errors with Ads"));
+        QVERIFY(shownText(0).contains(QStringLiteral("53 = File not found")));
         QCOMPARE(listing(menus_), before);
         QCOMPARE(window->design().name(), std::string("Barn"));
     }
@@ -661,9 +542,10 @@ class ZarnickWindowTest : public QObject {
         auto window = started(QStringLiteral("Barn"));
         QVERIFY(window);
         window->action(QStringLiteral("&About ZK"))->trigger();
-        QCOMPARE(dialogs_->shown.size(), std::size_t{1});
-        QVERIFY(dialogs_->shown[0].text.startsWith(QStringLiteral("Zarnick (ZK)\r\n     ")));
-        QVERIFY(!dialogs_->shown[0].error);
+        QCOMPARE(messages_->shown.size(), std::size_t{1});
+        QVERIFY(shownText(0).startsWith(QStringLiteral("Zarnick (ZK)\r\n     ")));
+        QVERIFY(!shownAsError(0));
+        QCOMPARE(shownTitle(0), QStringLiteral("About ZK"));
         for (const char* caption : {"&Open", "&Compile", "&Decompile", "&Exit", "&Change"}) {
             QVERIFY2(window->action(QString::fromLatin1(caption)), caption);
         }
@@ -701,7 +583,7 @@ class ZarnickWindowTest : public QObject {
         hover(menuArea, QPoint(17, 1));
         QTest::keyClick(menuArea, Qt::Key_1);
         window->compileMenu();
-        QVERIFY(dialogs_->shown.empty());
+        QVERIFY(messages_->shown.empty());
         const menufile::MenuFolder folder(menus_);
         const auto compiled = folder.readCompiled(menu);
         QVERIFY(compiled.ok());

@@ -141,8 +141,10 @@ TEST(DoorRecord, SummaryNamesTheDoorAndWhereItLeads) {
 
 TEST(ErrorBox, FirstErrorAsksLaterOnesEnd) {
     ErrorBox box;
-    const Fault fault{FaultKind::PatchTooLong, Step::ReadPatch, "/roms/farm.DVP"};
-    const ErrorBoxText first = box.Describe(fault);
+    const romimage::Error error =
+        FaultError(FaultKind::PatchTooLong, Step::ReadPatch, "/roms/farm.DVP");
+    EXPECT_EQ(error.code, romimage::ErrorCode::Damaged);
+    const ErrorBoxText first = box.Describe(error);
     EXPECT_EQ(first.title, "DARN IT ALL TO HECK!");
     EXPECT_TRUE(first.asksToContinue);
     EXPECT_EQ(first.text,
@@ -150,10 +152,13 @@ TEST(ErrorBox, FirstErrorAsksLaterOnesEnd) {
               "/roms/farm.DVP]\r\n\r\n...Squish the bugs...\r\n" +
                   std::string(kContactLine));
     box.Continued();
-    const ErrorBoxText later = box.Describe({FaultKind::FileNotFound, Step::WriteDoorTable, ""});
+    const ErrorBoxText later =
+        box.Describe(FaultError(FaultKind::FileNotFound, Step::WriteDoorTable));
     EXPECT_EQ(later.title, "NOT AGAIN!");
     EXPECT_FALSE(later.asksToContinue);
     EXPECT_EQ(later.text.substr(0, 38), "Tessel Error 1.1.6\r\n[File not found]\r\n");
+    // The error itself keeps the first error's text.
+    EXPECT_EQ(ErrorText(error, false), first.text);
 }
 
 TEST(ErrorBox, OneFixedCodeForEachKindOfFailure) {

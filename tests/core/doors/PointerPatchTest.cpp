@@ -18,6 +18,19 @@ using testsupport::TempDir;
 using testsupport::TestRom;
 using testsupport::WriteBytes;
 
+// Whether `result` failed with an error of the kind, whatever the step.
+template <class R>
+bool FailedWith(const R& result, FaultKind kind) {
+    return !result.ok() && result.error().starts_with("Tessel Error 0." +
+                                                      std::to_string(CodeOf(kind).number) + ".");
+}
+
+// Whether `result` failed with an error of the kind at the step.
+template <class R>
+bool FailedAt(const R& result, FaultKind kind, Step step) {
+    return !result.ok() && result.error().starts_with(FaultLead(kind, step) + "\r\n");
+}
+
 // An image whose door table holds a different byte everywhere: table byte k
 // is k * 7 + 1.
 class PatchFiles : public ::testing::Test {
@@ -46,7 +59,7 @@ class PatchFiles : public ::testing::Test {
 };
 
 TEST_F(PatchFiles, ANewPatchIsTheImagesRecordsInDoorOrder) {
-    ASSERT_FALSE(WriteNewPatch(image(), patch()));
+    ASSERT_TRUE(WriteNewPatch(image(), patch()));
     const Bytes written = ReadBytes(patch());
     ASSERT_EQ(written.size(), 464u);
     for (int door = 0; door < kDoorCount; ++door) {
@@ -57,9 +70,9 @@ TEST_F(PatchFiles, ANewPatchIsTheImagesRecordsInDoorOrder) {
     // The first entry comes from file position 0x3965.
     EXPECT_EQ(Bytes(written.begin(), written.begin() + 8),
               Bytes(original_.begin() + 0x3965, original_.begin() + 0x396D));
-    PatchSlots slots{};
-    slots[58].bytes = {9, 9, 9, 9, 9, 9, 9, 9};
-    ASSERT_FALSE(ReadPatch(patch(), slots));
+    const auto read = ReadPatch(patch());
+    ASSERT_TRUE(read);
+    const PatchSlots& slots = read.value();
     EXPECT_EQ(slots[58], DoorRecord{});  // the file does not reach it
     EXPECT_EQ(slots[3].bytes[0], written[24]);
 }
@@ -67,7 +80,7 @@ TEST_F(PatchFiles, ANewPatchIsTheImagesRecordsInDoorOrder) {
 TEST_F(PatchFiles, ANewPatchOverASavedOneKeepsItsLastSlot) {
     const Bytes saved(472, 0xEE);
     WriteBytes(patch(), saved);
-    ASSERT_FALSE(WriteNewPatch(image(), patch()));
+    ASSERT_TRUE(WriteNewPatch(image(), patch()));
     const Bytes written = ReadBytes(patch());
     ASSERT_EQ(written.size(), 472u);
     EXPECT_EQ(Bytes(written.begin() + 464, written.end()), Bytes(8, 0xEE));
@@ -78,34 +91,29 @@ TEST_F(PatchFiles, RefusalsChangeNothing) {
     // A patch file too long to be read back, before and after "New".
     const Bytes tooLong(480, 0xAB);
     WriteBytes(patch(), tooLong);
-    auto refused = WriteNewPatch(image(), patch());
-    ASSERT_TRUE(refused);
-    EXPECT_EQ(refused->kind, FaultKind::PatchTooLong);
+    const auto refused = WriteNewPatch(image(), patch());
+    EXPECT_TRUE(FailedWith(refused, FaultKind::PatchTooLong));
     EXPECT_EQ(ReadBytes(patch()), tooLong);
-    PatchSlots slots{};
-    slots[0].bytes[0] = 0x42;
-    refused = ReadPatch(patch(), slots);
-    ASSERT_TRUE(refused);
-    EXPECT_EQ(refused->kind, FaultKind::PatchTooLong);
-    EXPECT_EQ(refused->step, Step::ReadPatch);
-    EXPECT_EQ(slots[0].bytes[0], 0x42);
+    auto unread = ReadPatch(patch());
+    EXPECT_TRUE(FailedAt(unread, FaultKind::PatchTooLong, Step::ReadPatch));
+    EXPECT_EQ(unread.code(), romimage::ErrorCode::Damaged);
+    EXPECT_NE(unread.error().find("farm.DVP (480 bytes)]"), std::string::npos) << unread.error();
 
     // A patch too short to cover every door would patch zeros into the image.
     WriteBytes(patch(), Bytes(456, 1));
-    refused = ReadPatch(patch(), slots);
-    ASSERT_TRUE(refused);
-    EXPECT_EQ(refused->kind, FaultKind::PatchTooShort);
-    EXPECT_EQ(slots[0].bytes[0], 0x42);
+    unread = ReadPatch(patch());
+    EXPECT_TRUE(FailedWith(unread, FaultKind::PatchTooShort));
     std::filesystem::remove(patch());
-    EXPECT_EQ(ReadPatch(patch(), slots)->kind, FaultKind::FileNotFound);
+    EXPECT_TRUE(FailedWith(ReadPatch(patch()), FaultKind::FileNotFound));
+    const PatchSlots slots{};
 
     // An image too short for the door table (a copier header and no ROM),
     // and a missing one: no patch made.
     WriteBytes(dir_ / "short.SMC", Bytes(512, 0));
-    EXPECT_EQ(WriteNewPatch(dir_ / "short.SMC", patch())->kind, FaultKind::ImageTooShort);
-    EXPECT_EQ(WriteNewPatch(dir_ / "none.SMC", patch())->kind, FaultKind::FileNotFound);
+    EXPECT_TRUE(FailedWith(WriteNewPatch(dir_ / "short.SMC", patch()), FaultKind::ImageTooShort));
+    EXPECT_TRUE(FailedWith(WriteNewPatch(dir_ / "none.SMC", patch()), FaultKind::FileNotFound));
     EXPECT_FALSE(std::filesystem::exists(patch()));
-    EXPECT_EQ(PatchToGame(dir_ / "short.SMC", slots)->kind, FaultKind::ImageTooShort);
+    EXPECT_TRUE(FailedWith(PatchToGame(dir_ / "short.SMC", slots), FaultKind::ImageTooShort));
     EXPECT_EQ(ReadBytes(dir_ / "short.SMC"), Bytes(512, 0));
 }
 
@@ -115,7 +123,7 @@ TEST_F(PatchFiles, SavingWritesAllFiftyNineSlots) {
         slots[static_cast<std::size_t>(k)].bytes.fill(static_cast<std::uint8_t>(k));
     }
     WriteBytes(patch(), Bytes(2000, 0xFF));  // replaced, not overwritten in place
-    ASSERT_FALSE(SavePatch(patch(), slots));
+    ASSERT_TRUE(SavePatch(patch(), slots));
     const Bytes saved = ReadBytes(patch());
     ASSERT_EQ(saved.size(), 472u);
     EXPECT_EQ(saved[8 * 58], 58);
@@ -128,25 +136,27 @@ TEST_F(PatchFiles, AFailedSaveKeepsTheOldFile) {
     WriteBytes(patch(), old);
     // Where the new file would be written stands a folder that is not empty.
     std::filesystem::create_directories(patch().string() + ".new/in");
-    EXPECT_EQ(SavePatch(patch(), PatchSlots{})->kind, FaultKind::WriteFailed);
+    EXPECT_TRUE(FailedWith(SavePatch(patch(), PatchSlots{}), FaultKind::WriteFailed));
     EXPECT_EQ(ReadBytes(patch()), old);
 }
 
 TEST_F(PatchFiles, PatchingAnUnchangedPatchLeavesTheImageAsItWas) {
-    ASSERT_FALSE(WriteNewPatch(image(), patch()));
-    PatchSlots slots{};
-    ASSERT_FALSE(ReadPatch(patch(), slots));
-    ASSERT_FALSE(PatchToGame(image(), slots));
+    ASSERT_TRUE(WriteNewPatch(image(), patch()));
+    const auto read = ReadPatch(patch());
+    ASSERT_TRUE(read);
+    PatchSlots slots = read.value();
+    ASSERT_TRUE(PatchToGame(image(), slots));
     EXPECT_EQ(ReadBytes(image()), original_);
 }
 
 TEST_F(PatchFiles, PatchingWritesTheFiftyEightDoorsOnly) {
-    ASSERT_FALSE(WriteNewPatch(image(), patch()));
-    PatchSlots slots{};
-    ASSERT_FALSE(ReadPatch(patch(), slots));
+    ASSERT_TRUE(WriteNewPatch(image(), patch()));
+    const auto read = ReadPatch(patch());
+    ASSERT_TRUE(read);
+    PatchSlots slots = read.value();
     slots[14].setDestination(0x00, 0x0058, 0x0088);
     slots[58].bytes.fill(0x77);  // belongs to no door
-    ASSERT_FALSE(PatchToGame(image(), slots));
+    ASSERT_TRUE(PatchToGame(image(), slots));
     const Bytes patched = ReadBytes(image());
     ASSERT_EQ(patched.size(), original_.size());
     const auto at = static_cast<std::ptrdiff_t>(
@@ -183,27 +193,27 @@ class Session : public PatchFiles {
 };
 
 TEST_F(Session, PlacingDoorZeroOnTheRanch) {
-    ASSERT_FALSE(session_.NewPatch(image().string()));
+    ASSERT_TRUE(session_.NewPatch(image().string()));
     EXPECT_EQ(session_.patchPath(), patch().string());
     writeRanchWorkingFile();
-    ASSERT_FALSE(session_.ChooseMap(MapKind::Ranch));
+    ASSERT_TRUE(session_.ChooseMap(MapKind::Ranch));
     const Bytes before = recordInImage(original_, 0);
     // Column 3, row 5 of the map, seen from the top-left corner.
     const int cell = 5 * 16 + 3;
-    ASSERT_FALSE(session_.PlaceDoor(cell));
+    ASSERT_TRUE(session_.PlaceDoor(cell));
     EXPECT_EQ(session_.patchSlots()[0],
               (DoorRecord{{0x00, before[1], before[2], before[3], 0x38, 0x00, 0x58, 0x00}}));
     EXPECT_EQ(ReadBytes(patch()).size(), 472u);
     session_.ToggleRightHalfTile();
     session_.ToggleDownHalfTile();
-    ASSERT_FALSE(session_.PlaceDoor(cell));
+    ASSERT_TRUE(session_.PlaceDoor(cell));
     EXPECT_EQ(session_.patchSlots()[0],
               (DoorRecord{{0x00, before[1], before[2], before[3], 0x40, 0x00, 0x60, 0x00}}));
     // The saved patch reads back as placed, and the image takes only the doors.
     PointerSession reopened;
-    ASSERT_FALSE(reopened.OpenPatch(base()));
+    ASSERT_TRUE(reopened.OpenPatch(base()));
     EXPECT_EQ(reopened.patchSlots(), session_.patchSlots());
-    ASSERT_FALSE(session_.PatchToGame());
+    ASSERT_TRUE(session_.PatchToGame());
     const Bytes patched = ReadBytes(image());
     EXPECT_EQ(recordInImage(patched, 0),
               Bytes(session_.patchSlots()[0].bytes.begin(), session_.patchSlots()[0].bytes.end()));
@@ -213,10 +223,10 @@ TEST_F(Session, PlacingDoorZeroOnTheRanch) {
 }
 
 TEST_F(Session, TheViewReadsTheMapFourScreensWide) {
-    ASSERT_FALSE(session_.NewPatch(image().string()));
+    ASSERT_TRUE(session_.NewPatch(image().string()));
     writeRanchWorkingFile();
-    ASSERT_FALSE(session_.ChooseMap(MapKind::Ranch));
-    ASSERT_FALSE(session_.ScrollTo(40, 8));
+    ASSERT_TRUE(session_.ChooseMap(MapKind::Ranch));
+    ASSERT_TRUE(session_.ScrollTo(40, 8));
     EXPECT_EQ(session_.viewState(), ViewState::Drawn);
     for (int cell : {0, 17, 223}) {
         const MapTile tile = session_.TileOf(cell);
@@ -229,53 +239,53 @@ TEST_F(Session, TheViewReadsTheMapFourScreensWide) {
         EXPECT_EQ(session_.view().cellValues[static_cast<std::size_t>(cell)], ty);
     }
     // Beyond the map kind's maxima nothing moves.
-    EXPECT_EQ(session_.ScrollTo(49, 0)->kind, FaultKind::OutOfRange);
+    EXPECT_TRUE(FailedWith(session_.ScrollTo(49, 0), FaultKind::OutOfRange));
     EXPECT_EQ(session_.originColumn(), 40);
     // The mountain is a smaller map: the origin comes back inside it.
     WriteBytes(dir_ / "farm.QVM", Bytes(37000, 0));
-    ASSERT_FALSE(session_.ChooseMap(MapKind::Mountain));
+    ASSERT_TRUE(session_.ChooseMap(MapKind::Mountain));
     EXPECT_EQ(session_.originColumn(), 32);
     EXPECT_EQ(session_.originRowStep(), 6);
 }
 
 TEST_F(Session, TheDoorFourteenExample) {
-    ASSERT_FALSE(session_.NewPatch(image().string()));
+    ASSERT_TRUE(session_.NewPatch(image().string()));
     writeRanchWorkingFile();
-    ASSERT_FALSE(session_.SelectDoor(2, 4));
+    ASSERT_TRUE(session_.SelectDoor(2, 4));
     EXPECT_EQ(session_.selectedDoor(), 14);
-    ASSERT_FALSE(session_.ChooseMap(MapKind::Ranch));
-    ASSERT_FALSE(session_.ScrollTo(0, 1));
+    ASSERT_TRUE(session_.ChooseMap(MapKind::Ranch));
+    ASSERT_TRUE(session_.ScrollTo(0, 1));
     const int cell = 2 * 16 + 5;
     EXPECT_EQ(session_.HoverCaption(cell), "RANCH . . . 5800 8800");
-    ASSERT_FALSE(session_.PlaceDoor(cell));
+    ASSERT_TRUE(session_.PlaceDoor(cell));
     const DoorRecord& record = session_.patchSlots()[14];
     EXPECT_EQ(record.areaCode(), 0x00);
     EXPECT_EQ(record.x(), 0x0058);
     EXPECT_EQ(record.y(), 0x0088);
-    EXPECT_EQ(session_.SelectDoor(2, 10)->kind, FaultKind::OutOfRange);
+    EXPECT_TRUE(FailedWith(session_.SelectDoor(2, 10), FaultKind::OutOfRange));
     EXPECT_EQ(session_.selectedDoor(), 14);
 }
 
 TEST_F(Session, AnotherAreaIsTheDestinationWhileTheMapStays) {
-    ASSERT_FALSE(session_.NewPatch(image().string()));
+    ASSERT_TRUE(session_.NewPatch(image().string()));
     writeRanchWorkingFile();
-    EXPECT_EQ(session_.ChooseOtherArea(11)->kind, FaultKind::OutOfRange);  // no map yet
-    ASSERT_FALSE(session_.ChooseMap(MapKind::Ranch));
+    EXPECT_TRUE(FailedWith(session_.ChooseOtherArea(11), FaultKind::OutOfRange));  // no map yet
+    ASSERT_TRUE(session_.ChooseMap(MapKind::Ranch));
     const auto view = session_.view().tileBytes;
-    ASSERT_FALSE(session_.ChooseOtherArea(11));  // "1C = Flower Shop"
+    ASSERT_TRUE(session_.ChooseOtherArea(11));  // "1C = Flower Shop"
     EXPECT_EQ(session_.areaCode(), 0x1C);
     EXPECT_EQ(session_.areaName(), "FLOWER SHOP");
     EXPECT_EQ(session_.mapKind(), MapKind::Ranch);
     EXPECT_TRUE(session_.otherArea());
     EXPECT_EQ(session_.view().tileBytes, view);
-    ASSERT_FALSE(session_.PlaceDoor(0));
+    ASSERT_TRUE(session_.PlaceDoor(0));
     EXPECT_EQ(session_.patchSlots()[0].areaCode(), 0x1C);
-    EXPECT_EQ(session_.ChooseOtherArea(28)->kind, FaultKind::OutOfRange);
+    EXPECT_TRUE(FailedWith(session_.ChooseOtherArea(28), FaultKind::OutOfRange));
 }
 
 TEST_F(Session, AMapWithoutAWorkingFileShowsUnknownTilesAndMakesNoFile) {
-    ASSERT_FALSE(session_.NewPatch(image().string()));
-    ASSERT_FALSE(session_.ChooseMap(MapKind::Town));
+    ASSERT_TRUE(session_.NewPatch(image().string()));
+    ASSERT_TRUE(session_.ChooseMap(MapKind::Town));
     EXPECT_EQ(session_.viewState(), ViewState::NoWorkingFile);
     EXPECT_FALSE(std::filesystem::exists(dir_ / "farm.QVT"));
     EXPECT_EQ(session_.NoWorkingFileCaption(),
@@ -284,22 +294,21 @@ TEST_F(Session, AMapWithoutAWorkingFileShowsUnknownTilesAndMakesNoFile) {
         EXPECT_FALSE(session_.MatchCell(cell));
     }
     // Doors can still be placed: the position does not depend on the picture.
-    ASSERT_FALSE(session_.PlaceDoor(17));
+    ASSERT_TRUE(session_.PlaceDoor(17));
     EXPECT_EQ(session_.patchSlots()[0].areaCode(), 0x04);
 }
 
 TEST_F(Session, AnUnreadableWorkingFileAbandonsTheChoice) {
-    ASSERT_FALSE(session_.NewPatch(image().string()));
+    ASSERT_TRUE(session_.NewPatch(image().string()));
     writeRanchWorkingFile();
-    ASSERT_FALSE(session_.ChooseMap(MapKind::Ranch));
-    ASSERT_FALSE(session_.ScrollTo(16, 2));
+    ASSERT_TRUE(session_.ChooseMap(MapKind::Ranch));
+    ASSERT_TRUE(session_.ScrollTo(16, 2));
     const auto view = session_.view().tileBytes;
     // Where the mountain's working file should be stands a folder.
     std::filesystem::create_directories(dir_ / "farm.QVM");
     const auto failed = session_.ChooseMap(MapKind::Mountain);
-    ASSERT_TRUE(failed);
-    EXPECT_EQ(failed->kind, FaultKind::ReadFailed);
-    EXPECT_EQ(failed->step, Step::ReadWorkingFile);
+    ASSERT_FALSE(failed.ok());
+    EXPECT_TRUE(FailedAt(failed, FaultKind::ReadFailed, Step::ReadWorkingFile));
     EXPECT_EQ(session_.mapKind(), MapKind::Ranch);
     EXPECT_EQ(session_.areaName(), "RANCH");
     EXPECT_EQ(session_.originColumn(), 16);
@@ -307,19 +316,19 @@ TEST_F(Session, AnUnreadableWorkingFileAbandonsTheChoice) {
     // The same when the ranch's own file goes bad under a scroll.
     std::filesystem::remove(dir_ / "farm.QVR");
     std::filesystem::create_directories(dir_ / "farm.QVR");
-    EXPECT_EQ(session_.ScrollTo(24, 2)->kind, FaultKind::ReadFailed);
+    EXPECT_TRUE(FailedWith(session_.ScrollTo(24, 2), FaultKind::ReadFailed));
     EXPECT_EQ(session_.originColumn(), 16);
     EXPECT_EQ(session_.view().tileBytes, view);
 }
 
 TEST_F(Session, NothingHappensBeforeAPatchAndAnAreaAreChosen) {
-    EXPECT_FALSE(session_.ScrollTo(8, 1));
+    EXPECT_TRUE(session_.ScrollTo(8, 1));
     EXPECT_EQ(session_.originColumn(), 0);
-    EXPECT_EQ(session_.ChooseMap(MapKind::Ranch)->kind, FaultKind::OutOfRange);
-    EXPECT_EQ(session_.PlaceDoor(0)->kind, FaultKind::OutOfRange);
-    EXPECT_FALSE(session_.PatchToGame());
-    ASSERT_FALSE(session_.NewPatch(image().string()));
-    EXPECT_FALSE(session_.ScrollTo(8, 1));  // no area yet
+    EXPECT_TRUE(FailedWith(session_.ChooseMap(MapKind::Ranch), FaultKind::OutOfRange));
+    EXPECT_TRUE(FailedWith(session_.PlaceDoor(0), FaultKind::OutOfRange));
+    EXPECT_TRUE(session_.PatchToGame());
+    ASSERT_TRUE(session_.NewPatch(image().string()));
+    EXPECT_TRUE(session_.ScrollTo(8, 1));  // no area yet
     EXPECT_EQ(session_.originColumn(), 0);
     EXPECT_EQ(session_.viewState(), ViewState::NotLoaded);
     EXPECT_EQ(ReadBytes(image()), original_);
@@ -327,28 +336,28 @@ TEST_F(Session, NothingHappensBeforeAPatchAndAnAreaAreChosen) {
 
 TEST_F(Session, CompanionsAreFoundWhateverTheirCase) {
     std::filesystem::rename(image(), dir_ / "farm.smc");
-    ASSERT_FALSE(session_.NewPatch((dir_ / "farm.smc").string()));
+    ASSERT_TRUE(session_.NewPatch((dir_ / "farm.smc").string()));
     // A new patch gets the upper-case extension; the image keeps its own name.
     EXPECT_TRUE(std::filesystem::exists(patch()));
     EXPECT_EQ(session_.imagePath(), (dir_ / "farm.smc").string());
     std::filesystem::rename(patch(), dir_ / "farm.dvp");
     PointerSession other;
-    ASSERT_FALSE(other.OpenPatch(base()));
+    ASSERT_TRUE(other.OpenPatch(base()));
     EXPECT_EQ(other.patchPath(), (dir_ / "farm.dvp").string());
-    ASSERT_FALSE(other.ChooseMap(MapKind::Ranch));
-    ASSERT_FALSE(other.PlaceDoor(0));
+    ASSERT_TRUE(other.ChooseMap(MapKind::Ranch));
+    ASSERT_TRUE(other.PlaceDoor(0));
     EXPECT_FALSE(std::filesystem::exists(patch()));
     EXPECT_EQ(ReadBytes(dir_ / "farm.dvp").size(), 472u);
 }
 
 TEST_F(Session, AFailedSaveLeavesTheDoorAsItWas) {
-    ASSERT_FALSE(session_.NewPatch(image().string()));
-    ASSERT_FALSE(session_.ChooseMap(MapKind::Ranch));
+    ASSERT_TRUE(session_.NewPatch(image().string()));
+    ASSERT_TRUE(session_.ChooseMap(MapKind::Ranch));
     const DoorRecord before = session_.patchSlots()[0];
     std::filesystem::create_directories(patch().string() + ".new/in");
     const auto failed = session_.PlaceDoor(40);
-    ASSERT_TRUE(failed);
-    EXPECT_EQ(failed->step, Step::SavePatch);
+    ASSERT_FALSE(failed.ok());
+    EXPECT_TRUE(FailedAt(failed, FaultKind::WriteFailed, Step::SavePatch));
     EXPECT_EQ(session_.patchSlots()[0], before);
 }
 
@@ -383,7 +392,7 @@ TEST(ImagesOfEveryKind, NewPatchPlaceAndPatchToGame) {
         const auto image = rom.write(dir / c.name, c.header);
         const Bytes original = ReadBytes(image);
         PointerSession session;
-        ASSERT_FALSE(session.NewPatch(image.string())) << c.name;
+        ASSERT_TRUE(session.NewPatch(image.string())) << c.name;
         EXPECT_EQ(session.imagePath(), image.string());
         const Bytes patch = ReadBytes(dir / "farm.DVP");
         ASSERT_EQ(patch.size(), 464u) << c.name;
@@ -393,18 +402,18 @@ TEST(ImagesOfEveryKind, NewPatchPlaceAndPatchToGame) {
                 << c.name << " door " << door;
         }
         // An unchanged patch leaves the image as it was.
-        ASSERT_FALSE(session.PatchToGame()) << c.name;
+        ASSERT_TRUE(session.PatchToGame()) << c.name;
         EXPECT_EQ(ReadBytes(image), original) << c.name;
 
         // One door placed: the image changes in that record only. The patch
         // opened by itself finds its image beside it.
-        ASSERT_FALSE(session.SelectDoor(2, 4));
-        ASSERT_FALSE(session.ChooseMap(MapKind::Town));
-        ASSERT_FALSE(session.PlaceDoor(2 * 16 + 5));
+        ASSERT_TRUE(session.SelectDoor(2, 4));
+        ASSERT_TRUE(session.ChooseMap(MapKind::Town));
+        ASSERT_TRUE(session.PlaceDoor(2 * 16 + 5));
         PointerSession reopened;
-        ASSERT_FALSE(reopened.OpenPatch((dir / "farm").string()));
+        ASSERT_TRUE(reopened.OpenPatch((dir / "farm").string()));
         EXPECT_EQ(reopened.imagePath(), image.string()) << c.name;
-        ASSERT_FALSE(reopened.PatchToGame()) << c.name;
+        ASSERT_TRUE(reopened.PatchToGame()) << c.name;
         Bytes expected = original;
         const DoorRecord& placed = session.patchSlots()[14];
         const auto at = static_cast<std::ptrdiff_t>(
@@ -424,23 +433,23 @@ TEST(ImagesOfEveryKind, TwoImagesBesideAPatchAreNotGuessedBetween) {
     const Bytes headerBytes = ReadBytes(withHeader);
     const Bytes plainBytes = ReadBytes(without);
     PointerSession made;
-    ASSERT_FALSE(made.NewPatch(without.string()));
-    ASSERT_FALSE(made.ChooseMap(MapKind::Ranch));
-    ASSERT_FALSE(made.PlaceDoor(0));
+    ASSERT_TRUE(made.NewPatch(without.string()));
+    ASSERT_TRUE(made.ChooseMap(MapKind::Ranch));
+    ASSERT_TRUE(made.PlaceDoor(0));
     // Made from the image without a header: that one takes the doors.
-    ASSERT_FALSE(made.PatchToGame());
+    ASSERT_TRUE(made.PatchToGame());
     EXPECT_EQ(ReadBytes(withHeader), headerBytes);
     const Bytes patched = ReadBytes(without);
     EXPECT_NE(patched, plainBytes);
 
     // Opened by itself: which image it belongs to cannot be told.
     PointerSession opened;
-    ASSERT_FALSE(opened.OpenPatch((dir / "farm").string()));
+    ASSERT_TRUE(opened.OpenPatch((dir / "farm").string()));
     const auto refused = opened.PatchToGame();
-    ASSERT_TRUE(refused);
-    EXPECT_EQ(refused->kind, FaultKind::TwoImages);
-    EXPECT_NE(refused->detail.find("farm.smc"), std::string::npos);
-    EXPECT_NE(refused->detail.find("farm.SFC"), std::string::npos);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_TRUE(FailedWith(refused, FaultKind::TwoImages));
+    EXPECT_NE(refused.error().find("farm.smc"), std::string::npos);
+    EXPECT_NE(refused.error().find("farm.SFC"), std::string::npos);
     EXPECT_EQ(ReadBytes(withHeader), headerBytes);
     EXPECT_EQ(ReadBytes(without), patched);
 }
@@ -454,27 +463,26 @@ TEST(ImagesOfEveryKind, APatchThatIsTheImageItselfIsNeverWritten) {
     std::filesystem::create_symlink(image, dir / "farm.DVP");
     PointerSession session;
     const auto refused = session.NewPatch(image.string());
-    ASSERT_TRUE(refused);
-    EXPECT_EQ(refused->kind, FaultKind::OutputIsImage);
-    EXPECT_EQ(refused->step, Step::WriteNewPatch);
-    EXPECT_NE(refused->detail.find("is the image itself"), std::string::npos);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_TRUE(FailedAt(refused, FaultKind::OutputIsImage, Step::WriteNewPatch));
+    EXPECT_NE(refused.error().find("is the image itself"), std::string::npos);
     EXPECT_FALSE(session.HasPatch());
     const auto atStart = session.OpenAtStart(image.string());
-    ASSERT_TRUE(atStart);
-    EXPECT_EQ(atStart->kind, FaultKind::OutputIsImage);
+    ASSERT_FALSE(atStart.ok());
+    EXPECT_TRUE(FailedWith(atStart, FaultKind::OutputIsImage));
     EXPECT_EQ(ReadBytes(image), original);
 
     // A patch swapped for such a link after it was read: placing a door
     // refuses to save over it.
     std::filesystem::remove(dir / "farm.DVP");
-    ASSERT_FALSE(session.NewPatch(image.string()));
-    ASSERT_FALSE(session.ChooseMap(MapKind::Ranch));
+    ASSERT_TRUE(session.NewPatch(image.string()));
+    ASSERT_TRUE(session.ChooseMap(MapKind::Ranch));
     std::filesystem::remove(dir / "farm.DVP");
     std::filesystem::create_symlink(image, dir / "farm.DVP");
     const DoorRecord before = session.patchSlots()[0];
     const auto placed = session.PlaceDoor(17);
-    ASSERT_TRUE(placed);
-    EXPECT_EQ(placed->kind, FaultKind::OutputIsImage);
+    ASSERT_FALSE(placed.ok());
+    EXPECT_TRUE(FailedWith(placed, FaultKind::OutputIsImage));
     EXPECT_EQ(session.patchSlots()[0], before);
     EXPECT_EQ(ReadBytes(image), original);
     EXPECT_TRUE(std::filesystem::is_symlink(dir / "farm.DVP"));
@@ -489,7 +497,7 @@ TEST(ImagesOfEveryKind, AnImageNamedAtStartKeepsThePatchBesideIt) {
     {
         // No patch yet: a new one.
         PointerSession session;
-        ASSERT_FALSE(session.OpenAtStart(image.string()));
+        ASSERT_TRUE(session.OpenAtStart(image.string()));
         EXPECT_EQ(session.patchPath(), (dir / "farm.DVP").string());
         EXPECT_EQ(ReadBytes(dir / "farm.DVP").size(), 464u);
     }
@@ -507,8 +515,8 @@ TEST(ImagesOfEveryKind, AnImageNamedAtStartKeepsThePatchBesideIt) {
     for (const auto& c : cases) {
         PointerSession session;
         const auto outcome = session.OpenAtStart(c.path);
-        EXPECT_EQ(outcome ? std::optional<FaultKind>(outcome->kind) : std::nullopt, c.refused)
-            << c.path;
+        EXPECT_EQ(outcome.ok(), !c.refused) << c.path;
+        EXPECT_TRUE(outcome.ok() || FailedWith(outcome, *c.refused)) << c.path;
         EXPECT_EQ(ReadBytes(dir / "farm.DVP"), placed) << c.path;
         EXPECT_EQ(ReadBytes(image), original) << c.path;
         if (!c.refused) {
@@ -519,24 +527,24 @@ TEST(ImagesOfEveryKind, AnImageNamedAtStartKeepsThePatchBesideIt) {
 }
 
 TEST_F(Session, ThePlacedDoorsCellFollowsTheView) {
-    ASSERT_FALSE(session_.NewPatch(image().string()));
+    ASSERT_TRUE(session_.NewPatch(image().string()));
     writeRanchWorkingFile();
-    ASSERT_FALSE(session_.ChooseMap(MapKind::Ranch));
+    ASSERT_TRUE(session_.ChooseMap(MapKind::Ranch));
     EXPECT_EQ(session_.PlacedCell(), std::nullopt);
     session_.ToggleRightHalfTile();
-    ASSERT_FALSE(session_.PlaceDoor(7 * 16 + 12));  // column 12, row 7
+    ASSERT_TRUE(session_.PlaceDoor(7 * 16 + 12));  // column 12, row 7
     EXPECT_EQ(session_.PlacedCell(), 7 * 16 + 12);
     EXPECT_TRUE(session_.placedHalfTiles().right);
     session_.ToggleRightHalfTile();  // the square keeps the offsets it was placed with
     EXPECT_TRUE(session_.placedHalfTiles().right);
-    ASSERT_FALSE(session_.ScrollTo(8, 1));
+    ASSERT_TRUE(session_.ScrollTo(8, 1));
     EXPECT_EQ(session_.PlacedCell(), 1 * 16 + 4);
-    ASSERT_FALSE(session_.ScrollTo(16, 1));
+    ASSERT_TRUE(session_.ScrollTo(16, 1));
     EXPECT_EQ(session_.PlacedCell(), std::nullopt);
-    ASSERT_FALSE(session_.ScrollTo(0, 0));
+    ASSERT_TRUE(session_.ScrollTo(0, 0));
     EXPECT_EQ(session_.PlacedCell(), 7 * 16 + 12);
     // Another map forgets it.
-    ASSERT_FALSE(session_.ChooseMap(MapKind::Town));
+    ASSERT_TRUE(session_.ChooseMap(MapKind::Town));
     EXPECT_EQ(session_.PlacedCell(), std::nullopt);
 }
 

@@ -196,54 +196,56 @@ std::vector<std::pair<std::string, Bytes>> folderBytes(const std::filesystem::pa
 }
 
 TEST_F(MenuDesignTest, ANewMenuIsSavedAsZerosAndItsPicture) {
-    ASSERT_EQ(design_.makeFolder(), std::nullopt);
-    ASSERT_EQ(design_.makeFolder(), std::nullopt);  // an existing folder is fine
+    ASSERT_TRUE(design_.MakeFolder());
+    ASSERT_TRUE(design_.MakeFolder());  // an existing folder is fine
     EXPECT_EQ(design_.existingMenu("Barn"), std::nullopt);
-    design_.startNew("Barn");
-    ASSERT_EQ(design_.save(picture_), std::nullopt);
+    ASSERT_TRUE(design_.StartNew("Barn"));
+    ASSERT_TRUE(design_.Save(picture_));
     EXPECT_EQ(ReadBytes(dir_.path() / "menus" / "Barn.zkm"), bytesOf(std::string(2376, '0')));
     EXPECT_EQ(ReadBytes(dir_.path() / "menus" / "Barn.bmp"), picture_);
     EXPECT_EQ(design_.existingMenu("BARN"), "Barn");
 }
 
 TEST_F(MenuDesignTest, SlotsCopyTextsAndAnUnfilledSlotEmptiesTheCell) {
-    ASSERT_EQ(design_.makeFolder(), std::nullopt);
-    design_.startNew("Barn");
-    design_.setCell(10, "001032002032017032018032007");
-    design_.copyToSlot(3, 10);
-    design_.pasteSlot(3, 20);
+    ASSERT_TRUE(design_.MakeFolder());
+    ASSERT_TRUE(design_.StartNew("Barn"));
+    ASSERT_TRUE(design_.SetCell(10, "001032002032017032018032007"));
+    ASSERT_TRUE(design_.CopyToSlot(3, 10));
+    ASSERT_TRUE(design_.PasteSlot(3, 20));
     EXPECT_EQ(design_.cell(20), "001032002032017032018032007");
-    design_.pasteSlot(4, 10);
+    ASSERT_TRUE(design_.PasteSlot(4, 10));
     EXPECT_EQ(design_.cell(10), "");
-    ASSERT_EQ(design_.save(picture_), std::nullopt);
+    ASSERT_TRUE(design_.Save(picture_));
     const auto read = design_.folder().readValues("Barn");
     ASSERT_TRUE(read.ok());
     EXPECT_EQ(read->cells[10], std::string(27, '0'));
     EXPECT_EQ(read->cells[20], "001032002032017032018032007");
-    design_.clearCell(20);
+    ASSERT_TRUE(design_.ClearCell(20));
     EXPECT_EQ(design_.cell(20), std::string(27, '0'));
 }
 
 TEST_F(MenuDesignTest, OpeningReadsTheValueFileAsItIsSpelt) {
-    ASSERT_EQ(design_.makeFolder(), std::nullopt);
+    ASSERT_TRUE(design_.MakeFolder());
     WriteBytes(dir_.path() / "menus" / "Null_Menu.zkm", bytesOf("001002003"));
     const auto name = design_.existingMenu("null_menu");
     ASSERT_EQ(name, "Null_Menu");
-    ASSERT_EQ(design_.open(*name), std::nullopt);
+    ASSERT_TRUE(design_.Open(*name));
     EXPECT_EQ(design_.name(), "Null_Menu");
     EXPECT_EQ(design_.cell(0), "001002003");
     EXPECT_EQ(design_.cell(1), "");
-    const Error missing = design_.open("Nothing").value();
-    EXPECT_EQ(missing.code, ErrorCode::FileMissing);
+    const auto missing = design_.Open("Nothing");
+    ASSERT_FALSE(missing.ok());
+    EXPECT_TRUE(missing.error().starts_with(ErrorLead(ErrorCode::FileMissing))) << missing.error();
+    EXPECT_EQ(missing.code(), romimage::ErrorCode::Unreadable);
     EXPECT_EQ(design_.name(), "Null_Menu");  // the open menu stays
 }
 
 TEST_F(MenuDesignTest, CompileAndDecompileReportTheirFailuresByKind) {
-    ASSERT_EQ(design_.makeFolder(), std::nullopt);
+    ASSERT_TRUE(design_.MakeFolder());
     const auto menus = dir_.path() / "menus";
-    design_.startNew("Barn");
-    ASSERT_EQ(design_.save(picture_), std::nullopt);
-    ASSERT_EQ(design_.compile(), std::nullopt);
+    ASSERT_TRUE(design_.StartNew("Barn"));
+    ASSERT_TRUE(design_.Save(picture_));
+    ASSERT_TRUE(design_.Compile());
     EXPECT_EQ(ReadBytes(menus / "Barn").size(), 2376u + 3 + picture_.size());
 
     WriteBytes(menus / "Empty", Bytes{});
@@ -254,28 +256,28 @@ TEST_F(MenuDesignTest, CompileAndDecompileReportTheirFailuresByKind) {
         {"..", ErrorCode::BadMenuName},       {"sub\\Barn", ErrorCode::BadMenuName},
     };
     for (const auto& [typed, code] : failures) {
-        const Outcome outcome = design_.decompile(typed);
-        ASSERT_TRUE(outcome.has_value()) << typed;
-        EXPECT_EQ(outcome->code, code) << typed;
+        const auto outcome = design_.Decompile(typed);
+        ASSERT_FALSE(outcome.ok()) << typed;
+        EXPECT_TRUE(outcome.error().starts_with(ErrorLead(code))) << typed;
     }
     for (const char* leftOver : {"Empty.zkm", "Empty.bmp", "NoMarker.zkm", "NoMarker.bmp"}) {
         EXPECT_FALSE(std::filesystem::exists(menus / leftOver)) << leftOver;
     }
-    EXPECT_EQ(design_.decompile("Barn"), std::nullopt);
+    EXPECT_TRUE(design_.Decompile("Barn"));
 
     std::filesystem::remove(menus / "Barn.bmp");
-    const Outcome noPicture = design_.compile();
-    ASSERT_TRUE(noPicture.has_value());
-    EXPECT_EQ(noPicture->code, ErrorCode::FileMissing);
-    EXPECT_EQ(noPicture->subject, (menus / "Barn.bmp").string());
+    const auto noPicture = design_.Compile();
+    ASSERT_FALSE(noPicture.ok());
+    EXPECT_EQ(noPicture.error(),
+              ErrorLead(ErrorCode::FileMissing) + " (" + (menus / "Barn.bmp").string() + ")");
 }
 
 TEST_F(MenuDesignTest, RefusalsOfCompileAndDecompileWriteNothing) {
-    ASSERT_EQ(design_.makeFolder(), std::nullopt);
+    ASSERT_TRUE(design_.MakeFolder());
     const auto menus = dir_.path() / "menus";
-    design_.startNew("Barn");
-    ASSERT_EQ(design_.save(picture_), std::nullopt);
-    ASSERT_EQ(design_.compile(), std::nullopt);
+    ASSERT_TRUE(design_.StartNew("Barn"));
+    ASSERT_TRUE(design_.Save(picture_));
+    ASSERT_TRUE(design_.Compile());
     const Bytes compiled = ReadBytes(menus / "Barn");
     const Bytes values = ReadBytes(menus / "Barn.zkm");
     const Bytes cutPicture(picture_.begin(), picture_.begin() + 621);
@@ -286,11 +288,11 @@ TEST_F(MenuDesignTest, RefusalsOfCompileAndDecompileWriteNothing) {
         WriteBytes(menus / "Cut",
                    Bytes(compiled.begin(), compiled.begin() + static_cast<std::ptrdiff_t>(kept)));
         const auto before = folderBytes(menus);
-        const Outcome outcome = design_.decompile("Cut");
-        ASSERT_TRUE(outcome.has_value()) << kept;
-        EXPECT_EQ(outcome->code, ErrorCode::BadPicture);
-        EXPECT_NE(outcome->subject.find("Cut: its picture is cut short"), std::string::npos)
-            << outcome->subject;
+        const auto outcome = design_.Decompile("Cut");
+        ASSERT_FALSE(outcome.ok()) << kept;
+        EXPECT_TRUE(outcome.error().starts_with(ErrorLead(ErrorCode::BadPicture)));
+        EXPECT_NE(outcome.error().find("Cut: its picture is cut short"), std::string::npos)
+            << outcome.error();
         EXPECT_EQ(folderBytes(menus), before) << kept;
     }
 
@@ -316,10 +318,10 @@ TEST_F(MenuDesignTest, RefusalsOfCompileAndDecompileWriteNothing) {
         WriteBytes(menus / "Barn.zkm", c.values);
         WriteBytes(menus / "Barn.bmp", c.picture);
         const auto before = folderBytes(menus);
-        const Outcome outcome = design_.compile();
-        ASSERT_TRUE(outcome.has_value()) << c.what;
-        EXPECT_EQ(outcome->code, c.code) << c.what;
-        EXPECT_NE(outcome->subject.find(c.says), std::string::npos) << outcome->subject;
+        const auto outcome = design_.Compile();
+        ASSERT_FALSE(outcome.ok()) << c.what;
+        EXPECT_TRUE(outcome.error().starts_with(ErrorLead(c.code))) << c.what;
+        EXPECT_NE(outcome.error().find(c.says), std::string::npos) << outcome.error();
         EXPECT_EQ(folderBytes(menus), before) << c.what;
         EXPECT_EQ(ReadBytes(menus / "Barn"), compiled) << c.what;
     }
@@ -328,14 +330,15 @@ TEST_F(MenuDesignTest, RefusalsOfCompileAndDecompileWriteNothing) {
 TEST(MenuPictureChecks, CutShortOrLargerThanAMenu) {
     const Bytes whole = testsupport::BitmapBytes(16, 16, 2);
     const std::filesystem::path file = "menus/Barn.bmp";
-    EXPECT_EQ(PictureFileProblem(file, whole), std::nullopt);
+    EXPECT_TRUE(PictureFileProblem(file, whole));
     // Other kinds are the picture loader's to judge.
-    EXPECT_EQ(PictureFileProblem(file, bytesOf("GIF89a")), std::nullopt);
-    const Outcome cut = PictureFileProblem(file, Bytes(whole.begin(), whole.end() - 1));
-    ASSERT_TRUE(cut.has_value());
-    EXPECT_EQ(cut->code, ErrorCode::BadPicture);
-    EXPECT_EQ(cut->subject,
-              "menus/Barn.bmp: it is cut short: 821 bytes where its bitmap needs 822");
+    EXPECT_TRUE(PictureFileProblem(file, bytesOf("GIF89a")));
+    const auto cut = PictureFileProblem(file, Bytes(whole.begin(), whole.end() - 1));
+    ASSERT_FALSE(cut.ok());
+    EXPECT_EQ(cut.code(), romimage::ErrorCode::Damaged);
+    EXPECT_EQ(cut.error(),
+              "481 = Not a picture that can be used (menus/Barn.bmp: it is cut short: 821 bytes "
+              "where its bitmap needs 822)");
 
     const struct {
         int width, height;
@@ -343,10 +346,10 @@ TEST(MenuPictureChecks, CutShortOrLargerThanAMenu) {
     } sizes[] = {{128, 176, false}, {64, 64, false},  {129, 176, true},
                  {128, 177, true},  {256, 352, true}, {1, 1000, true}};
     for (const auto& size : sizes) {
-        const Outcome outcome = PictureSizeProblem(file, size.width, size.height);
-        EXPECT_EQ(outcome.has_value(), size.refused) << size.width << " x " << size.height;
+        const auto outcome = PictureSizeProblem(file, size.width, size.height);
+        EXPECT_EQ(!outcome.ok(), size.refused) << size.width << " x " << size.height;
     }
-    EXPECT_EQ(ErrorBoxText(*PictureSizeProblem(file, 256, 352), 0),
+    EXPECT_EQ(ErrorBoxText(PictureSizeProblem(file, 256, 352).failure(), 0),
               "This ERROR is brought to you by Turnip Futures Weekly:\r\n\r\n481 = Not a "
               "picture that can be used (menus/Barn.bmp: 256 x 352 pixels, larger than a menu's "
               "128 x 176; it would be cut down at the next save)");
@@ -392,10 +395,12 @@ TEST(ErrorCodes, OneNumberPerKindAndTheBoxText) {
         EXPECT_EQ(&KindOf(kind.code), &kind);
         EXPECT_FALSE(kind.description.empty());
     }
-    EXPECT_EQ(ErrorBoxText({ErrorCode::FileMissing, "menus/Barn"}, 0),
+    EXPECT_EQ(ErrorBoxText(DesignError(ErrorCode::FileMissing, "menus/Barn"), 0),
               "This ERROR is brought to you by Turnip Futures Weekly:\r\n\r\n53 = File not found "
               "(menus/Barn)");
-    EXPECT_EQ(ErrorBoxText({ErrorCode::BadMenuFile, ""}, 11).substr(0, 32),
+    EXPECT_EQ(DesignError(ErrorCode::BadMenuFile, "").message,
+              "321 = Not a compiled menu: it holds no XXX marker");
+    EXPECT_EQ(ErrorBoxText(DesignError(ErrorCode::BadMenuFile, ""), 11).substr(0, 32),
               "This ERROR is brought to you by ");
     for (int k = 0; k < 20; ++k) {
         EXPECT_LT(PickSponsor(), kSponsors.size());
