@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "apps/tessel-cli/CliApp.h"
+#include "core/areaprops/RoomSession.h"
 #include "core/image/HexText.h"
 #include "core/image/ImageFile.h"
 #include "core/rooms/CompressionBinding.h"
-#include "core/rooms/RoomSession.h"
 #include "core/rooms/WorkingFile.h"
 
 namespace cli {
@@ -32,10 +32,17 @@ std::string oneLine(const std::string& text) {
     return line;
 }
 
-// The editor's messages, kept for the command to print.
-class CollectingPresenter : public rooms::MessagePresenter {
+// The editor's messages, kept for the command to print; nobody answers a
+// question, so it is No.
+class CollectingMessages : public romimage::Messages {
   public:
-    void ShowMessage(const std::string& text) override { messages.push_back(oneLine(text)); }
+    void show(romimage::Severity, const std::string&, const std::string& text) override {
+        messages.push_back(oneLine(text));
+    }
+    bool askYesNo(const std::string&, const std::string& question) override {
+        messages.push_back(oneLine(question));
+        return false;
+    }
     std::vector<std::string> messages;
 };
 
@@ -43,14 +50,14 @@ std::string areaTitle(int area) {
     return "area " + std::to_string(area) + " (" + std::string(rooms::AreaName(area)) + ")";
 }
 
-void printNotes(const CollectingPresenter& presenter, std::ostream& out) {
+void printNotes(const CollectingMessages& presenter, std::ostream& out) {
     for (const auto& message : presenter.messages) {
         out << "Message: " << message << "\n";
     }
 }
 
 // A refused action: its last message is the reason, the ones before are notes.
-int refused(const CollectingPresenter& presenter, std::ostream& out, std::ostream& err,
+int refused(const CollectingMessages& presenter, std::ostream& out, std::ostream& err,
             const std::string& fallback) {
     if (presenter.messages.empty()) {
         return fail(err, fallback);
@@ -159,7 +166,7 @@ int LoadArea(const std::string& imagePath, int area, const std::filesystem::path
             return fail(err, error.what());
         }
     }
-    CollectingPresenter presenter;
+    CollectingMessages presenter;
     rooms::RoomSession session(presenter, programFolder);
     session.SetImage(imagePath);
     if (!session.SelectArea(area)) {
@@ -174,7 +181,7 @@ int LoadArea(const std::string& imagePath, int area, const std::filesystem::path
 
 int PatchArea(const std::string& imagePath, int area, const std::filesystem::path& programFolder,
               std::ostream& out, std::ostream& err) {
-    CollectingPresenter presenter;
+    CollectingMessages presenter;
     rooms::RoomSession session(presenter, programFolder);
     session.SetImage(imagePath);
     if (!session.SelectAreaKeepingWorkingFile(area)) {

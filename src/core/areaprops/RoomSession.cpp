@@ -1,4 +1,4 @@
-#include "core/rooms/RoomSession.h"
+#include "core/areaprops/RoomSession.h"
 
 #include <algorithm>
 #include <optional>
@@ -48,11 +48,11 @@ std::string pastEnd(std::uint32_t romOffset) {
 
 // Runs an action that reads the image; a failing disk becomes a message.
 template <class Action>
-auto guarded(MessagePresenter& presenter, Action action) -> decltype(action()) {
+auto guarded(romimage::Messages& messages, Action action) -> decltype(action()) {
     try {
         return action();
     } catch (const romimage::ImageReadError& error) {
-        presenter.ShowMessage(error.what());
+        messages.fail(messages::kTitle, error.what());
         return decltype(action())();
     }
 }
@@ -90,8 +90,8 @@ struct RoomSession::Candidate {
     Bytes propertyBlock;
 };
 
-RoomSession::RoomSession(MessagePresenter& presenter, std::filesystem::path programFolder)
-    : presenter_(presenter), programFolder_(std::move(programFolder)) {}
+RoomSession::RoomSession(romimage::Messages& messages, std::filesystem::path programFolder)
+    : messages_(messages), programFolder_(std::move(programFolder)) {}
 
 void RoomSession::SetImage(const std::string& imagePath) {
     imagePath_ = imagePath;
@@ -112,7 +112,7 @@ int RoomSession::verticalScrollMaximum() const {
 }
 
 bool RoomSession::refuse(const std::string& message) {
-    presenter_.ShowMessage(message);
+    messages_.fail(messages::kTitle, message);
     return false;
 }
 
@@ -147,12 +147,12 @@ std::optional<RoomSession::Candidate> RoomSession::readCandidate(int area) {
         return std::nullopt;
     }
     if (const std::string pastEnd = PastEndMessage(reading); !pastEnd.empty()) {
-        presenter_.ShowMessage(pastEnd);
+        messages_.warn(messages::kTitle, pastEnd);
     }
     if (room.kindListed) {
         menuSetPrefix_ = std::string(room.menuSetPrefix);
     } else {
-        presenter_.ShowMessage(hexWithoutZeros(room.tileTableOffset));
+        messages_.inform(messages::kTitle, hexWithoutZeros(room.tileTableOffset));
     }
     return Candidate{reading.descriptor, std::move(reading.propertyBlock)};
 }
@@ -165,7 +165,7 @@ void RoomSession::adopt(Candidate&& candidate) {
 }
 
 bool RoomSession::SelectArea(int area) {
-    return guarded(presenter_, [&] {
+    return guarded(messages_, [&] {
         auto candidate = readCandidate(area);
         if (!candidate) {
             return false;
@@ -176,7 +176,7 @@ bool RoomSession::SelectArea(int area) {
 }
 
 bool RoomSession::SelectAreaKeepingWorkingFile(int area) {
-    return guarded(presenter_, [&] {
+    return guarded(messages_, [&] {
         auto candidate = readCandidate(area);
         if (!candidate) {
             return false;
@@ -217,7 +217,7 @@ bool RoomSession::LoadRoom() {
     if (!descriptor_) {
         return false;
     }
-    guarded(presenter_, [&] {
+    guarded(messages_, [&] {
         const RoomDescriptor& room = *descriptor_;
         auto image = romimage::ImageFile::open(imagePath_);
         if (!image) {
@@ -242,7 +242,7 @@ bool RoomSession::LoadRoom() {
                 table = std::move(result.data);
                 objectLength = ObjectMapLength(table.size());
             } else {
-                presenter_.ShowMessage(messages::kDecompressFailed);
+                messages_.warn(messages::kTitle, messages::kDecompressFailed);
                 failed = true;
             }
         }
@@ -315,14 +315,14 @@ void RoomSession::ReadWindow() {
     }
 }
 
-void RoomSession::StoreCell(int cell) {
+romimage::Status RoomSession::StoreCell(int cell) {
     if (!descriptor_ || cell < 0 || cell >= kViewCells) {
-        return;
+        return romimage::Error{"No view cell " + std::to_string(cell) + " to store.",
+                               romimage::ErrorCode::OutOfRange};
     }
     auto file = romimage::CompanionFile::open(workingFilePath());
     if (!file) {
-        refuse(file.error());
-        return;
+        return file.failure();
     }
     std::vector<romimage::Status> results;
     results.push_back(
@@ -339,10 +339,10 @@ void RoomSession::StoreCell(int cell) {
     }
     for (const auto& status : results) {
         if (!status) {
-            refuse(status.error());
-            return;
+            return status;
         }
     }
+    return {};
 }
 
 void RoomSession::SetMenuEntries(const std::vector<std::string>& entries) {
@@ -353,7 +353,7 @@ bool RoomSession::PatchToGame() {
     if (!HasImage() || !descriptor_) {
         return false;
     }
-    return guarded(presenter_, [&] { return patch(); });
+    return guarded(messages_, [&] { return patch(); });
 }
 
 bool RoomSession::patch() {
@@ -524,7 +524,7 @@ bool RoomSession::patch() {
     }
     if (countSkipped && !ranchCountMessageShown_) {
         ranchCountMessageShown_ = true;
-        presenter_.ShowMessage(messages::kRanchCountNotWritten);
+        messages_.warn(messages::kTitle, messages::kRanchCountNotWritten);
     }
     return true;
 }
