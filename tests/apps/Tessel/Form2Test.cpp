@@ -429,6 +429,38 @@ class Form2Test : public QObject {
         QCOMPARE(w.rom()[blockAt + 0x6A], std::uint8_t{0x07});
     }
 
+    // What the pages' fields and sliders change goes to the session at once,
+    // each change told once.
+    void pageEditsGoThroughTheSession() {
+        Windows w(*sample_);
+        rooms::RoomSession& session = w.map->session();
+        std::vector<rooms::ChangeKind> heard;
+        session.onChanged(
+            [&](const rooms::SessionChange& change) { heard.push_back(change.kind); });
+        w.form->propertiesPage()->scrollX()->setText(QStringLiteral("0230"));
+        QCOMPARE(session.fields().scrollX, std::string("0230"));
+        QCOMPARE(heard, std::vector<rooms::ChangeKind>{rooms::ChangeKind::AreaFields});
+        QCOMPARE(w.form->propertiesPage()->scrollX()->text(), QStringLiteral("0230"));
+
+        heard.clear();
+        w.form->showPage(kPalettePage);
+        PalettePage* palette = w.form->palettePage();
+        palette->selectCell(37);
+        QVERIFY(heard.empty());
+        const int red = palette->redSlider()->value() == 10 ? 11 : 10;
+        palette->redSlider()->setValue(red);
+        QCOMPARE(heard, std::vector<rooms::ChangeKind>{rooms::ChangeKind::PaletteColour});
+        QCOMPARE(int(session.palette()[37].red), red);
+        QCOMPARE(palette->grid()->colourAt(37).red(), red * 8);
+
+        heard.clear();
+        w.form->menuSetList()->setCurrentText(QStringLiteral("House_"));
+        emit w.form->menuSetList()->activated(w.form->menuSetList()->currentIndex());
+        QCOMPARE(session.menuSetPrefix(), std::string("House_"));
+        QCOMPARE(heard, std::vector<rooms::ChangeKind>{rooms::ChangeKind::MenuSet});
+        QVERIFY(w.messages.shown.empty());
+    }
+
     void patchReadsThePropertiesPageBack() {
         Windows w(*sample_);
         PropertiesPage* page = w.form->propertiesPage();

@@ -80,6 +80,48 @@ class MapEditingTest : public QObject {
   private slots:
     void initTestCase() { sample_ = std::make_unique<windowtest::SampleFolder>(); }
 
+    // A press edits through the session: it is told once of the cell, and
+    // the patched image is byte for byte the one the session's own edits give.
+    void aPressEditsThroughTheSession() {
+        std::vector<Bytes> images;
+        std::vector<std::vector<rooms::ChangeKind>> told;
+        for (const bool byPress : {true, false}) {
+            TempDir dir;
+            RecordingMessages messages;
+            auto window = open(messages, dir, kTown);
+            QVERIFY(window);
+            rooms::RoomSession& session = window->session();
+            std::vector<rooms::ChangeKind> heard;
+            session.onChanged(
+                [&](const rooms::SessionChange& change) { heard.push_back(change.kind); });
+            window->viewPressed(0, Qt::RightButton, Qt::NoModifier);  // picks cell 0
+            QVERIFY(heard.empty());
+            int cell = 1;
+            while (cell < rooms::kViewCells &&
+                   session.view().cellBytes(cell) == window->selectedTile()) {
+                ++cell;
+            }
+            QVERIFY(cell < rooms::kViewCells);
+            if (byPress) {
+                window->viewPressed(cell, Qt::LeftButton, Qt::NoModifier);
+            } else {
+                QVERIFY(session.placeExit(cell, window->selectedValue()));
+                QVERIFY(session.paintCell(cell, window->selectedTile(), window->selectedValue()));
+            }
+            QCOMPARE(std::count(heard.begin(), heard.end(), rooms::ChangeKind::Cell), 1);
+            QCOMPARE(heard.back(), rooms::ChangeKind::Cell);
+            QCOMPARE(session.view().cellBytes(cell), window->selectedTile());
+            QCOMPARE(shown(*window, cell), shown(*window, 0));
+            QVERIFY(window->PatchToGame());
+            QCOMPARE(messages.texts(), std::vector<std::string>{});
+            images.push_back(ReadBytes(dir / "sample.smc"));
+            told.push_back(heard);
+        }
+        QCOMPARE(told[0], told[1]);
+        QVERIFY(images[0] != sample_->imageBytes());
+        QCOMPARE(windowtest::Differences(images[0], images[1]), std::string());
+    }
+
     void pressesPickPaintAndSetValuesAtTheCellsPlace() {
         TempDir dir;
         RecordingMessages messages;
