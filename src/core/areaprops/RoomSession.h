@@ -37,7 +37,9 @@ inline constexpr const char* kRanchCountNotWritten =
 // Data change only through the edits below: each checks its input (refused,
 // nothing is changed), returns what changed and tells every listener once.
 // Opening an area and moving the window are not edits: they tell no one.
-// The notes and refusals of opening and patching go to the messages.
+// Opening and patching return why they were refused; the notes they make on
+// the way (data past the end, a map that does not decompress) go to the
+// messages.
 class RoomSession {
   public:
     // `programFolder` receives the scratch file "tempfile.bin".
@@ -50,25 +52,25 @@ class RoomSession {
     const std::string& basePath() const { return basePath_; }
 
     // Reads area `area` out of the image and opens it (OpenArea). Refused,
-    // with a message and nothing changed, for a faulty room or one too large
-    // for the working file. False also when no image is open, and when the
-    // working file could not be written (the area is then open, but "Patch
-    // to Game" refuses until it is loaded again).
-    bool SelectArea(int area);
+    // nothing changed, for a faulty room or one too large for the working
+    // file, and when no image is open. Also refused when the working file
+    // could not be written: the area is then open, but "Patch to Game"
+    // refuses until it is loaded again.
+    romimage::Status SelectArea(int area);
     // Like SelectArea, but keeps the working file as it is and takes the area
     // as last loaded into it, so that edits made there can be patched.
-    bool SelectAreaKeepingWorkingFile(int area);
+    romimage::Status SelectAreaKeepingWorkingFile(int area);
 
     // Loads the current area into its working file, sets the origin to the
-    // top-left corner and reads the window. False when the working file
+    // top-left corner and reads the window. Refused when the working file
     // could not be written.
-    bool OpenArea();
-    bool LoadRoom();
+    romimage::Status OpenArea();
+    romimage::Status LoadRoom();
 
     // Writes the area property fields, the tile property block, the working
-    // file's map and the exit records into the image: all of it or, with a
-    // message saying why, none of it.
-    bool PatchToGame();
+    // file's map and the exit records into the image: all of it or, refused
+    // saying why, none of it.
+    romimage::Status PatchToGame();
 
     // The window: origin from the scroll bars' values (cells).
     void SetOrigin(int horizontalCells, int verticalCells);
@@ -154,10 +156,11 @@ class RoomSession {
 
   private:
     struct Candidate;
-    std::optional<Candidate> readCandidate(int area);
+    romimage::Result<Candidate> readCandidate(int area);
     void adopt(Candidate&& candidate);
-    bool patch();
-    bool refuse(const std::string& message);
+    romimage::Status load();
+    romimage::Status patch();
+    romimage::Result<RoomHeader> headerFromFields() const;
     // Writes cell i of the buffers (value and tile bytes) and the exit
     // records into the working file.
     romimage::Status StoreCell(int cell);

@@ -32,6 +32,16 @@ Bytes literalStream(const Bytes& data) {
     return stream;
 }
 
+// What the user is told of an action: the notes made on the way, then why it
+// was refused.
+std::vector<std::string> told(const RecordingMessages& notes, const romimage::Status& status) {
+    std::vector<std::string> texts = notes.texts();
+    if (!status) {
+        texts.push_back(status.error());
+    }
+    return texts;
+}
+
 // Every entry of the open area's tile property block set to `text`, through
 // the session, as the tile properties page would.
 void fillPropertyBlock(RoomSession& session, const std::string& text) {
@@ -178,8 +188,9 @@ TEST_F(RoomSessionTest, TheTileTableLinkMustBeAmongTheFirstSeven) {
         rom_.setArea(kHouse, house);
         rom_.write(image_);
         recorded_.shown.clear();
-        EXPECT_EQ(session_.SelectArea(kHouse), c.opens) << c.linksBefore;
-        EXPECT_EQ(recorded_.shown.empty(), c.opens);
+        const auto opened = session_.SelectArea(kHouse);
+        EXPECT_EQ(opened.ok(), c.opens) << c.linksBefore;
+        EXPECT_EQ(told(recorded_, opened).empty(), c.opens);
     }
     // No tile table link at all among eight records.
     AreaLayout none{0x13B000, 0x130400, 0x12145C, 0xA300, 1, 1};
@@ -197,8 +208,9 @@ TEST_F(RoomSessionTest, AFaultyRoomKeepsThePreviousArea) {
     broken.linksBefore.assign(7, 0x2000);
     rom_.setArea(kHouse, broken);
     rom_.write(image_);
-    EXPECT_FALSE(session_.SelectArea(kHouse));
-    EXPECT_EQ(recorded_.texts(),
+    const auto opened = session_.SelectArea(kHouse);
+    EXPECT_EQ(opened.code(), romimage::ErrorCode::Damaged);
+    EXPECT_EQ(told(recorded_, opened),
               std::vector<std::string>{"Faulty room data.\r\nRoom will not be opened."});
     EXPECT_EQ(session_.descriptor()->area, kTown);
     EXPECT_EQ(session_.fields().tileTablePointer, "118000");
@@ -208,8 +220,9 @@ TEST_F(RoomSessionTest, AFaultyRoomKeepsThePreviousArea) {
 TEST_F(RoomSessionTest, AHeaderPointerOutsideBank80IsAFaultyRoom) {
     rom_.putWord(0x2A7C + 2 * kHouse, 0x1234);
     rom_.write(image_);
-    EXPECT_FALSE(session_.SelectArea(kHouse));
-    EXPECT_EQ(recorded_.shown.size(), 1u);
+    const auto opened = session_.SelectArea(kHouse);
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(told(recorded_, opened).size(), 1u);
 }
 
 TEST_F(RoomSessionTest, KindsAndMenuSetPrefixes) {
@@ -256,7 +269,10 @@ TEST_F(RoomSessionTest, ALongTileTableKeepsItsTailAfterTheExitRecords) {
     EXPECT_TRUE(std::equal(bigTable_.begin() + 32000, bigTable_.end(), file.begin() + 37080));
 
     // Unedited, it goes back decoding to the same bytes, and fits.
-    ASSERT_TRUE(session_.PatchToGame()) << recorded_.texts().front();
+    {
+        const auto patched = session_.PatchToGame();
+        ASSERT_TRUE(patched) << patched.error();
+    }
     const Bytes rom = TestRom::romOf(image_);
     EXPECT_EQ(lzss::decode(std::span(rom).subspan(0x125C7E)).data, bigTable_);
 }
@@ -264,8 +280,9 @@ TEST_F(RoomSessionTest, ALongTileTableKeepsItsTailAfterTheExitRecords) {
 TEST_F(RoomSessionTest, AnObjectMapTooLargeForTheWorkingFileIsNotOpened) {
     ASSERT_TRUE(session_.SelectArea(kHouse));
     const Bytes before = workingFile(".CMP");
-    EXPECT_FALSE(session_.SelectArea(kTooLarge));
-    EXPECT_EQ(recorded_.texts(),
+    const auto opened = session_.SelectArea(kTooLarge);
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(told(recorded_, opened),
               std::vector<std::string>{
                   "Room too large to open: its object map needs 5120 bytes, at most 5000 fit."});
     EXPECT_EQ(session_.descriptor()->area, kHouse);
@@ -284,8 +301,9 @@ TEST_F(RoomSessionTest, AFailedDecompressionOpensPlainButIsNeverWrittenBack) {
 
     recorded_.shown.clear();
     const Bytes before = ReadBytes(image_);
-    EXPECT_FALSE(session_.PatchToGame());
-    EXPECT_EQ(recorded_.texts(),
+    const auto patched = session_.PatchToGame();
+    EXPECT_FALSE(patched);
+    EXPECT_EQ(told(recorded_, patched),
               std::vector<std::string>{"Patch refused: the compressed map at 1FFFFC cannot be "
                                        "read, so it is not overwritten."});
     EXPECT_EQ(ReadBytes(image_), before);
@@ -352,8 +370,9 @@ TEST_F(RoomSessionTest, EveryPatchRefusalWritesNothing) {
         c.edit(*this);
         recorded_.shown.clear();
         const Bytes before = ReadBytes(image_);
-        EXPECT_FALSE(session_.PatchToGame()) << c.what;
-        EXPECT_EQ(recorded_.texts(), std::vector<std::string>{c.message}) << c.what;
+        const auto patched = session_.PatchToGame();
+        EXPECT_FALSE(patched) << c.what;
+        EXPECT_EQ(told(recorded_, patched), std::vector<std::string>{c.message}) << c.what;
         EXPECT_EQ(ReadBytes(image_), before) << c.what;
     }
 }
@@ -363,14 +382,16 @@ TEST_F(RoomSessionTest, AWorkingFileThatCouldNotBeWrittenIsNeverPatched) {
     // The mountain's working file cannot be made: a folder stands in its way.
     std::filesystem::create_directories(dir_ / "game.QVM");
     recorded_.shown.clear();
-    EXPECT_FALSE(session_.SelectArea(kMountain));
-    ASSERT_EQ(recorded_.shown.size(), 1u);
+    const auto opened = session_.SelectArea(kMountain);
+    EXPECT_FALSE(opened);
+    ASSERT_EQ(told(recorded_, opened).size(), 1u);
     EXPECT_EQ(session_.descriptor()->area, kMountain);
     const Bytes before = ReadBytes(image_);
     recorded_.shown.clear();
-    EXPECT_FALSE(session_.PatchToGame());
-    ASSERT_EQ(recorded_.shown.size(), 1u);
-    EXPECT_EQ(recorded_.texts()[0].rfind("Patch refused: the working file ", 0), 0u);
+    const auto patched = session_.PatchToGame();
+    EXPECT_FALSE(patched);
+    ASSERT_EQ(told(recorded_, patched).size(), 1u);
+    EXPECT_EQ(patched.error().rfind("Patch refused: the working file ", 0), 0u);
     EXPECT_EQ(ReadBytes(image_), before);
 }
 
@@ -550,7 +571,10 @@ TEST_F(GreedyHouseTest, AnUneditedPatchWritesNothingOfTheMap) {
     for (int area : {kHouse, kBigCompressed}) {
         ASSERT_TRUE(session_.SelectArea(area));
         const Bytes before = ReadBytes(image_);
-        ASSERT_TRUE(session_.PatchToGame()) << recorded_.texts().front();
+        {
+            const auto patched = session_.PatchToGame();
+            ASSERT_TRUE(patched) << patched.error();
+        }
         EXPECT_EQ(ReadBytes(image_), before) << area;
     }
 }
@@ -564,7 +588,10 @@ TEST_F(GreedyHouseTest, TheMapKeepsThePlaceItWasFoundIn) {
     std::fill(simpler.begin(), simpler.begin() + 700, 0);
     ASSERT_LT(lzss::encode(simpler).size() + 50, greedy_.size());
     romimage::WriteFileAt(dir_ / "game.CMP", 5000, simpler);
-    ASSERT_TRUE(session_.PatchToGame()) << recorded_.texts().front();
+    {
+        const auto patched = session_.PatchToGame();
+        ASSERT_TRUE(patched) << patched.error();
+    }
     auto house = houseInImage();
     EXPECT_EQ(house.data, simpler);
     EXPECT_EQ(house.consumed, greedy_.size());
@@ -572,7 +599,10 @@ TEST_F(GreedyHouseTest, TheMapKeepsThePlaceItWasFoundIn) {
 
     // The original map goes back where a shrunken place would refuse it.
     romimage::WriteFileAt(dir_ / "game.CMP", 5000, houseTable_);
-    ASSERT_TRUE(session_.PatchToGame()) << recorded_.texts().front();
+    {
+        const auto patched = session_.PatchToGame();
+        ASSERT_TRUE(patched) << patched.error();
+    }
     house = houseInImage();
     EXPECT_EQ(house.data, houseTable_);
     EXPECT_EQ(house.consumed, greedy_.size());
@@ -585,7 +615,10 @@ TEST_F(GreedyHouseTest, TheMapKeepsThePlaceItWasFoundIn) {
     }
     ASSERT_LE(lzss::encode(busier).size(), greedy_.size());
     romimage::WriteFileAt(dir_ / "game.CMP", 5000, busier);
-    ASSERT_TRUE(session_.PatchToGame()) << recorded_.texts().front();
+    {
+        const auto patched = session_.PatchToGame();
+        ASSERT_TRUE(patched) << patched.error();
+    }
     EXPECT_EQ(houseInImage().data, busier);
     EXPECT_EQ(houseInImage().consumed, greedy_.size());
     expectOnlyThePlaceChanged(before);
@@ -607,16 +640,18 @@ TEST_F(RoomSessionTest, ASizeWordThatDisagreesWithTheHeaderIsAFaultyRoom) {
     const std::string faulty =
         "Faulty room data.\r\nRoom will not be opened.\r\nThe compressed map at 12145C holds "
         "4096 bytes, but 1 x 1 screens need 2048.";
-    EXPECT_FALSE(session_.SelectArea(kHouse));
-    EXPECT_EQ(recorded_.texts(), std::vector<std::string>{faulty});
+    const auto opened = session_.SelectArea(kHouse);
+    EXPECT_EQ(told(recorded_, opened), std::vector<std::string>{faulty});
     EXPECT_EQ(session_.descriptor()->area, kTown);
 
     RecordingMessages later;
     RoomSession patching(later, dir_.path());
     patching.SetImage(image_.string());
-    EXPECT_FALSE(patching.SelectAreaKeepingWorkingFile(kHouse));
-    EXPECT_FALSE(patching.PatchToGame());
-    EXPECT_EQ(later.texts(), std::vector<std::string>{faulty});
+    const auto kept = patching.SelectAreaKeepingWorkingFile(kHouse);
+    EXPECT_EQ(told(later, kept), std::vector<std::string>{faulty});
+    const auto patched = patching.PatchToGame();
+    EXPECT_EQ(patched.error(), "No area is open.");
+    EXPECT_TRUE(later.shown.empty());
     EXPECT_EQ(ReadBytes(image_), before);
     EXPECT_EQ(workingFile(".CMP"), workingBefore);
 }
@@ -645,9 +680,10 @@ TEST_F(RoomSessionTest, DataPastTheEndCanBeViewedButNotPatched) {
     EXPECT_FALSE(session.descriptor()->compressed);
     const Bytes before = ReadBytes(shortImage);
     recorded.shown.clear();
-    EXPECT_FALSE(session.PatchToGame());
-    EXPECT_EQ(recorded.texts(), std::vector<std::string>{"Patch refused: ROM offset 130000 "
-                                                         "lies past the end of the image."});
+    const auto patched = session.PatchToGame();
+    EXPECT_EQ(patched.code(), romimage::ErrorCode::Refused);
+    EXPECT_EQ(told(recorded, patched), std::vector<std::string>{"Patch refused: ROM offset 130000 "
+                                                                "lies past the end of the image."});
     EXPECT_EQ(ReadBytes(shortImage), before);
 }
 
@@ -663,11 +699,14 @@ TEST_F(RoomSessionTest, AnImageNamedLikeItsWorkingFileIsNotOpened) {
         RecordingMessages recorded;
         RoomSession session(recorded, dir.path());
         session.SetImage(image.string());
-        EXPECT_FALSE(session.SelectArea(c.area)) << c.name;
-        EXPECT_FALSE(session.SelectAreaKeepingWorkingFile(c.area)) << c.name;
+        const auto opened = session.SelectArea(c.area);
+        const auto kept = session.SelectAreaKeepingWorkingFile(c.area);
+        EXPECT_FALSE(opened) << c.name;
+        EXPECT_FALSE(kept) << c.name;
+        EXPECT_EQ(kept.error(), opened.error()) << c.name;
         EXPECT_FALSE(session.PatchToGame()) << c.name;
-        ASSERT_EQ(recorded.shown.size(), 2u) << c.name;
-        EXPECT_EQ(recorded.texts()[0],
+        EXPECT_TRUE(recorded.shown.empty()) << c.name;
+        EXPECT_EQ(opened.error(),
                   "Area " + std::to_string(c.area) + " (" + std::string(AreaName(c.area)) +
                       ") cannot be opened: its working file " + image.string() +
                       " is the image itself. Give the image a name ending in .smc or .sfc; the "
@@ -712,7 +751,10 @@ TEST_F(RoomSessionTest, AnImageWithoutAHeaderIsEditedAtTheSameRomOffsets) {
         EXPECT_TRUE(std::equal(houseTable_.begin(), houseTable_.end(), file.begin() + 5000));
         romimage::WriteFileAt(dir / "g.CMP", 5000, Bytes(64, 0));
         fillPropertyBlock(session, "21");
-        ASSERT_TRUE(session.PatchToGame()) << recorded.texts().back();
+        {
+            const auto patched = session.PatchToGame();
+            ASSERT_TRUE(patched) << patched.error();
+        }
 
         ASSERT_TRUE(session.SelectArea(kRanch));
         EXPECT_EQ(session.view().cellValues[17], rom_.bytes[0x138000 + 65]);

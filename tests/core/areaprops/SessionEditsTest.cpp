@@ -76,8 +76,9 @@ class SessionEditsTest : public ::testing::Test {
     void SetUp() override {
         WriteBytes(image_, sampleImage());
         session_.SetImage(image_.string());
-        ASSERT_TRUE(session_.SelectArea(kRanch));
-        ASSERT_TRUE(recorded_.shown.empty()) << recorded_.texts().front();
+        const auto opened = session_.SelectArea(kRanch);
+        ASSERT_TRUE(opened) << opened.error();
+        ASSERT_EQ(recorded_.texts(), std::vector<std::string>{});
         session_.onChanged([this](const SessionChange& change) { heard_.push_back(change); });
     }
 

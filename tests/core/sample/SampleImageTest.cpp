@@ -147,8 +147,9 @@ TEST_F(SampleImageTest, EveryAreaOpensAndPatchesBackUnchanged) {
                           "3FFFFF."});
             continue;
         }
-        EXPECT_TRUE(recorded.shown.empty()) << area << ": " << recorded.texts().front();
-        ASSERT_TRUE(session.PatchToGame()) << area << ": " << recorded.texts().front();
+        EXPECT_EQ(recorded.texts(), std::vector<std::string>{}) << area;
+        const auto patched = session.PatchToGame();
+        ASSERT_TRUE(patched) << area << ": " << patched.error();
         recorded.shown.clear();
     }
     EXPECT_EQ(ReadBytes(dir / "sample.smc"), *image_);

@@ -329,7 +329,7 @@ void MapWindow::setImage(const QString& imagePath, const QString& folder) {
 }
 
 bool MapWindow::SelectArea(int area) {
-    const bool opened = session_.SelectArea(area);
+    const bool opened = accepted(session_.SelectArea(area));
     // An area whose working file could not be written is open all the same
     // (its patch is refused): the window shows it.
     if (!opened && !(session_.descriptor() && session_.descriptor()->area == area)) {
@@ -343,7 +343,7 @@ void MapWindow::OpenArea() {
     if (!session_.descriptor()) {
         return;
     }
-    session_.OpenArea();
+    accepted(session_.OpenArea());
     showAreaSteps();
 }
 
@@ -519,7 +519,7 @@ bool MapWindow::PatchToGame() {
     if (!session_.HasImage() || !session_.descriptor()) {
         return false;
     }
-    return session_.PatchToGame();
+    return accepted(session_.PatchToGame());
 }
 
 bool MapWindow::eventFilter(QObject* watched, QEvent* event) {
