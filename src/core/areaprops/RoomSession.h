@@ -22,6 +22,7 @@ namespace rooms {
 
 // The messages of the room data core, word for word.
 namespace messages {
+// The title every message of the editor carries.
 inline constexpr const char* kTitle = "Tessel";
 inline constexpr const char* kDecompressFailed =
     "Failed to decompress.\r\nAttempting to open as a non-compressed room.";

@@ -39,12 +39,12 @@ void ScreenshotRun::save(MapWindow* window) {
     const std::string problem =
         romimage::OutputIsImageProblem(picturePath_.toStdString(), window->session().imagePath());
     if (!problem.empty()) {
-        messages_.fail("Tessel", problem);
+        messages_.fail(rooms::messages::kTitle, problem);
         finish(window, 1);
         return;
     }
     if (!window->grab().save(picturePath_)) {
-        messages_.fail("Tessel", "Cannot write " + picturePath_.toStdString() + ".");
+        messages_.fail(rooms::messages::kTitle, "Cannot write " + picturePath_.toStdString() + ".");
         finish(window, 1);
         return;
     }
