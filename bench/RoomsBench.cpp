@@ -5,8 +5,9 @@
 
 #include <random>
 
+#include "core/areaprops/RoomSession.h"
 #include "core/menus/MenuIndex.h"
-#include "core/rooms/RoomSession.h"
+#include "support/RecordingMessages.h"
 #include "support/SampleData.h"
 #include "support/TempDir.h"
 #include "support/TestRom.h"
@@ -15,11 +16,6 @@ namespace {
 
 constexpr int kMenus = 100;
 constexpr int kEntriesPerMenu = 88;
-
-class QuietPresenter : public rooms::MessagePresenter {
-  public:
-    void ShowMessage(const std::string&) override {}
-};
 
 // 8800 entries whose keys are mostly not in the view, with the view's cells
 // among the last ones, so that a search in order would walk nearly all.
@@ -73,8 +69,8 @@ void BM_ReadWindowAndMatch(benchmark::State& state) {
     rom.put(0x108000, testsupport::TileTableLike(32768, 1));
     rom.putWord(0x108002, 0x0811);
     const auto image = rom.write(dir / "game.smc");
-    QuietPresenter presenter;
-    rooms::RoomSession session(presenter, dir.path());
+    testsupport::RecordingMessages messages;
+    rooms::RoomSession session(messages, dir.path());
     session.SetImage(image.string());
     session.SelectArea(0);
     session.SetMenuEntries(menuEntries(session.view()));

@@ -15,14 +15,10 @@
 #include "apps/Tessel/mapwindow/MapWindow.h"
 #include "apps/tessel-cli/MenusCommand.h"
 #include "core/sample/SampleImage.h"
+#include "support/RecordingMessages.h"
 #include "support/TempDir.h"
 
 namespace {
-
-class QuietPresenter : public rooms::MessagePresenter {
-  public:
-    void ShowMessage(const std::string&) override {}
-};
 
 struct SampleFolder {
     testsupport::TempDir dir;
@@ -47,8 +43,8 @@ SampleFolder& sample() {
 // Area 0 is the ranch (4 x 4 screens, stored plain); area 21 a house stored
 // compressed, so that opening it decompresses its map.
 void BM_OpenToFirstView(benchmark::State& state) {
-    QuietPresenter presenter;
-    mapwindow::MapWindow window(sample().places, presenter);
+    testsupport::RecordingMessages messages;
+    mapwindow::MapWindow window(sample().places, messages);
     window.show();
     const int area = static_cast<int>(state.range(0));
     for (auto _ : state) {
@@ -62,8 +58,8 @@ void BM_OpenToFirstView(benchmark::State& state) {
 }
 
 void BM_ScrollOneStep(benchmark::State& state) {
-    QuietPresenter presenter;
-    mapwindow::MapWindow window(sample().places, presenter);
+    testsupport::RecordingMessages messages;
+    mapwindow::MapWindow window(sample().places, messages);
     window.show();
     window.setImage(sample().image, QString());
     window.SelectArea(0);
@@ -88,8 +84,8 @@ void BM_Mapshot32(benchmark::State& state) {
     mapwindow::ProgramPlaces places = sample().places;
     places.programFolder = program.path();
     places.settingsFile = program / "Tessel.ini";
-    QuietPresenter presenter;
-    mapwindow::MapWindow window(places, presenter);
+    testsupport::RecordingMessages messages;
+    mapwindow::MapWindow window(places, messages);
     window.show();
     window.setImage(sample().image, QString());
     window.SelectArea(0);
@@ -104,8 +100,8 @@ void BM_Mapshot32(benchmark::State& state) {
 // A stroke of 100 cells with the paintbrush: each cell entered with Shift
 // held is painted, stored in the working file and drawn.
 void BM_PaintbrushStroke100(benchmark::State& state) {
-    QuietPresenter presenter;
-    mapwindow::MapWindow window(sample().places, presenter);
+    testsupport::RecordingMessages messages;
+    mapwindow::MapWindow window(sample().places, messages);
     window.show();
     window.setImage(sample().image, QString());
     window.SelectArea(0);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -9,7 +10,8 @@
 namespace testsupport {
 
 // The tests' stand-in for the suite's messages: it keeps what was shown and
-// answers questions from a queue (No once the queue is empty).
+// answers questions from a queue (No once the queue is empty). `whileShown`
+// runs for each message shown, as events would while a modal window is open.
 class RecordingMessages : public romimage::Messages {
   public:
     struct Shown {
@@ -21,6 +23,9 @@ class RecordingMessages : public romimage::Messages {
     void show(romimage::Severity severity, const std::string& title,
               const std::string& text) override {
         shown.push_back({severity, title, text});
+        if (whileShown) {
+            whileShown(shown.back());
+        }
     }
     bool askYesNo(const std::string& title, const std::string& question) override {
         asked.push_back({romimage::Severity::Information, title, question});
@@ -44,6 +49,7 @@ class RecordingMessages : public romimage::Messages {
     std::vector<Shown> shown;
     std::vector<Shown> asked;
     std::deque<bool> answers;
+    std::function<void(const Shown&)> whileShown;
 };
 
 }  // namespace testsupport

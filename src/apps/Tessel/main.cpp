@@ -17,7 +17,7 @@
 #include "apps/Tessel/startup/ScreenshotRun.h"
 #include "apps/Tessel/startup/TesselStartup.h"
 #include "core/image/ImageArguments.h"
-#include "core/rooms/StreamPresenter.h"
+#include "core/image/Messages.h"
 
 int main(int argc, char* argv[]) {
     // Read before the window system is reached, so that --help and mistakes
@@ -39,11 +39,11 @@ int main(int argc, char* argv[]) {
     const QString imagePath = QString::fromStdString(parsed.imagePath);
     const QString screenshotPath = QString::fromStdString(parsed.screenshotPath);
 
-    mapwindow::MessageWindowPresenter windowPresenter;
-    mapwindow::StreamPresenter streamPresenter(std::cerr, "Tessel");
-    rooms::MessagePresenter& presenter =
-        screenshotPath.isEmpty() ? static_cast<rooms::MessagePresenter&>(windowPresenter)
-                                 : streamPresenter;
+    mapwindow::MessageWindowMessages windowMessages;
+    romimage::StreamMessages streamMessages(std::cerr, "Tessel");
+    romimage::Messages& messages = screenshotPath.isEmpty()
+                                       ? static_cast<romimage::Messages&>(windowMessages)
+                                       : streamMessages;
     mapwindow::TesselStartup::Chooser chooser = mapwindow::ChooseImageFile;
     if (!imagePath.isEmpty()) {
         chooser = [imagePath](QWidget*, const QString&) {
@@ -51,12 +51,12 @@ int main(int argc, char* argv[]) {
             return mapwindow::ChoiceFor(file.absolutePath(), file.fileName());
         };
     }
-    mapwindow::TesselStartup startup(mapwindow::ProgramPlaces::ofThisProgram(), presenter, chooser);
+    mapwindow::TesselStartup startup(mapwindow::ProgramPlaces::ofThisProgram(), messages, chooser);
     QObject::connect(&startup, &mapwindow::TesselStartup::cancelled, &app, &QApplication::quit,
                      Qt::QueuedConnection);
     mapwindow::ScreenshotRun* screenshot = nullptr;
     if (!screenshotPath.isEmpty()) {
-        screenshot = new mapwindow::ScreenshotRun(startup, streamPresenter, screenshotPath);
+        screenshot = new mapwindow::ScreenshotRun(startup, streamMessages, screenshotPath);
     }
     startup.start();
     const int result = app.exec();

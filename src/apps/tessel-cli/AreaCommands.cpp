@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "apps/tessel-cli/CliApp.h"
+#include "core/areaprops/RoomSession.h"
 #include "core/image/HexText.h"
 #include "core/image/ImageFile.h"
 #include "core/rooms/CompressionBinding.h"
-#include "core/rooms/RoomSession.h"
 #include "core/rooms/WorkingFile.h"
 
 namespace cli {
@@ -32,10 +32,17 @@ std::string oneLine(const std::string& text) {
     return line;
 }
 
-// The editor's messages, kept for the command to print.
-class CollectingPresenter : public rooms::MessagePresenter {
+// The editor's messages, kept for the command to print; nobody answers a
+// question, so it is No.
+class CollectingMessages : public romimage::Messages {
   public:
-    void ShowMessage(const std::string& text) override { messages.push_back(oneLine(text)); }
+    void show(romimage::Severity, const std::string&, const std::string& text) override {
+        messages.push_back(oneLine(text));
+    }
+    bool askYesNo(const std::string&, const std::string& question) override {
+        messages.push_back(oneLine(question));
+        return false;
+    }
     std::vector<std::string> messages;
 };
 
@@ -43,22 +50,17 @@ std::string areaTitle(int area) {
     return "area " + std::to_string(area) + " (" + std::string(rooms::AreaName(area)) + ")";
 }
 
-void printNotes(const CollectingPresenter& presenter, std::ostream& out) {
-    for (const auto& message : presenter.messages) {
+void printNotes(const CollectingMessages& notes, std::ostream& out) {
+    for (const auto& message : notes.messages) {
         out << "Message: " << message << "\n";
     }
 }
 
-// A refused action: its last message is the reason, the ones before are notes.
-int refused(const CollectingPresenter& presenter, std::ostream& out, std::ostream& err,
-            const std::string& fallback) {
-    if (presenter.messages.empty()) {
-        return fail(err, fallback);
-    }
-    for (std::size_t k = 0; k + 1 < presenter.messages.size(); ++k) {
-        out << "Message: " << presenter.messages[k] << "\n";
-    }
-    return fail(err, presenter.messages.back());
+// A refused action: the notes made on the way, then the reason.
+int refused(const CollectingMessages& notes, std::ostream& out, std::ostream& err,
+            const romimage::Status& status) {
+    printNotes(notes, out);
+    return fail(err, oneLine(status.error()));
 }
 
 std::string storage(const std::string& imagePath, const rooms::RoomDescriptor& room) {
@@ -149,13 +151,13 @@ int LoadArea(const std::string& imagePath, int area, const std::filesystem::path
             return fail(err, pastEnd);
         }
     }
-    CollectingPresenter presenter;
-    rooms::RoomSession session(presenter, programFolder);
+    CollectingMessages notes;
+    rooms::RoomSession session(notes, programFolder);
     session.SetImage(imagePath);
-    if (!session.SelectArea(area)) {
-        return refused(presenter, out, err, "cannot open " + areaTitle(area) + ".");
+    if (auto opened = session.SelectArea(area); !opened) {
+        return refused(notes, out, err, opened);
     }
-    printNotes(presenter, out);
+    printNotes(notes, out);
     out << "Loaded " << areaTitle(area) << " into " << session.workingFilePath() << ": object map "
         << session.objectMapLength() << " bytes, tile table " << session.tileTableLength()
         << " bytes.\n";
@@ -164,16 +166,16 @@ int LoadArea(const std::string& imagePath, int area, const std::filesystem::path
 
 int PatchArea(const std::string& imagePath, int area, const std::filesystem::path& programFolder,
               std::ostream& out, std::ostream& err) {
-    CollectingPresenter presenter;
-    rooms::RoomSession session(presenter, programFolder);
+    CollectingMessages notes;
+    rooms::RoomSession session(notes, programFolder);
     session.SetImage(imagePath);
-    if (!session.SelectAreaKeepingWorkingFile(area)) {
-        return refused(presenter, out, err, "cannot open " + areaTitle(area) + ".");
+    if (auto opened = session.SelectAreaKeepingWorkingFile(area); !opened) {
+        return refused(notes, out, err, opened);
     }
-    if (!session.PatchToGame()) {
-        return refused(presenter, out, err, "the patch was refused.");
+    if (auto patched = session.PatchToGame(); !patched) {
+        return refused(notes, out, err, patched);
     }
-    printNotes(presenter, out);
+    printNotes(notes, out);
     out << "Patched " << areaTitle(area) << " from " << session.workingFilePath() << " into "
         << imagePath << ".\n";
     return kExitOk;

@@ -85,8 +85,11 @@ std::uint32_t GraphicsOffset(std::string_view entry) {
     return romimage::ParseHex(entry.substr(0, kOffsetDigits), romimage::HexField::Long).value_or(0);
 }
 
-std::string DecompressGraphics(const std::string& imagePath, const std::string& basePath,
-                               std::uint32_t offset) {
+romimage::Result<std::string> DecompressGraphics(const std::string& imagePath,
+                                                 const std::string& basePath,
+                                                 std::uint32_t offset) {
+    using romimage::Error;
+    using romimage::ErrorCode;
     const std::filesystem::path file = romimage::GraphicsFilePath(basePath, offset);
     const rooms::DecompressOutcome outcome = rooms::DecompressToFile(imagePath, offset, file);
     switch (outcome.status) {
@@ -96,57 +99,69 @@ std::string DecompressGraphics(const std::string& imagePath, const std::string& 
             std::error_code error;
             std::filesystem::resize_file(file, outcome.size(), error);
             if (error) {
-                return "Cannot write " + file.string() + ": " + error.message() + ".";
+                return Error{"Cannot write " + file.string() + ": " + error.message() + ".",
+                             ErrorCode::Unwritable};
             }
             return "Decompressed graphics saved to:\r\n" + file.string();
         }
         case rooms::DecompressStatus::OutputUnwritable:
+            return Error{outcome.detail, ErrorCode::Unwritable};
         case rooms::DecompressStatus::ImageUnavailable:
-            return outcome.detail;
+            return Error{outcome.detail, ErrorCode::Unreadable};
         case rooms::DecompressStatus::PastEnd:
         case rooms::DecompressStatus::Undecodable:
             break;
     }
-    return "Decompression failed.  Likely reason:  Start of the data may have been overwritten.";
+    return Error{
+        "Decompression failed.  Likely reason:  Start of the data may have been overwritten.",
+        ErrorCode::Damaged};
 }
 
-std::optional<std::string> RecompressGraphics(const std::string& imagePath,
-                                              const std::string& basePath, std::uint32_t offset) {
+romimage::Status RecompressGraphics(const std::string& imagePath, const std::string& basePath,
+                                    std::uint32_t offset) {
+    using romimage::Error;
+    using romimage::ErrorCode;
     const std::filesystem::path file = romimage::GraphicsFilePath(basePath, offset);
     std::error_code error;
     const auto size = std::filesystem::exists(file, error) ? std::filesystem::file_size(file, error)
                                                            : std::uintmax_t{0};
     if (error || size == 0) {
         std::filesystem::remove(file, error);
-        return "NO FILE TO RECOMPRESS!\r\n\r\nYou apparently haven't decompressed/edited this "
-               "entry yet.\r\nEither that or you have deleted the file.";
+        return Error{
+            "NO FILE TO RECOMPRESS!\r\n\r\nYou apparently haven't decompressed/edited "
+            "this entry yet.\r\nEither that or you have deleted the file.",
+            ErrorCode::Unreadable};
     }
     const auto data = romimage::ReadFileAt(file, 0, static_cast<std::size_t>(size));
     if (!data) {
-        return data.error();
+        return data.failure();
     }
     const rooms::RecompressOutcome outcome =
         rooms::RecompressIntoImage(imagePath, offset, data.value());
     switch (outcome.status) {
         case rooms::RecompressStatus::Written:
         case rooms::RecompressStatus::Unchanged:  // the block there already holds the file
-            return std::nullopt;
+            return {};
         case rooms::RecompressStatus::DoesNotFit:
-            return "Recompress refused: the graphics need " + std::to_string(outcome.newLength) +
-                   " bytes but only " + std::to_string(outcome.oldLength) + " are free at " +
-                   hex6(offset) + ". Simplify the graphics and try again.";
+            return Error{"Recompress refused: the graphics need " +
+                             std::to_string(outcome.newLength) + " bytes but only " +
+                             std::to_string(outcome.oldLength) + " are free at " + hex6(offset) +
+                             ". Simplify the graphics and try again.",
+                         ErrorCode::Refused};
         case rooms::RecompressStatus::OldStreamUnreadable:
-            return "Recompress refused: the graphics at " + hex6(offset) +
-                   " cannot be read, so they are not overwritten.";
+            return Error{"Recompress refused: the graphics at " + hex6(offset) +
+                             " cannot be read, so they are not overwritten.",
+                         ErrorCode::Damaged};
         case rooms::RecompressStatus::PastEnd:
-            return "Recompress refused: ROM offset " + hex6(offset) +
-                   " lies past the end of the image.";
+            return Error{"Recompress refused: ROM offset " + hex6(offset) +
+                             " lies past the end of the image.",
+                         ErrorCode::OutOfRange};
         case rooms::RecompressStatus::ImageUnavailable:
-            return outcome.detail;
+            return Error{outcome.detail, ErrorCode::Unreadable};
         case rooms::RecompressStatus::CodecFailure:
             break;
     }
-    return "Recompression failed; the image is unchanged.";
+    return Error{"Recompression failed; the image is unchanged."};
 }
 
 }  // namespace areawindow

@@ -5,10 +5,11 @@
 
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+
+#include "core/image/Result.h"
 
 namespace areawindow {
 
@@ -21,15 +22,15 @@ std::span<const std::string_view> GraphicsList();
 std::uint32_t GraphicsOffset(std::string_view entry);
 
 // Decompresses the block at `offset` into base + "_" + six hex digits +
-// ".GFX", leaving the file exactly as long as the block; returns the message
-// to show.
-std::string DecompressGraphics(const std::string& imagePath, const std::string& basePath,
-                               std::uint32_t offset);
+// ".GFX", leaving the file exactly as long as the block; the message saying
+// where, or why not.
+romimage::Result<std::string> DecompressGraphics(const std::string& imagePath,
+                                                 const std::string& basePath, std::uint32_t offset);
 
-// Packs the block's file back into the image at `offset`. Returns the
-// message to show, if any: the file is missing, or the image is unchanged
-// because the block no longer fits or cannot be packed.
-std::optional<std::string> RecompressGraphics(const std::string& imagePath,
-                                              const std::string& basePath, std::uint32_t offset);
+// Packs the block's file back into the image at `offset`. Refused, the image
+// unchanged, when the file is missing, or the block no longer fits or cannot
+// be packed.
+romimage::Status RecompressGraphics(const std::string& imagePath, const std::string& basePath,
+                                    std::uint32_t offset);
 
 }  // namespace areawindow

@@ -10,11 +10,11 @@
 
 namespace areawindow {
 
-std::string ExportGraphics(const std::string& imagePath, const std::string& basePath,
-                           std::uint32_t offset) {
+romimage::Result<std::string> ExportGraphics(const std::string& imagePath,
+                                             const std::string& basePath, std::uint32_t offset) {
     const std::filesystem::path file = romimage::GraphicsFilePath(basePath, offset);
     if (std::string problem = romimage::OutputIsImageProblem(file, imagePath); !problem.empty()) {
-        return problem;
+        return romimage::Error{std::move(problem), romimage::ErrorCode::Refused};
     }
     return DecompressGraphics(imagePath, basePath, offset);
 }

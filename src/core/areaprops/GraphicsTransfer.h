@@ -9,15 +9,17 @@
 #include <string>
 #include <string_view>
 
+#include "core/image/Result.h"
+
 namespace areawindow {
 
 // The most bytes one compressed block unpacks to.
 inline constexpr std::uint64_t kLargestBlock = 65535;
 
-// "Decompress from ROM": the block into its graphics file, or why not. The
-// message to show.
-std::string ExportGraphics(const std::string& imagePath, const std::string& basePath,
-                           std::uint32_t offset);
+// "Decompress from ROM": the block into its graphics file (the message
+// saying where), or why not.
+romimage::Result<std::string> ExportGraphics(const std::string& imagePath,
+                                             const std::string& basePath, std::uint32_t offset);
 
 struct ImportPlan {
     enum class Step {

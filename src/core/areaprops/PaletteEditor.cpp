@@ -132,8 +132,6 @@ constexpr std::array<std::string_view, 117> kNames = {"Ranch Spring Dawn",
                                                       "74"};
 static_assert(kNames.size() == static_cast<std::size_t>(snesgfx::kPaletteCount));
 
-constexpr int kChannelTop = 31;
-
 // The image, opened, and the ROM offset palette k's table entry points at.
 struct OpenPalette {
     romimage::ImageFile image;
@@ -167,7 +165,7 @@ romimage::Result<PaletteCells> ReadPalette(const std::string& imagePath, int k) 
     const auto position = palette->image.filePosition(palette->offset);
     if (position + snesgfx::kPaletteBytes > image.size()) {
         return romimage::Error{"The palette table points past the end of the image for palette " +
-                                 std::string(kNames[static_cast<std::size_t>(k)]) + "."};
+                               std::string(kNames[static_cast<std::size_t>(k)]) + "."};
     }
     const auto bytes = image.read(position, snesgfx::kPaletteBytes);
     PaletteCells cells;

@@ -20,6 +20,7 @@ namespace areawindow {
 inline constexpr int kPaletteCells = 128;
 inline constexpr int kPaletteColumns = 16;
 inline constexpr std::size_t kTplFileSize = 4 + 3 * kPaletteCells;  // 388
+inline constexpr int kChannelTop = 31;  // a 5-bit channel's largest value
 inline constexpr int kGradientSize = 96;
 inline constexpr int kGradientStep = 3;  // pixels per green or blue step
 inline constexpr int kMarkerOffset = 8;  // the marker's corner lies this far up and left

@@ -14,25 +14,30 @@ std::array<std::string, kTilePropertyBytes> TilePropertyTexts(std::span<const st
     return texts;
 }
 
-bool RememberTileProperties(std::span<std::uint8_t> block, int tile,
-                            const std::array<std::string, kTilePropertyBytes>& texts) {
+romimage::Status RememberTileProperties(std::span<std::uint8_t> block, int tile,
+                                        const std::array<std::string, kTilePropertyBytes>& texts) {
     std::array<std::uint8_t, kTilePropertyBytes> bytes{};
     for (int k = 0; k < kTilePropertyBytes; ++k) {
         const auto value =
             romimage::ParseHex(texts[static_cast<std::size_t>(k)], romimage::HexField::Byte);
         if (!value) {
-            return false;
+            return romimage::Error{"Byte " + std::to_string(k) + " holds \"" +
+                                       texts[static_cast<std::size_t>(k)] +
+                                       "\", which is not a hexadecimal number.",
+                                   romimage::ErrorCode::InvalidInput};
         }
         bytes[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(*value);
     }
     const auto first = static_cast<std::size_t>(kTilePropertyBytes * tile);
     if (tile < 0 || first + kTilePropertyBytes > block.size()) {
-        return false;
+        return romimage::Error{
+            "There is no tile " + std::to_string(tile) + " in the property block.",
+            romimage::ErrorCode::OutOfRange};
     }
     for (int k = 0; k < kTilePropertyBytes; ++k) {
         block[first + static_cast<std::size_t>(k)] = bytes[static_cast<std::size_t>(k)];
     }
-    return true;
+    return {};
 }
 
 }  // namespace areawindow

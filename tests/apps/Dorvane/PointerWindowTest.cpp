@@ -24,12 +24,13 @@
 #include "apps/Dorvane/Prompts.h"
 #include "apps/Dorvane/RecordingPrompts.h"
 #include "apps/tessel-cli/MenusCommand.h"
+#include "core/areaprops/RoomSession.h"
 #include "core/doors/HelpTexts.h"
 #include "core/image/Addressing.h"
 #include "core/image/Messages.h"
 #include "core/menus/MenuFiles.h"
-#include "core/rooms/RoomSession.h"
 #include "core/sample/SampleImage.h"
+#include "support/RecordingMessages.h"
 #include "support/TempDir.h"
 
 using namespace dorvane;
@@ -44,12 +45,6 @@ using testsupport::WriteBytes;
 using Bytes = std::vector<std::uint8_t>;
 
 namespace {
-
-class QuietPresenter : public rooms::MessagePresenter {
-  public:
-    void ShowMessage(const std::string& text) override { messages.push_back(text); }
-    std::vector<std::string> messages;
-};
 
 QString qpath(const std::filesystem::path& path) {
     return QString::fromStdString(path.string());
@@ -113,13 +108,13 @@ class PointerWindowTest : public QObject {
             cli::WriteAutoMenusInto(imagePath().string(), menus().string(), std::nullopt, out, err),
             0);
         // The map editor opens the ranch and the town; the mountain stays unopened.
-        QuietPresenter presenter;
-        rooms::RoomSession tessel(presenter, dir_->path() / "tessel");
+        testsupport::RecordingMessages recorded;
+        rooms::RoomSession tessel(recorded, dir_->path() / "tessel");
         std::filesystem::create_directories(dir_->path() / "tessel");
         tessel.SetImage(imagePath().string());
         QVERIFY(tessel.SelectArea(0));
         QVERIFY(tessel.SelectArea(4));
-        QVERIFY(presenter.messages.empty());
+        QVERIFY(recorded.shown.empty());
         QVERIFY(std::filesystem::exists(dir_->path() / "farm.QVR"));
         QVERIFY(std::filesystem::exists(dir_->path() / "farm.QVT"));
     }

@@ -29,9 +29,9 @@
 using namespace areawindow;
 using mapwindow::MapWindow;
 using testsupport::ReadBytes;
+using testsupport::RecordingMessages;
 using testsupport::TempDir;
 using testsupport::WriteBytes;
-using windowtest::RecordingPresenter;
 using Bytes = std::vector<std::uint8_t>;
 
 namespace {
@@ -39,15 +39,15 @@ namespace {
 // The two windows as the program shows them, on a copy of the sample.
 struct Windows {
     TempDir dir;
-    RecordingPresenter presenter;
+    RecordingMessages messages;
     std::unique_ptr<MapWindow> map;
     std::unique_ptr<Form2> form;
 
     explicit Windows(const windowtest::SampleFolder& sample,
                      testsupport::CopierHeader header = testsupport::CopierHeader::With)
         : imageName(header == testsupport::CopierHeader::With ? "sample.smc" : "sample.sfc") {
-        map = std::make_unique<MapWindow>(sample.placesIn(dir.path()), presenter);
-        form = std::make_unique<Form2>(*map, presenter);
+        map = std::make_unique<MapWindow>(sample.placesIn(dir.path()), messages);
+        form = std::make_unique<Form2>(*map, messages);
         const Bytes& bytes = sample.imageBytes();
         testsupport::WriteImage(dir / imageName, Bytes(bytes.begin() + 512, bytes.end()), header);
         map->setImage(QString::fromStdString(image().string()), QString());
@@ -94,7 +94,7 @@ class Form2Test : public QObject {
         QTest::keyClicks(field, QStringLiteral("12345"));
         QCOMPARE(field->text(), QStringLiteral("A123"));
         // The map window's own fields are not filtered.
-        QVERIFY(w.presenter.messages.empty());
+        QVERIFY(w.messages.shown.empty());
     }
 
     void theWindowDocksToTheMapWindowsRight() {
@@ -149,7 +149,7 @@ class Form2Test : public QObject {
         QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
         bool enabledWhileShown = true;
         int pageWhileShown = -1;
-        w.presenter.whileShown = [&](const std::string&) {
+        w.messages.whileShown = [&](const RecordingMessages::Shown&) {
             enabledWhileShown = bar->isEnabled();
             // Long enough for a held arrow to repeat several times.
             QTest::qWait(900);
@@ -158,7 +158,7 @@ class Form2Test : public QObject {
         const QPoint rightArrow(bar->width() - 4, bar->height() / 2);
         QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, rightArrow);
         QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, rightArrow);
-        QCOMPARE(w.presenter.messages.size(), std::size_t{1});
+        QCOMPARE(w.messages.shown.size(), std::size_t{1});
         QCOMPARE(pageWhileShown, kTilePage);
         QCOMPARE(bar->value(), kTilePage);
         QCOMPARE(w.form->currentPage(), kTilePage);
@@ -201,7 +201,7 @@ class Form2Test : public QObject {
                 QCOMPARE(before[k] ^ after[k], 0x80);
             }
         }
-        QVERIFY(w.presenter.messages.empty());
+        QVERIFY(w.messages.shown.empty());
     }
 
     void theTplFileBesideTheImage() {
@@ -211,7 +211,7 @@ class Form2Test : public QObject {
         QTest::mouseClick(w.form->palettePage()->saveToTpl(), Qt::LeftButton);
         const auto path = w.dir / "sample.tpl";
         QCOMPARE(ReadBytes(path).size(), std::size_t{388});
-        QCOMPARE(w.presenter.messages,
+        QCOMPARE(w.messages.texts(),
                  std::vector<std::string>{"Palette saved to:\r\n" + path.string()});
     }
 
@@ -223,18 +223,18 @@ class Form2Test : public QObject {
         const Bytes before = ReadBytes(w.image());
         page->findChild<QPushButton*>(QStringLiteral("DecompressCommand1"))->click();
         const auto gfx = w.dir / "sample_0953AB.GFX";
-        QCOMPARE(w.presenter.messages,
+        QCOMPARE(w.messages.texts(),
                  std::vector<std::string>{"Decompressed graphics saved to:\r\n" + gfx.string()});
         QVERIFY(std::filesystem::file_size(gfx) > 0);
         page->findChild<QPushButton*>(QStringLiteral("RecompressCommand1"))->click();
-        QCOMPARE(w.presenter.messages.size(), std::size_t{1});
+        QCOMPARE(w.messages.shown.size(), std::size_t{1});
         QCOMPARE(ReadBytes(w.image()), before);
 
         // Noise does not fit where the block was: refused, image kept.
         WriteBytes(gfx, testsupport::RandomBytes(std::filesystem::file_size(gfx), 5));
         page->findChild<QPushButton*>(QStringLiteral("RecompressCommand1"))->click();
-        QCOMPARE(w.presenter.messages.size(), std::size_t{2});
-        QVERIFY(w.presenter.messages.back().rfind("Recompress refused:", 0) == 0);
+        QCOMPARE(w.messages.shown.size(), std::size_t{2});
+        QVERIFY(w.messages.texts().back().rfind("Recompress refused:", 0) == 0);
         QCOMPARE(ReadBytes(w.image()), before);
     }
 
@@ -250,35 +250,40 @@ class Form2Test : public QObject {
         const auto gfx = w.dir / "sample_0953AB.GFX";
         const Bytes data = ReadBytes(gfx);
         QVERIFY(data.size() > 64);
-        std::vector<std::string> asked;
         bool answer = false;
-        page->setQuestion([&](QWidget*, const std::string& question) {
-            asked.push_back(question);
-            return answer;
-        });
         auto recompress = [&] {
+            w.messages.answers = {answer};
             page->findChild<QPushButton*>(QStringLiteral("RecompressCommand1"))->click();
+            w.messages.answers.clear();
+        };
+        auto asked = [&] {
+            std::vector<std::string> questions;
+            for (const auto& question : w.messages.asked) {
+                questions.push_back(question.text);
+            }
+            return questions;
         };
         const Bytes before = ReadBytes(w.image());
-        w.presenter.messages.clear();
+        w.messages.shown.clear();
 
         // One tile shorter: asked; No changes nothing.
         const Bytes shorter(data.begin(), data.end() - 32);
         WriteBytes(gfx, shorter);
         recompress();
         const std::string n = romimage::GroupedDecimal(shorter.size());
-        QCOMPARE(asked, std::vector<std::string>{
-                            "sample_0953AB.GFX holds " + n + " bytes; the block unpacks to " +
-                            romimage::GroupedDecimal(data.size()) + ". Store " + n + " bytes?"});
+        QCOMPARE(asked(), std::vector<std::string>{
+                              "sample_0953AB.GFX holds " + n + " bytes; the block unpacks to " +
+                              romimage::GroupedDecimal(data.size()) + ". Store " + n + " bytes?"});
+        QCOMPARE(w.messages.asked.front().title, std::string("Recompress into ROM"));
         QCOMPARE(ReadBytes(w.image()), before);
         QCOMPARE(ReadBytes(gfx), shorter);
-        QVERIFY(w.presenter.messages.empty());
+        QVERIFY(w.messages.shown.empty());
 
         // 65,536 bytes: refused, saying why, and nothing asked.
         WriteBytes(gfx, Bytes(65536, 0));
         recompress();
-        QCOMPARE(asked.size(), std::size_t{1});
-        QCOMPARE(w.presenter.messages,
+        QCOMPARE(asked().size(), std::size_t{1});
+        QCOMPARE(w.messages.texts(),
                  std::vector<std::string>{
                      "sample_0953AB.GFX holds 65,536 bytes; a compressed block unpacks to at "
                      "most 65,535.\r\nNothing was stored: make the file smaller and try again."});
@@ -287,12 +292,12 @@ class Form2Test : public QObject {
 
         // Yes stores it: the block unpacks to the shorter data, and nothing
         // outside its stream changed.
-        w.presenter.messages.clear();
+        w.messages.shown.clear();
         WriteBytes(gfx, shorter);
         answer = true;
         recompress();
-        QCOMPARE(asked.size(), std::size_t{2});
-        QVERIFY(w.presenter.messages.empty());
+        QCOMPARE(asked().size(), std::size_t{2});
+        QVERIFY(w.messages.shown.empty());
         const auto stream = rooms::DecompressFromImage(w.image().string(), kOffset);
         QCOMPARE(stream.data, shorter);
         QVERIFY(stream.streamLength > 0);
@@ -316,7 +321,7 @@ class Form2Test : public QObject {
         w.form->graphicsPage()
             ->findChild<QPushButton*>(QStringLiteral("DecompressCommand1"))
             ->click();  // 090000 = Rain
-        QCOMPARE(w.presenter.messages,
+        QCOMPARE(w.messages.texts(),
                  (std::vector<std::string>{
                      romimage::OutputIsImageProblem(w.dir / "sample.tpl", w.image()),
                      romimage::OutputIsImageProblem(w.dir / "sample_090000.GFX", w.image())}));
@@ -377,7 +382,7 @@ class Form2Test : public QObject {
         const Bytes after = ReadBytes(w.image());
         QVERIFY2(after == expected, windowtest::Differences(after, expected).c_str());
         // Only the note that the ranch count is not written.
-        QCOMPARE(w.presenter.messages.size(), std::size_t{1});
+        QCOMPARE(w.messages.shown.size(), std::size_t{1});
     }
 
     void statisticsAreSavedAsShown() {
@@ -396,7 +401,7 @@ class Form2Test : public QObject {
         QCOMPARE(rom[0x1AA45], std::uint8_t{0});
         QCOMPARE(rom[0x1AA46], std::uint8_t{0});
         QCOMPARE(rom[kSeasonOffset], std::uint8_t{3});
-        QVERIFY(w.presenter.messages.empty());
+        QVERIFY(w.messages.shown.empty());
     }
 
     void tilePropertiesAreRememberedAndPatched() {
@@ -422,6 +427,38 @@ class Form2Test : public QObject {
         QVERIFY(w.map->PatchToGame());
         const std::uint32_t blockAt = w.map->session().descriptor()->propertyBlockOffset;
         QCOMPARE(w.rom()[blockAt + 0x6A], std::uint8_t{0x07});
+    }
+
+    // What the pages' fields and sliders change goes to the session at once,
+    // each change told once.
+    void pageEditsGoThroughTheSession() {
+        Windows w(*sample_);
+        rooms::RoomSession& session = w.map->session();
+        std::vector<rooms::ChangeKind> heard;
+        session.onChanged(
+            [&](const rooms::SessionChange& change) { heard.push_back(change.kind); });
+        w.form->propertiesPage()->scrollX()->setText(QStringLiteral("0230"));
+        QCOMPARE(session.fields().scrollX, std::string("0230"));
+        QCOMPARE(heard, std::vector<rooms::ChangeKind>{rooms::ChangeKind::AreaFields});
+        QCOMPARE(w.form->propertiesPage()->scrollX()->text(), QStringLiteral("0230"));
+
+        heard.clear();
+        w.form->showPage(kPalettePage);
+        PalettePage* palette = w.form->palettePage();
+        palette->selectCell(37);
+        QVERIFY(heard.empty());
+        const int red = palette->redSlider()->value() == 10 ? 11 : 10;
+        palette->redSlider()->setValue(red);
+        QCOMPARE(heard, std::vector<rooms::ChangeKind>{rooms::ChangeKind::PaletteColour});
+        QCOMPARE(int(session.palette()[37].red), red);
+        QCOMPARE(palette->grid()->colourAt(37).red(), red * 8);
+
+        heard.clear();
+        w.form->menuSetList()->setCurrentText(QStringLiteral("House_"));
+        emit w.form->menuSetList()->activated(w.form->menuSetList()->currentIndex());
+        QCOMPARE(session.menuSetPrefix(), std::string("House_"));
+        QCOMPARE(heard, std::vector<rooms::ChangeKind>{rooms::ChangeKind::MenuSet});
+        QVERIFY(w.messages.shown.empty());
     }
 
     void patchReadsThePropertiesPageBack() {
@@ -458,7 +495,7 @@ class Form2Test : public QObject {
         }
         w.form->areaList()->setCurrentIndex(30);
         w.form->chooseArea(30);
-        QCOMPARE(w.presenter.messages,
+        QCOMPARE(w.messages.texts(),
                  std::vector<std::string>{"Faulty room data.\r\nRoom will not be opened."});
         QCOMPARE(w.map->session().descriptor()->area, 21);
         QCOMPARE(w.form->areaList()->currentIndex(), 21);

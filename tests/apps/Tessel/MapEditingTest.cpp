@@ -19,10 +19,10 @@
 
 using namespace mapwindow;
 using testsupport::ReadBytes;
+using testsupport::RecordingMessages;
 using testsupport::TempDir;
 using testsupport::WriteBytes;
 using windowtest::BytesOf;
-using windowtest::RecordingPresenter;
 using Bytes = std::vector<std::uint8_t>;
 
 namespace {
@@ -64,9 +64,9 @@ class MapEditingTest : public QObject {
   private:
     std::unique_ptr<windowtest::SampleFolder> sample_;
 
-    std::unique_ptr<MapWindow> open(RecordingPresenter& presenter, const TempDir& dir,
+    std::unique_ptr<MapWindow> open(RecordingMessages& messages, const TempDir& dir,
                                     int area = kRanch) {
-        auto window = windowtest::OpenSample(*sample_, dir.path(), presenter, area);
+        auto window = windowtest::OpenSample(*sample_, dir.path(), messages, area);
         if (window) {
             window->show();
         }
@@ -80,14 +80,56 @@ class MapEditingTest : public QObject {
   private slots:
     void initTestCase() { sample_ = std::make_unique<windowtest::SampleFolder>(); }
 
+    // A press edits through the session: it is told once of the cell, and
+    // the patched image is byte for byte the one the session's own edits give.
+    void aPressEditsThroughTheSession() {
+        std::vector<Bytes> images;
+        std::vector<std::vector<rooms::ChangeKind>> told;
+        for (const bool byPress : {true, false}) {
+            TempDir dir;
+            RecordingMessages messages;
+            auto window = open(messages, dir, kTown);
+            QVERIFY(window);
+            rooms::RoomSession& session = window->session();
+            std::vector<rooms::ChangeKind> heard;
+            session.onChanged(
+                [&](const rooms::SessionChange& change) { heard.push_back(change.kind); });
+            window->viewPressed(0, Qt::RightButton, Qt::NoModifier);  // picks cell 0
+            QVERIFY(heard.empty());
+            int cell = 1;
+            while (cell < rooms::kViewCells &&
+                   session.view().cellBytes(cell) == window->selectedTile()) {
+                ++cell;
+            }
+            QVERIFY(cell < rooms::kViewCells);
+            if (byPress) {
+                window->viewPressed(cell, Qt::LeftButton, Qt::NoModifier);
+            } else {
+                QVERIFY(session.placeExit(cell, window->selectedValue()));
+                QVERIFY(session.paintCell(cell, window->selectedTile(), window->selectedValue()));
+            }
+            QCOMPARE(std::count(heard.begin(), heard.end(), rooms::ChangeKind::Cell), 1);
+            QCOMPARE(heard.back(), rooms::ChangeKind::Cell);
+            QCOMPARE(session.view().cellBytes(cell), window->selectedTile());
+            QCOMPARE(shown(*window, cell), shown(*window, 0));
+            QVERIFY(window->PatchToGame());
+            QCOMPARE(messages.texts(), std::vector<std::string>{});
+            images.push_back(ReadBytes(dir / "sample.smc"));
+            told.push_back(heard);
+        }
+        QCOMPARE(told[0], told[1]);
+        QVERIFY(images[0] != sample_->imageBytes());
+        QCOMPARE(windowtest::Differences(images[0], images[1]), std::string());
+    }
+
     void pressesPickPaintAndSetValuesAtTheCellsPlace() {
         TempDir dir;
-        RecordingPresenter presenter;
-        auto window = open(presenter, dir);
+        RecordingMessages messages;
+        auto window = open(messages, dir);
         QVERIFY(window);
         window->horizontalScroll()->setValue(3);
         window->verticalScroll()->setValue(2);
-        auto& view = window->session().view();
+        const auto& view = window->session().view();
 
         // Pick cell 5: hover first, so that the caption names it.
         window->viewHovered(window->view()->cellRect(5).center());
@@ -111,18 +153,23 @@ class MapEditingTest : public QObject {
         QCOMPARE(after, expected);
         QCOMPARE(shown(*window, 40), shown(*window, 5));
 
-        // Shift-left sets only the value, and the cell is not drawn again. (A
-        // value of 192-201 would place an exit too.)
-        window->customText()->setText(QStringLiteral("150"));
+        // Shift-left sets only the value, and the cell is not drawn again,
+        // not even where its solidity colour would change. (A value of
+        // 192-201 would place an exit too.)
+        window->customText()->setText(QStringLiteral("160"));
         window->applyCustomValue();
+        window->setSolidityMode(true);
+        window->DrawCells(41);
+        QVERIFY(rooms::SolidityPicture(view.cellValues[41]) != rooms::SolidityPicture(160));
         const QImage picture41 = shown(*window, 41);
         const Bytes beforeValue = ReadBytes(workingFile(*window));
-        view.cellValues[41] = 7;  // what it showed is kept, whatever the buffers say
         window->viewPressed(41, Qt::LeftButton, Qt::ShiftModifier);
         Bytes expectedValue = beforeValue;
-        expectedValue[placesOf(41, 3, 2, 4).value] = 150;
+        expectedValue[placesOf(41, 3, 2, 4).value] = 160;
         QCOMPARE(ReadBytes(workingFile(*window)), expectedValue);
+        QCOMPARE(view.cellValues[41], std::uint8_t{160});
         QCOMPARE(shown(*window, 41), picture41);
+        window->setSolidityMode(false);
     }
 
     void buttonsAndModifiersChooseTheAction_data() {
@@ -145,8 +192,8 @@ class MapEditingTest : public QObject {
         QFETCH(int, modifiers);
         QFETCH(bool, painted);
         TempDir dir;
-        RecordingPresenter presenter;
-        auto window = open(presenter, dir);
+        RecordingMessages messages;
+        auto window = open(messages, dir);
         QVERIFY(window);
         window->viewHovered(window->view()->cellRect(0).center());
         window->viewPressed(0, Qt::RightButton, Qt::NoModifier);  // pick cell 0
@@ -175,10 +222,10 @@ class MapEditingTest : public QObject {
     void aPickTakesThePressedCell() {
         QFETCH(QString, change);
         TempDir dir;
-        RecordingPresenter presenter;
-        auto window = open(presenter, dir);
+        RecordingMessages messages;
+        auto window = open(messages, dir);
         QVERIFY(window);
-        auto& view = window->session().view();
+        const auto& view = window->session().view();
         // The view before and after the change, and a cell whose tile it changes.
         auto before = [&] {
             if (change == QStringLiteral("scroll")) {
@@ -232,14 +279,14 @@ class MapEditingTest : public QObject {
 
     void thePaintbrushPaintsWhileShiftIsHeld() {
         TempDir dir;
-        RecordingPresenter presenter;
-        auto window = open(presenter, dir);
+        RecordingMessages messages;
+        auto window = open(messages, dir);
         QVERIFY(window);
         window->specialAction(QStringLiteral("&Paintbrush"))->trigger();
         window->viewHovered(window->view()->cellRect(0).center());
         window->viewPressed(0, Qt::RightButton, Qt::NoModifier);
         const auto tile = window->selectedTile();
-        auto& view = window->session().view();
+        const auto& view = window->session().view();
         // Without Shift the pointer only moves.
         const auto untouched = view.cellBytes(33);
         window->viewHovered(window->view()->cellRect(33).center(), Qt::NoModifier);
@@ -279,8 +326,8 @@ class MapEditingTest : public QObject {
         QFETCH(Bytes, head);
         QFETCH(Bytes, expected);
         TempDir dir;
-        RecordingPresenter presenter;
-        MapWindow window(sample_->placesIn(dir.path()), presenter);
+        RecordingMessages messages;
+        MapWindow window(sample_->placesIn(dir.path()), messages);
         const QString imagePath = sample_->copyImageTo(dir.path());
         const auto kind = area == kTown ? rooms::AreaKind::Town : rooms::AreaKind::Ranch;
         const auto recordAt = static_cast<std::ptrdiff_t>(
@@ -317,20 +364,20 @@ class MapEditingTest : public QObject {
 
     void thePointerPopUpShowsTheCellsCentre() {
         TempDir dir;
-        RecordingPresenter presenter;
-        auto window = open(presenter, dir);
+        RecordingMessages messages;
+        auto window = open(messages, dir);
         QVERIFY(window);
         window->horizontalScroll()->setValue(0);
         window->verticalScroll()->setValue(0);
         window->specialAction(QStringLiteral("&Pointer Pop-Up"))->trigger();
         window->viewPressed(0, Qt::RightButton, Qt::ShiftModifier);
-        QCOMPARE(presenter.messages, std::vector<std::string>{"HOR = 0800\r\nVER = 0800"});
+        QCOMPARE(messages.texts(), std::vector<std::string>{"HOR = 0800\r\nVER = 0800"});
     }
 
     void theNullMenuHoldsTheViewsTopLeftBlock() {
         TempDir dir;
-        RecordingPresenter presenter;
-        auto window = open(presenter, dir);
+        RecordingMessages messages;
+        auto window = open(messages, dir);
         QVERIFY(window);
         WriteBytes(window->nullMenuPath(), BytesOf("old content that must go"));
         window->specialAction(QStringLiteral("&Pointer Pop-Up"))->trigger();
@@ -347,7 +394,7 @@ class MapEditingTest : public QObject {
             const std::string text = menufile::CellText(values);
             QCOMPARE(std::string(written.begin() + 27 * k, written.begin() + 27 * (k + 1)), text);
         }
-        QCOMPARE(presenter.messages.size(), std::size_t{88});  // one pop-up a press
+        QCOMPARE(messages.shown.size(), std::size_t{88});  // one pop-up a press
         std::filesystem::remove(window->nullMenuPath());
     }
 
@@ -363,7 +410,7 @@ class MapEditingTest : public QObject {
         QFETCH(QString, file);
         TempDir dir;
         TempDir menus;
-        RecordingPresenter presenter;
+        RecordingMessages messages;
         ProgramPlaces places = sample_->placesIn(dir.path());
         places.menusFolder = menus.path();
         const auto image =
@@ -373,7 +420,7 @@ class MapEditingTest : public QObject {
         }
         WriteBytes(image, sample_->imageBytes());
         {
-            MapWindow window(places, presenter);
+            MapWindow window(places, messages);
             window.setImage(QString::fromStdString(image.string()), QString());
             QVERIFY(window.SelectArea(kRanch));
             window.show();
@@ -385,25 +432,25 @@ class MapEditingTest : public QObject {
         const Bytes after = ReadBytes(image);
         QVERIFY2(after == sample_->imageBytes(),
                  windowtest::Differences(after, sample_->imageBytes()).c_str());
-        QCOMPARE(presenter.messages,
+        QCOMPARE(messages.texts(),
                  std::vector<std::string>{romimage::OutputIsImageProblem(image, image)});
     }
 
     void theNullMenuNeedsAnOpenImage() {
         TempDir dir;
         TempDir menus;
-        RecordingPresenter presenter;
+        RecordingMessages messages;
         ProgramPlaces places = sample_->placesIn(dir.path());
         places.menusFolder = menus.path();
-        MapWindow window(places, presenter);
+        MapWindow window(places, messages);
         window.MakeNullMenu();
         QVERIFY(!std::filesystem::exists(window.nullMenuPath()));
     }
 
     void aSnapshotIsTheViewInTheLowestFreeNumber() {
         TempDir dir;
-        RecordingPresenter presenter;
-        auto window = open(presenter, dir);
+        RecordingMessages messages;
+        auto window = open(messages, dir);
         QVERIFY(window);
         WriteBytes(dir / "Image1.bmp", BytesOf("BM"));
         WriteBytes(dir / "Image3.bmp", BytesOf("BM"));
@@ -412,13 +459,13 @@ class MapEditingTest : public QObject {
         QCOMPARE(saved.size(), QSize(256, 224));
         QCOMPARE(saved.convertToFormat(QImage::Format_RGB32),
                  window->view()->picture().convertToFormat(QImage::Format_RGB32));
-        QVERIFY(presenter.messages.empty());
+        QVERIFY(messages.shown.empty());
     }
 
     void aMapshotCoversTheAreaAtAQuarterScale() {
         TempDir dir;
-        RecordingPresenter presenter;
-        auto window = open(presenter, dir, kRoad);
+        RecordingMessages messages;
+        auto window = open(messages, dir, kRoad);
         QVERIFY(window);
         QCOMPARE(window->horizontalScroll()->maximum(), 16);
         QCOMPARE(window->verticalScroll()->maximum(), 16);
@@ -432,7 +479,7 @@ class MapEditingTest : public QObject {
                                                                     Qt::SmoothTransformation);
 
         window->specialAction(QStringLiteral("&Mapshot"))->trigger();
-        QCOMPARE(presenter.messages, std::vector<std::string>{"MapShot Completed!"});
+        QCOMPARE(messages.texts(), std::vector<std::string>{"MapShot Completed!"});
         const QImage saved = QImage(QString::fromStdString((dir / "Image1.bmp").string()))
                                  .convertToFormat(QImage::Format_RGB32);
         QCOMPARE(saved.size(), QSize(128, 128));
@@ -454,57 +501,57 @@ class MapEditingTest : public QObject {
 
     void aMapshotWithNoFreeNumberSavesNothingAndSaysSo() {
         TempDir dir;
-        RecordingPresenter presenter;
-        auto window = open(presenter, dir, kRoad);
+        RecordingMessages messages;
+        auto window = open(messages, dir, kRoad);
         QVERIFY(window);
         for (int n = 1; n <= 255; ++n) {
             WriteBytes(dir / ("Image" + std::to_string(n) + ".bmp"), BytesOf("BM"));
         }
         window->Mapshot();
-        QCOMPARE(presenter.messages.size(), std::size_t{1});
-        QVERIFY(presenter.messages.front().rfind("No picture was saved", 0) == 0);
+        QCOMPARE(messages.shown.size(), std::size_t{1});
+        QVERIFY(messages.texts().front().rfind("No picture was saved", 0) == 0);
         QCOMPARE(ReadBytes(dir / "Image1.bmp"), BytesOf("BM"));
     }
 
     void thePasswordIsWrittenThenTheAreaPatched() {
         TempDir dir;
-        RecordingPresenter presenter;
-        auto window = open(presenter, dir, kRoad);
+        RecordingMessages messages;
+        auto window = open(messages, dir, kRoad);
         QVERIFY(window);
         window->setPasswordPrompt([](QWidget*) { return QStringLiteral("abc"); });
         window->specialAction(QStringLiteral("&Set Password"))->trigger();
         Bytes image = ReadBytes(dir / "sample.smc");
         QCOMPARE(Bytes(image.begin() + 0x200000, image.begin() + 0x20000A), BytesOf("c0ab000000"));
         QCOMPARE(image[0x1EEEEE], std::uint8_t{'0'});
-        QVERIFY(presenter.messages.empty());
+        QVERIFY(messages.shown.empty());
 
         window->setPasswordPrompt([](QWidget*) { return QStringLiteral("ABCDEFGHIJK"); });
         window->SetPassword();
         image = ReadBytes(dir / "sample.smc");
         QCOMPARE(Bytes(image.begin() + 0x200000, image.begin() + 0x20000A), BytesOf("          "));
-        QCOMPARE(presenter.messages,
+        QCOMPARE(messages.texts(),
                  std::vector<std::string>{"Password must be less than 10 characters long!"});
 
-        presenter.messages.clear();
+        messages.shown.clear();
         window->setPasswordPrompt([](QWidget*) { return QStringLiteral("p\u00e4ss"); });
         const Bytes kept = ReadBytes(dir / "sample.smc");
         window->SetPassword();
         QCOMPARE(ReadBytes(dir / "sample.smc"), kept);
-        QCOMPARE(presenter.messages.size(), std::size_t{1});
+        QCOMPARE(messages.shown.size(), std::size_t{1});
     }
 
     void aPasswordOnAShortImageWritesNothing() {
         TempDir dir;
-        RecordingPresenter presenter;
+        RecordingMessages messages;
         const Bytes shortImage(0x100000, 0);
         WriteBytes(dir / "short.smc", shortImage);
-        MapWindow window(sample_->placesIn(dir.path()), presenter);
+        MapWindow window(sample_->placesIn(dir.path()), messages);
         window.setImage(QString::fromStdString((dir / "short.smc").string()), QString());
         window.setPasswordPrompt([](QWidget*) { return QStringLiteral("abc"); });
         window.SetPassword();
         QCOMPARE(ReadBytes(dir / "short.smc"), shortImage);
-        QCOMPARE(presenter.messages.size(), std::size_t{1});
-        QVERIFY(presenter.messages.front().rfind("Password not written", 0) == 0);
+        QCOMPARE(messages.shown.size(), std::size_t{1});
+        QVERIFY(messages.texts().front().rfind("Password not written", 0) == 0);
     }
 };
 

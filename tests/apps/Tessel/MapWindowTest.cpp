@@ -24,8 +24,8 @@
 #include "apps/Tessel/mapwindow/SplashWindow.h"
 #include "apps/Tessel/startup/ScreenshotRun.h"
 #include "apps/Tessel/startup/TesselStartup.h"
+#include "core/image/Messages.h"
 #include "core/menus/MenuFiles.h"
-#include "core/rooms/StreamPresenter.h"
 #include "support/TempDir.h"
 
 using namespace mapwindow;
@@ -34,8 +34,8 @@ using testsupport::TempDir;
 using testsupport::WriteBytes;
 using Bytes = std::vector<std::uint8_t>;
 
+using testsupport::RecordingMessages;
 using windowtest::BytesOf;
-using windowtest::RecordingPresenter;
 
 namespace {
 
@@ -77,9 +77,9 @@ class MapWindowTest : public QObject {
         return sample_->placesIn(folder);
     }
 
-    std::unique_ptr<MapWindow> openSample(RecordingPresenter& presenter,
+    std::unique_ptr<MapWindow> openSample(RecordingMessages& messages,
                                           const std::filesystem::path& folder, int area = 0) {
-        return windowtest::OpenSample(*sample_, folder, presenter, area);
+        return windowtest::OpenSample(*sample_, folder, messages, area);
     }
 
   private slots:
@@ -87,10 +87,10 @@ class MapWindowTest : public QObject {
 
     void cancellingEndsTheProgramWithoutTheMainWindow() {
         TempDir programDir;
-        RecordingPresenter presenter;
+        RecordingMessages messages;
         bool chooserAsked = false;
         TesselStartup startup(
-            placesIn(programDir.path()), presenter,
+            placesIn(programDir.path()), messages,
             [&](QWidget*, const QString&) {
                 chooserAsked = true;
                 return ImageChoice{};
@@ -109,10 +109,10 @@ class MapWindowTest : public QObject {
 
     void choosingAnImageShowsTheWindowAndOpensTheRanch() {
         TempDir programDir;
-        RecordingPresenter presenter;
+        RecordingMessages messages;
         sample_->copyImageTo(programDir.path());
         TesselStartup startup(
-            placesIn(programDir.path()), presenter,
+            placesIn(programDir.path()), messages,
             [&](QWidget*, const QString&) {
                 return ChoiceFor(QString::fromStdString(programDir.path().string()),
                                  QStringLiteral("sample.smc"));
@@ -126,7 +126,7 @@ class MapWindowTest : public QObject {
         QVERIFY(!startup.splash()->isVisible());
         QCOMPARE(window->session().descriptor()->area, 0);
         QVERIFY(window->patchButton()->isEnabled());
-        QVERIFY(presenter.messages.empty());
+        QVERIFY(messages.shown.empty());
         // The settings file was made with the defaults when the window was.
         QCOMPARE(ReadBytes(programDir / "Tessel.ini").size(), std::size_t{42});
         window->close();
@@ -154,8 +154,8 @@ class MapWindowTest : public QObject {
         WriteBytes(programDir / "Tessel.ini",
                    BytesOf(std::string("SPRITESIZE=") + (cellSize == 32 ? "1" : "0") +
                            "\r\nPAINTBRUSH=0\r\nPOINTERPOP=0\r\n"));
-        RecordingPresenter presenter;
-        MapWindow window(placesIn(programDir.path()), presenter);
+        RecordingMessages messages;
+        MapWindow window(placesIn(programDir.path()), messages);
         const int c = cellSize;
         QCOMPARE(window.view()->geometry(), QRect(0, 0, 16 * c, 14 * c));
         QCOMPARE(window.view()->cellRect(223), QRect(15 * c, 13 * c, c, c));
@@ -176,15 +176,13 @@ class MapWindowTest : public QObject {
 
     void theViewShowsMenuPicturesWhereKeysMatchAndBlackElsewhere() {
         TempDir programDir;
-        RecordingPresenter presenter;
-        auto window = openSample(presenter, programDir.path());
+        RecordingMessages messages;
+        auto window = openSample(messages, programDir.path());
         QVERIFY(window);
         QVERIFY(window->pickerPageCount() >= 1);
         // A cell that no menu knows.
         auto& session = window->session();
-        session.view().setCellBytes(20, {1, 2, 3, 4, 5, 6, 7, 8});
-        session.StoreCell(20);
-        window->DrawCells(20);
+        QVERIFY(session.paintCell(20, {1, 2, 3, 4, 5, 6, 7, 8}, session.view().cellValues[20]));
         const int c = window->settings().cellSize;
         int matched = 0;
         for (int i = 0; i < 224; ++i) {
@@ -211,15 +209,15 @@ class MapWindowTest : public QObject {
 
     void solidityModeShowsThreeColours() {
         TempDir programDir;
-        RecordingPresenter presenter;
-        auto window = openSample(presenter, programDir.path());
+        RecordingMessages messages;
+        auto window = openSample(messages, programDir.path());
         QVERIFY(window);
-        auto& view = window->session().view();
+        auto& session = window->session();
         const std::uint8_t values[] = {0xA0, 0xA8, 0xA1, 0x00, 0xC5};
         const QColor colours[] = {Qt::white, Qt::white, Qt::black, QColor(255, 102, 0),
                                   QColor(255, 102, 0)};
         for (int k = 0; k < 5; ++k) {
-            view.cellValues[static_cast<std::size_t>(k)] = values[k];
+            QVERIFY(session.setCellValue(k, values[k]));
         }
         window->setSolidityMode(true);
         window->DrawCells(255);
@@ -232,8 +230,8 @@ class MapWindowTest : public QObject {
 
     void scrollingReadsTheWindowAtTheNewOrigin() {
         TempDir programDir;
-        RecordingPresenter presenter;
-        auto window = openSample(presenter, programDir.path());
+        RecordingMessages messages;
+        auto window = openSample(messages, programDir.path());
         QVERIFY(window);
         const unsigned sw = window->session().descriptor()->header.screensWide();
         QCOMPARE(window->horizontalScroll()->maximum(), static_cast<int>((sw - 1) * 16));
@@ -259,8 +257,8 @@ class MapWindowTest : public QObject {
                    BytesOf("SPRITESIZE=1\r\nPAINTBRUSH=0\r\nPOINTERPOP=0\r\n"));
         ProgramPlaces places = placesIn(programDir.path());
         places.menusFolder = menus.path();
-        RecordingPresenter presenter;
-        auto window = std::make_unique<MapWindow>(places, presenter);
+        RecordingMessages messages;
+        auto window = std::make_unique<MapWindow>(places, messages);
         window->setImage(sample_->copyImageTo(programDir.path()), QString());
         QVERIFY(window->SelectArea(0));
         QVERIFY(window);
@@ -291,13 +289,11 @@ class MapWindowTest : public QObject {
 
     void hoveringACellShowsTheMapCursorAndItsBytes() {
         TempDir programDir;
-        RecordingPresenter presenter;
-        auto window = openSample(presenter, programDir.path());
+        RecordingMessages messages;
+        auto window = openSample(messages, programDir.path());
         QVERIFY(window);
         window->show();
-        auto& view = window->session().view();
-        view.setCellBytes(17, {1, 2, 3, 4, 5, 6, 7, 8});
-        view.cellValues[17] = 200;
+        QVERIFY(window->session().paintCell(17, {1, 2, 3, 4, 5, 6, 7, 8}, 200));
         window->viewHovered(window->view()->cellRect(17).center());
         QCOMPARE(window->windowTitle(), QStringLiteral("Tessel - 1, 2, 3, 4, 5, 6, 7, 8   {200}"));
         QCOMPARE(window->lastHoveredCell(), 17);
@@ -324,8 +320,8 @@ class MapWindowTest : public QObject {
         QFETCH(int, selected);
         QFETCH(bool, refused);
         TempDir programDir;
-        RecordingPresenter presenter;
-        auto window = openSample(presenter, programDir.path());
+        RecordingMessages messages;
+        auto window = openSample(messages, programDir.path());
         QVERIFY(window);
         window->show();
         window->customText()->setFocus();
@@ -334,11 +330,11 @@ class MapWindowTest : public QObject {
         QTest::keyClick(window->customText(), Qt::Key_Return);
         QCOMPARE(static_cast<int>(window->selectedValue()), refused ? before : selected);
         if (refused) {
-            QCOMPARE(presenter.messages.size(), std::size_t{1});
-            QCOMPARE(presenter.messages.front(),
+            QCOMPARE(messages.shown.size(), std::size_t{1});
+            QCOMPARE(messages.texts().front(),
                      std::string("Custom value must be between 0 and 255"));
         } else {
-            QVERIFY(presenter.messages.empty());
+            QVERIFY(messages.shown.empty());
         }
     }
 
@@ -346,8 +342,8 @@ class MapWindowTest : public QObject {
         TempDir programDir;
         WriteBytes(programDir / "Tessel.ini",
                    BytesOf("PAINTBRUSH=1\r\nSPRITESIZE=0\r\nPOINTERPOP=0\r\nOTHERRECORD=1\r\n"));
-        RecordingPresenter presenter;
-        auto window = std::make_unique<MapWindow>(placesIn(programDir.path()), presenter);
+        RecordingMessages messages;
+        auto window = std::make_unique<MapWindow>(placesIn(programDir.path()), messages);
         QVERIFY(window->specialAction(QStringLiteral("&Paintbrush"))->isChecked());
         QVERIFY(window->settings().paintbrushOn);
         QCOMPARE(window->cursor().shape(), Qt::BitmapCursor);
@@ -362,8 +358,8 @@ class MapWindowTest : public QObject {
 
     void everySpecialFeatureIsThere() {
         TempDir programDir;
-        RecordingPresenter presenter;
-        MapWindow window(placesIn(programDir.path()), presenter);
+        RecordingMessages messages;
+        MapWindow window(placesIn(programDir.path()), messages);
         for (const char* caption : {"&Snapshot", "&Mapshot", "&Make Null Menu", "&Paintbrush",
                                     "&Pointer Pop-Up", "&Set Password", "&16x16", "&32x32"}) {
             QVERIFY2(window.specialAction(QString::fromLatin1(caption))->isEnabled(), caption);
@@ -373,14 +369,16 @@ class MapWindowTest : public QObject {
 
     void patchRefusalsReachTheMessageWindow() {
         TempDir programDir;
-        RecordingPresenter presenter;
-        MapWindow window(placesIn(programDir.path()), presenter);
+        RecordingMessages messages;
+        MapWindow window(placesIn(programDir.path()), messages);
         window.setImage(sample_->copyImageTo(programDir.path()), QString());
         QVERIFY(window.SelectArea(21));
-        window.session().fields().scrollY = "FF00";
+        rooms::AreaFields fields = window.session().fields();
+        fields.scrollY = "FF00";
+        QVERIFY(window.session().setAreaFields(fields));
         QTest::mouseClick(window.patchButton(), Qt::LeftButton);
-        QCOMPARE(presenter.messages.size(), std::size_t{1});
-        QVERIFY(presenter.messages.front().rfind("Scroll Y high byte must stay", 0) == 0);
+        QCOMPARE(messages.shown.size(), std::size_t{1});
+        QVERIFY(messages.texts().front().rfind("Scroll Y high byte must stay", 0) == 0);
         QCOMPARE(ReadBytes(programDir / "sample.smc"), sample_->imageBytes());
     }
 
@@ -417,15 +415,15 @@ class MapWindowTest : public QObject {
         const auto picture = image == QStringLiteral("picture is image") ? programDir / "game.smc"
                                                                          : programDir / "shot.png";
         std::ostringstream err;
-        StreamPresenter presenter(err, "Tessel");
+        romimage::StreamMessages messages(err, "Tessel");
         TesselStartup startup(
-            placesIn(programDir.path()), presenter,
+            placesIn(programDir.path()), messages,
             [&](QWidget*, const QString&) {
                 return ChoiceFor(QString::fromStdString(programDir.path().string()),
                                  QStringLiteral("game.smc"));
             },
             0);
-        ScreenshotRun run(startup, presenter, QString::fromStdString(picture.string()), 0);
+        ScreenshotRun run(startup, messages, QString::fromStdString(picture.string()), 0);
         QSignalSpy finished(&run, &ScreenshotRun::finished);
         startup.start();
         QVERIFY(finished.wait(10000));

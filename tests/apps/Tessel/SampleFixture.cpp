@@ -51,8 +51,9 @@ mapwindow::ProgramPlaces SampleFolder::placesIn(const std::filesystem::path& pro
 
 std::unique_ptr<mapwindow::MapWindow> OpenSample(const SampleFolder& sample,
                                                  const std::filesystem::path& folder,
-                                                 RecordingPresenter& presenter, int area) {
-    auto window = std::make_unique<mapwindow::MapWindow>(sample.placesIn(folder), presenter);
+                                                 testsupport::RecordingMessages& messages,
+                                                 int area) {
+    auto window = std::make_unique<mapwindow::MapWindow>(sample.placesIn(folder), messages);
     window->setImage(sample.copyImageTo(folder), QString::fromStdString(folder.string()));
     if (!window->SelectArea(area)) {
         return nullptr;

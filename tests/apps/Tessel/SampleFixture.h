@@ -1,31 +1,19 @@
 #pragma once
 
 // What the map editor's window tests share: the sample image with its
-// automatic menus in a temporary folder, and a presenter that records.
+// automatic menus in a temporary folder.
 
 #include <QString>
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "apps/Tessel/mapwindow/MapWindow.h"
+#include "support/RecordingMessages.h"
 #include "support/TempDir.h"
 
 namespace windowtest {
-
-class RecordingPresenter : public rooms::MessagePresenter {
-  public:
-    void ShowMessage(const std::string& text) override {
-        messages.push_back(text);
-        if (whileShown) {
-            whileShown(text);  // what happens while a message window would be open
-        }
-    }
-    std::vector<std::string> messages;
-    std::function<void(const std::string&)> whileShown;
-};
 
 std::vector<std::uint8_t> BytesOf(const std::string& text);
 
@@ -55,6 +43,7 @@ class SampleFolder {
 // A main window on a copy of the sample image in `folder`, area `area` open.
 std::unique_ptr<mapwindow::MapWindow> OpenSample(const SampleFolder& sample,
                                                  const std::filesystem::path& folder,
-                                                 RecordingPresenter& presenter, int area = 0);
+                                                 testsupport::RecordingMessages& messages,
+                                                 int area = 0);
 
 }  // namespace windowtest

@@ -148,22 +148,26 @@ class GraphicsBlocksTest : public ::testing::Test {
 
 TEST_F(GraphicsBlocksTest, DecompressWritesExactlyTheBlockEvenOverALongerFile) {
     WriteBytes(gfx_, Bytes(9000, 0x11));
-    EXPECT_EQ(DecompressGraphics(image_.string(), base_, kBlock),
-              "Decompressed graphics saved to:\r\n" + gfx_.string());
+    const auto saved = DecompressGraphics(image_.string(), base_, kBlock);
+    ASSERT_TRUE(saved.ok()) << saved.error();
+    EXPECT_EQ(saved.value(), "Decompressed graphics saved to:\r\n" + gfx_.string());
     EXPECT_EQ(ReadBytes(gfx_), data_);
 }
 
 TEST_F(GraphicsBlocksTest, AFailedDecompressionLeavesNoFile) {
+    const auto failed = DecompressGraphics(image_.string(), base_, 0x0A0000);
+    ASSERT_FALSE(failed.ok());
     EXPECT_EQ(
-        DecompressGraphics(image_.string(), base_, 0x0A0000),
+        failed.error(),
         "Decompression failed.  Likely reason:  Start of the data may have been overwritten.");
+    EXPECT_EQ(failed.code(), romimage::ErrorCode::Damaged);
     EXPECT_FALSE(std::filesystem::exists(dir_ / "farm_0A0000.GFX"));
 }
 
 TEST_F(GraphicsBlocksTest, RecompressingAnUnchangedBlockKeepsTheImage) {
     const Bytes before = ReadBytes(image_);
     DecompressGraphics(image_.string(), base_, kBlock);
-    EXPECT_EQ(RecompressGraphics(image_.string(), base_, kBlock), std::nullopt);
+    EXPECT_TRUE(RecompressGraphics(image_.string(), base_, kBlock).ok());
     EXPECT_EQ(ReadBytes(image_), before);
 }
 
@@ -176,7 +180,7 @@ TEST_F(GraphicsBlocksTest, AnUneditedBlockFromAnotherEncoderIsNotRewritten) {
     rom_.write(image_);
     const Bytes before = ReadBytes(image_);
     DecompressGraphics(image_.string(), base_, kBlock);
-    EXPECT_EQ(RecompressGraphics(image_.string(), base_, kBlock), std::nullopt);
+    EXPECT_TRUE(RecompressGraphics(image_.string(), base_, kBlock).ok());
     EXPECT_EQ(ReadBytes(image_), before);
 }
 
@@ -187,7 +191,7 @@ TEST_F(GraphicsBlocksTest, AnEditedBlockKeepsItsPlace) {
     std::fill(edited.begin(), edited.begin() + 1024, 0);  // simpler: a shorter stream
     ASSERT_LT(lzss::encode(edited).size(), streamEnd_ - kBlock);
     WriteBytes(gfx_, edited);
-    EXPECT_EQ(RecompressGraphics(image_.string(), base_, kBlock), std::nullopt);
+    EXPECT_TRUE(RecompressGraphics(image_.string(), base_, kBlock).ok());
     const Bytes after = romOf(image_);
     const auto decoded = lzss::decode(std::span(after).subspan(kBlock));
     EXPECT_EQ(decoded.data, edited);
@@ -198,7 +202,7 @@ TEST_F(GraphicsBlocksTest, AnEditedBlockKeepsItsPlace) {
     // So the original tiles go back, although their shortest stream is longer
     // than the edited one's.
     WriteBytes(gfx_, data_);
-    EXPECT_EQ(RecompressGraphics(image_.string(), base_, kBlock), std::nullopt);
+    EXPECT_TRUE(RecompressGraphics(image_.string(), base_, kBlock).ok());
     const Bytes restored = romOf(image_);
     EXPECT_EQ(lzss::decode(std::span(restored).subspan(kBlock)).data, data_);
 }
@@ -213,10 +217,12 @@ TEST(GraphicsList, WorkmansCabinIsTheBlockAfterGoldenHen) {
 TEST_F(GraphicsBlocksTest, ABlockThatGrewIsRefusedAndTheImageKept) {
     const Bytes before = ReadBytes(image_);
     WriteBytes(gfx_, testsupport::RandomBytes(4096, 3));  // noise packs badly
-    const auto message = RecompressGraphics(image_.string(), base_, kBlock);
-    ASSERT_TRUE(message.has_value());
-    EXPECT_EQ(message->rfind("Recompress refused: the graphics need ", 0), 0u) << *message;
-    EXPECT_NE(message->find(" are free at 0B2D11. Simplify the graphics and try again."),
+    const auto refused = RecompressGraphics(image_.string(), base_, kBlock);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.code(), romimage::ErrorCode::Refused);
+    const std::string& message = refused.error();
+    EXPECT_EQ(message.rfind("Recompress refused: the graphics need ", 0), 0u) << message;
+    EXPECT_NE(message.find(" are free at 0B2D11. Simplify the graphics and try again."),
               std::string::npos);
     EXPECT_EQ(ReadBytes(image_), before);
 }
@@ -225,18 +231,19 @@ TEST_F(GraphicsBlocksTest, AMissingOrEmptyFileIsReportedAndRemoved) {
     const std::string missing =
         "NO FILE TO RECOMPRESS!\r\n\r\nYou apparently haven't decompressed/edited this entry "
         "yet.\r\nEither that or you have deleted the file.";
-    EXPECT_EQ(RecompressGraphics(image_.string(), base_, kBlock), missing);
+    EXPECT_EQ(RecompressGraphics(image_.string(), base_, kBlock).error(), missing);
     EXPECT_FALSE(std::filesystem::exists(gfx_));
     WriteBytes(gfx_, {});
-    EXPECT_EQ(RecompressGraphics(image_.string(), base_, kBlock), missing);
+    EXPECT_EQ(RecompressGraphics(image_.string(), base_, kBlock).error(), missing);
     EXPECT_FALSE(std::filesystem::exists(gfx_));
 }
 
 TEST_F(GraphicsBlocksTest, DataTheCodecCannotHoldIsRefused) {
     const Bytes before = ReadBytes(image_);
     WriteBytes(gfx_, Bytes(65536, 0));
-    EXPECT_EQ(RecompressGraphics(image_.string(), base_, kBlock),
-              "Recompression failed; the image is unchanged.");
+    const auto failed = RecompressGraphics(image_.string(), base_, kBlock);
+    ASSERT_FALSE(failed.ok());
+    EXPECT_EQ(failed.error(), "Recompression failed; the image is unchanged.");
     EXPECT_EQ(ReadBytes(image_), before);
 }
 
@@ -395,13 +402,16 @@ TEST(AreaWindowWrites, FilesThatAreTheImageAreRefusedAndNothingWritten) {
     EXPECT_EQ(ReadBytes(image), before);
 
     std::filesystem::create_symlink(image, dir / "farm_0B2D11.GFX");
-    EXPECT_EQ(ExportGraphics(image.string(), base, kBlock),
-              romimage::OutputIsImageProblem(dir / "farm_0B2D11.GFX", image));
+    const auto refused = ExportGraphics(image.string(), base, kBlock);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error(), romimage::OutputIsImageProblem(dir / "farm_0B2D11.GFX", image));
     EXPECT_EQ(ReadBytes(image), before);
 
     // Another block's file is written as ever.
     std::filesystem::remove(dir / "farm_0B2D11.GFX");
-    EXPECT_EQ(ExportGraphics(image.string(), base, kBlock),
+    const auto saved = ExportGraphics(image.string(), base, kBlock);
+    ASSERT_TRUE(saved.ok()) << saved.error();
+    EXPECT_EQ(saved.value(),
               "Decompressed graphics saved to:\r\n" + (dir / "farm_0B2D11.GFX").string());
     EXPECT_EQ(ReadBytes(dir / "farm_0B2D11.GFX"), data);
     EXPECT_EQ(ReadBytes(image), before);

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 
 #include "core/image/Addressing.h"
@@ -12,7 +11,6 @@
 #include "core/rooms/MessageGlow.h"
 #include "core/rooms/PickerMenus.h"
 #include "core/rooms/SettingsFile.h"
-#include "core/rooms/StreamPresenter.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -387,19 +385,6 @@ TEST(PointerPopUpText, CentreOfTheCellLowByteFirst) {
     EXPECT_EQ(PointerPopUpText(1, 256), "HOR = 0800\r\nVER = 0800");
     // Four screens wide, row 18, column 17: (17 * 16 + 8, 18 * 16 + 8) = (0x118, 0x128).
     EXPECT_EQ(PointerPopUpText(18 * 64 + 17 + 1, 1024), "HOR = 1801\r\nVER = 2801");
-}
-
-TEST(StreamPresenter, EveryLineLedByTheProgramAndEveryMessageCounted) {
-    std::ostringstream out;
-    StreamPresenter presenter(out, "Tessel");
-    EXPECT_EQ(presenter.messageCount(), 0);
-    presenter.ShowMessage("Faulty room data.\r\nRoom will not be opened.");
-    presenter.ShowMessage("One line");
-    presenter.ShowMessage("NO FILE\r\n\r\nend\nlast");
-    EXPECT_EQ(out.str(),
-              "Tessel: Faulty room data.\nTessel: Room will not be opened.\nTessel: One line\n"
-              "Tessel: NO FILE\nTessel: \nTessel: end\nTessel: last\n");
-    EXPECT_EQ(presenter.messageCount(), 3);
 }
 
 // ---- captures ---------------------------------------------------------------

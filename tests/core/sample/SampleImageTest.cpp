@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <map>
 
+#include "core/areaprops/RoomSession.h"
 #include "core/image/Addressing.h"
 #include "core/lzss/Lzss.h"
 #include "core/rooms/AreaCatalogue.h"
-#include "core/rooms/RoomSession.h"
 #include "core/rooms/WorkingFile.h"
 #include "core/sample/SampleImage.h"
+#include "support/RecordingMessages.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -17,12 +18,6 @@ using Bytes = std::vector<std::uint8_t>;
 using testsupport::ReadBytes;
 using testsupport::TempDir;
 using testsupport::WriteBytes;
-
-class QuietPresenter : public rooms::MessagePresenter {
-  public:
-    void ShowMessage(const std::string& text) override { messages.push_back(text); }
-    std::vector<std::string> messages;
-};
 
 std::uint32_t longPointer(const Bytes& rom, std::uint32_t at) {
     return romimage::LoRomToOffset(rom[at], rom[at + 1], rom[at + 2]);
@@ -134,8 +129,8 @@ TEST_F(SampleImageTest, DialoguePointerTableCoversTheBlock) {
 TEST_F(SampleImageTest, EveryAreaOpensAndPatchesBackUnchanged) {
     TempDir dir;
     WriteBytes(dir / "sample.smc", *image_);
-    QuietPresenter presenter;
-    rooms::RoomSession session(presenter, dir.path());
+    testsupport::RecordingMessages recorded;
+    rooms::RoomSession session(recorded, dir.path());
     session.SetImage((dir / "sample.smc").string());
     bool sawDoor = false;
     for (int area = 0; area < rooms::kAreaCount; ++area) {
@@ -145,16 +140,17 @@ TEST_F(SampleImageTest, EveryAreaOpensAndPatchesBackUnchanged) {
         }
         if (area == rooms::kAreaCount - 1) {
             // "2D": its object and property pointers lie past the end, as in the game.
-            EXPECT_EQ(presenter.messages,
+            EXPECT_EQ(recorded.texts(),
                       std::vector<std::string>{
                           "Area 45 (2D) lies past the end of the image: it can be viewed but "
                           "not patched. Past the end: object map at 3FFFFF, tile properties at "
                           "3FFFFF."});
             continue;
         }
-        EXPECT_TRUE(presenter.messages.empty()) << area << ": " << presenter.messages.front();
-        ASSERT_TRUE(session.PatchToGame()) << area << ": " << presenter.messages.front();
-        presenter.messages.clear();
+        EXPECT_EQ(recorded.texts(), std::vector<std::string>{}) << area;
+        const auto patched = session.PatchToGame();
+        ASSERT_TRUE(patched) << area << ": " << patched.error();
+        recorded.shown.clear();
     }
     EXPECT_EQ(ReadBytes(dir / "sample.smc"), *image_);
     EXPECT_TRUE(sawDoor);

@@ -5,16 +5,15 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QPushButton>
 
 #include "apps/Tessel/areawindow/HexField.h"
 #include "core/areaprops/AreaPanelTexts.h"
 #include "core/areaprops/GraphicsBlocks.h"
 #include "core/areaprops/GraphicsTransfer.h"
+#include "core/areaprops/RoomSession.h"
 #include "core/image/HexText.h"
-#include "core/rooms/AreaFields.h"
-#include "core/rooms/RoomSession.h"
+#include "core/image/Messages.h"
 
 namespace areawindow {
 
@@ -28,11 +27,14 @@ QLabel* label(const QString& caption, QWidget* parent) {
     return new QLabel(caption, parent);
 }
 
-bool AskYesOrNo(QWidget* parent, const std::string& question) {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Recompress into ROM"),
-                    QString::fromStdString(question), QMessageBox::Yes | QMessageBox::No, parent);
-    box.setDefaultButton(QMessageBox::No);
-    return box.exec() == QMessageBox::Yes;
+constexpr const char* kTitle = rooms::messages::kTitle;
+constexpr const char* kRecompressQuestion = "Recompress into ROM";
+
+void setTextIfOther(QLineEdit* field, const std::string& text) {
+    const QString shown = QString::fromStdString(text);
+    if (field->text() != shown) {
+        field->setText(shown);
+    }
 }
 
 }  // namespace
@@ -72,34 +74,49 @@ PropertiesPage::PropertiesPage(QWidget* parent)
     layout->addWidget(allowTime_, row, 0, 1, 2);
     layout->setColumnStretch(2, 1);
     layout->setRowStretch(row + 1, 1);
+    auto changed = [this] {
+        if (!showing_) {
+            emit edited();
+        }
+    };
+    for (HexField* field : {scrollX_, scrollY_, screensWide_, screensHigh_}) {
+        connect(field, &QLineEdit::textChanged, this, changed);
+    }
+    connect(allowTime_, &QCheckBox::stateChanged, this, changed);
 }
 
 void PropertiesPage::show(const rooms::AreaFields& fields) {
-    roomData_->setText(QString::fromStdString(fields.roomData1Pointer));
-    objectPointer_->setText(QString::fromStdString(fields.tileObjectPointer));
-    tablePointer_->setText(QString::fromStdString(fields.tileTablePointer));
+    showing_ = true;
+    setTextIfOther(roomData_, fields.roomData1Pointer);
+    setTextIfOther(objectPointer_, fields.tileObjectPointer);
+    setTextIfOther(tablePointer_, fields.tileTablePointer);
     allowTime_->setCheckState(fields.allowTime == rooms::CheckState::Checked ? Qt::Checked
                                                                              : Qt::Unchecked);
-    scrollX_->setText(QString::fromStdString(fields.scrollX));
-    scrollY_->setText(QString::fromStdString(fields.scrollY));
-    screensWide_->setText(QString::fromStdString(fields.screensWide));
-    screensHigh_->setText(QString::fromStdString(fields.screensHigh));
+    setTextIfOther(scrollX_, fields.scrollX);
+    setTextIfOther(scrollY_, fields.scrollY);
+    setTextIfOther(screensWide_, fields.screensWide);
+    setTextIfOther(screensHigh_, fields.screensHigh);
+    showing_ = false;
 }
 
-void PropertiesPage::store(rooms::AreaFields& fields) const {
+rooms::AreaFields PropertiesPage::typed() const {
+    rooms::AreaFields fields;
     fields.allowTime = allowTime_->checkState() == Qt::Checked ? rooms::CheckState::Checked
                                                                : rooms::CheckState::Unchecked;
     fields.scrollX = scrollX_->text().toStdString();
     fields.scrollY = scrollY_->text().toStdString();
     fields.screensWide = screensWide_->text().toStdString();
     fields.screensHigh = screensHigh_->text().toStdString();
+    return fields;
 }
 
 // ---- page 1 ---------------------------------------------------------------
 
-TilePropertiesPage::TilePropertiesPage(rooms::RoomSession& session, QWidget* parent)
+TilePropertiesPage::TilePropertiesPage(rooms::RoomSession& session, romimage::Messages& messages,
+                                       QWidget* parent)
     : QGroupBox(text(kPageCaptions[kTilePage]), parent),
       session_(session),
+      messages_(messages),
       pointer_(new HexField(6, false, this)),
       list_(new QListWidget(this)),
       remember_(new QPushButton(QStringLiteral("Remember This Tile's Properties"), this)) {
@@ -153,16 +170,18 @@ void TilePropertiesPage::remember() {
         texts[static_cast<std::size_t>(k)] =
             fields_[static_cast<std::size_t>(k)]->text().toStdString();
     }
-    RememberTileProperties(session_.propertyBlock(), tile, texts);
+    if (auto change = session_.setTileProperties(tile, texts); !change) {
+        messages_.fail(kTitle, change.error());
+    }
 }
 
 // ---- page 2 ---------------------------------------------------------------
 
-GraphicsPage::GraphicsPage(rooms::RoomSession& session, rooms::MessagePresenter& presenter,
+GraphicsPage::GraphicsPage(rooms::RoomSession& session, romimage::Messages& messages,
                            QWidget* parent)
     : QGroupBox(text(kPageCaptions[kGraphicsPage]), parent),
       session_(session),
-      presenter_(presenter),
+      messages_(messages),
       list_(new QComboBox(this)) {
     for (const std::string_view entry : GraphicsList()) {
         list_->addItem(text(entry));
@@ -178,7 +197,6 @@ GraphicsPage::GraphicsPage(rooms::RoomSession& session, rooms::MessagePresenter&
     layout->addWidget(decompress);
     layout->addWidget(recompress);
     layout->addStretch();
-    question_ = AskYesOrNo;
     connect(decompress, &QPushButton::clicked, this, &GraphicsPage::decompress);
     connect(recompress, &QPushButton::clicked, this, &GraphicsPage::recompress);
 }
@@ -191,36 +209,38 @@ void GraphicsPage::decompress() {
     if (!session_.HasImage()) {
         return;
     }
-    presenter_.ShowMessage(
-        ExportGraphics(session_.imagePath(), session_.basePath(), chosenOffset()));
+    const auto saved = session_.exportGraphics(chosenOffset());
+    if (saved) {
+        messages_.inform(kTitle, saved.value());
+    } else {
+        messages_.fail(kTitle, saved.error());
+    }
 }
 
 void GraphicsPage::recompress() {
     if (!session_.HasImage()) {
         return;
     }
-    const ImportPlan plan =
-        PlanGraphicsImport(session_.imagePath(), session_.basePath(), chosenOffset());
+    const ImportPlan plan = session_.planGraphicsImport(chosenOffset());
     if (plan.step == ImportPlan::Step::Refuse) {
-        presenter_.ShowMessage(plan.text);
+        messages_.fail(kTitle, plan.text);
         return;
     }
-    if (plan.step == ImportPlan::Step::Ask && !question_(this, plan.text)) {
+    if (plan.step == ImportPlan::Step::Ask && !messages_.askYesNo(kRecompressQuestion, plan.text)) {
         return;
     }
-    if (const auto message =
-            RecompressGraphics(session_.imagePath(), session_.basePath(), chosenOffset())) {
-        presenter_.ShowMessage(*message);
+    if (auto change = session_.importGraphics(chosenOffset()); !change) {
+        messages_.fail(kTitle, change.error());
     }
 }
 
 // ---- page 4 ---------------------------------------------------------------
 
-StatisticsPage::StatisticsPage(rooms::RoomSession& session, rooms::MessagePresenter& presenter,
+StatisticsPage::StatisticsPage(rooms::RoomSession& session, romimage::Messages& messages,
                                QWidget* parent)
     : QGroupBox(text(kPageCaptions[kStatisticsPage]), parent),
       session_(session),
-      presenter_(presenter),
+      messages_(messages),
       season_(new QComboBox(this)),
       weekday_(new QComboBox(this)),
       day_(new QComboBox(this)) {
@@ -268,9 +288,9 @@ StatisticsPage::StatisticsPage(rooms::RoomSession& session, rooms::MessagePresen
 }
 
 void StatisticsPage::read() {
-    auto stats = ReadStartingStatistics(session_.imagePath());
+    auto stats = session_.readStartingStatistics();
     if (!stats) {
-        presenter_.ShowMessage(stats.error());
+        messages_.fail(kTitle, stats.error());
         return;
     }
     for (std::size_t k = 0; k < kStatFieldCount; ++k) {
@@ -278,7 +298,6 @@ void StatisticsPage::read() {
     }
     season_->setCurrentIndex(stats->season);
     weekday_->setCurrentIndex(stats->weekday.value_or(-1));
-    weekdayByte_ = stats->weekdayByte;
     day_->setCurrentIndex(stats->day);
 }
 
@@ -294,10 +313,12 @@ void StatisticsPage::save() {
     if (weekday_->currentIndex() >= 0) {
         stats.weekday = weekday_->currentIndex();
     }
-    stats.weekdayByte = weekdayByte_;
+    // The byte as read stands while no weekday is chosen.
+    const auto& held = session_.startingStatistics();
+    stats.weekdayByte = held ? held->weekdayByte : 0;
     stats.day = std::max(0, day_->currentIndex());
-    if (auto status = WriteStartingStatistics(session_.imagePath(), stats); !status) {
-        presenter_.ShowMessage(status.error());
+    if (auto change = session_.writeStartingStatistics(stats); !change) {
+        messages_.fail(kTitle, change.error());
     }
 }
 

@@ -1,37 +1,42 @@
 #pragma once
 
 #include <array>
-#include <functional>
 #include <string>
 
 #include <QGroupBox>
 
 #include "core/areaprops/StartingStatistics.h"
 #include "core/areaprops/TileProperties.h"
+#include "core/rooms/AreaFields.h"
 
 class QCheckBox;
 class QComboBox;
 class QListWidget;
 class QPushButton;
 
+namespace romimage {
+class Messages;
+}
+
 namespace rooms {
-class MessagePresenter;
 class RoomSession;
-struct AreaFields;
-}  // namespace rooms
+}
 
 namespace areawindow {
 
 class HexField;
 
 // "Area Properties 1": the open area's pointers (shown) and header fields
-// (edited, read back by "Patch to Game").
+// (edited: every change goes to the session, which "Patch to Game" writes).
 class PropertiesPage : public QGroupBox {
     Q_OBJECT
   public:
     explicit PropertiesPage(QWidget* parent = nullptr);
+    // Sets only the fields whose text differs, so that a field being typed
+    // in keeps its cursor.
     void show(const rooms::AreaFields& fields);
-    void store(rooms::AreaFields& fields) const;
+    // The editable fields as they stand.
+    rooms::AreaFields typed() const;
 
     HexField* roomData1Pointer() const { return roomData_; }
     HexField* objectPointer() const { return objectPointer_; }
@@ -42,7 +47,12 @@ class PropertiesPage : public QGroupBox {
     HexField* screensWide() const { return screensWide_; }
     HexField* screensHigh() const { return screensHigh_; }
 
+  signals:
+    // The user changed an editable field.
+    void edited();
+
   private:
+    bool showing_ = false;
     HexField* roomData_;
     HexField* objectPointer_;
     HexField* tablePointer_;
@@ -58,7 +68,8 @@ class PropertiesPage : public QGroupBox {
 class TilePropertiesPage : public QGroupBox {
     Q_OBJECT
   public:
-    TilePropertiesPage(rooms::RoomSession& session, QWidget* parent = nullptr);
+    TilePropertiesPage(rooms::RoomSession& session, romimage::Messages& messages,
+                       QWidget* parent = nullptr);
     // A new area: its block's pointer, and tile "00" shown.
     void areaOpened(const QString& pointerText);
     void showTile(int tile);
@@ -71,6 +82,7 @@ class TilePropertiesPage : public QGroupBox {
 
   private:
     rooms::RoomSession& session_;
+    romimage::Messages& messages_;
     HexField* pointer_;
     QListWidget* list_;
     std::array<HexField*, kTilePropertyBytes> fields_{};
@@ -81,30 +93,26 @@ class TilePropertiesPage : public QGroupBox {
 class GraphicsPage : public QGroupBox {
     Q_OBJECT
   public:
-    GraphicsPage(rooms::RoomSession& session, rooms::MessagePresenter& presenter,
+    GraphicsPage(rooms::RoomSession& session, romimage::Messages& messages,
                  QWidget* parent = nullptr);
     QComboBox* graphicsList() const { return list_; }
     void decompress();
+    // Asks first when the file's size is not the block's.
     void recompress();
-
-    // Asks a Yes/No question; true for Yes.
-    using Question = std::function<bool(QWidget* parent, const std::string& text)>;
-    void setQuestion(Question question) { question_ = std::move(question); }
 
   private:
     std::uint32_t chosenOffset() const;
 
     rooms::RoomSession& session_;
-    rooms::MessagePresenter& presenter_;
+    romimage::Messages& messages_;
     QComboBox* list_;
-    Question question_;
 };
 
 // "Starting Statistics": read once, saved all at once.
 class StatisticsPage : public QGroupBox {
     Q_OBJECT
   public:
-    StatisticsPage(rooms::RoomSession& session, rooms::MessagePresenter& presenter,
+    StatisticsPage(rooms::RoomSession& session, romimage::Messages& messages,
                    QWidget* parent = nullptr);
     void read();
     void save();
@@ -116,12 +124,11 @@ class StatisticsPage : public QGroupBox {
 
   private:
     rooms::RoomSession& session_;
-    rooms::MessagePresenter& presenter_;
+    romimage::Messages& messages_;
     std::array<HexField*, kStatFieldCount> fields_{};
     QComboBox* season_;
     QComboBox* weekday_;
     QComboBox* day_;
-    std::uint8_t weekdayByte_ = 0;
 };
 
 }  // namespace areawindow

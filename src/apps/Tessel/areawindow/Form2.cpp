@@ -49,11 +49,11 @@ bool isHexDigit(QChar c) {
 
 }  // namespace
 
-Form2::Form2(mapwindow::MapWindow& map, rooms::MessagePresenter& presenter, QWidget* parent)
+Form2::Form2(mapwindow::MapWindow& map, romimage::Messages& messages, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint |
                           Qt::CustomizeWindowHint),
       map_(map),
-      presenter_(presenter),
+      messages_(messages),
       areaList_(new QComboBox(this)),
       menuSetList_(new QComboBox(this)),
       solidity_(new QCheckBox(QStringLiteral("Show Solidity Instead of Graphics"), this)),
@@ -63,10 +63,11 @@ Form2::Form2(mapwindow::MapWindow& map, rooms::MessagePresenter& presenter, QWid
     setWindowTitle(QString::fromLatin1(kWindowCaption));
     auto& session = map_.session();
     properties_ = new PropertiesPage(this);
-    tiles_ = new TilePropertiesPage(session, this);
-    graphics_ = new GraphicsPage(session, presenter_, this);
-    palette_ = new PalettePage(session, presenter_, this);
-    statistics_ = new StatisticsPage(session, presenter_, this);
+    tiles_ = new TilePropertiesPage(session, messages_, this);
+    graphics_ = new GraphicsPage(session, messages_, this);
+    palette_ = new PalettePage(session, messages_, this);
+    statistics_ = new StatisticsPage(session, messages_, this);
+    session.onChanged([this](const rooms::SessionChange& change) { sessionChanged(change); });
 
     // The AREA frame.
     auto* area = new QGroupBox(QStringLiteral("AREA"), this);
@@ -130,15 +131,14 @@ Form2::Form2(mapwindow::MapWindow& map, rooms::MessagePresenter& presenter, QWid
     pages_->setCurrentIndex(0);
 
     connect(areaList_, &QComboBox::activated, this, &Form2::chooseArea);
-    connect(menuSetList_, &QComboBox::activated, this,
-            [this] { map_.session().setMenuSetPrefix(menuSetList_->currentText().toStdString()); });
+    connect(menuSetList_, &QComboBox::activated, this, &Form2::chooseMenuSet);
+    connect(properties_, &PropertiesPage::edited, this, &Form2::storeAreaFields);
     connect(solidity_, &QCheckBox::toggled, this, [this](bool on) {
         map_.setSolidityMode(on);
         map_.DrawCells(mapwindow::MapWindow::kAllCells);
     });
     connect(pageScroll_, &QScrollBar::valueChanged, this, &Form2::showPage);
     connect(&map_, &mapwindow::MapWindow::areaShown, this, &Form2::areaShown);
-    connect(&map_, &mapwindow::MapWindow::aboutToPatch, this, &Form2::storeAreaProperties);
     connect(&map_, &mapwindow::MapWindow::closing, this, [this] {
         mapClosing_ = true;
         close();
@@ -176,8 +176,26 @@ void Form2::areaShown() {
     tiles_->areaOpened(QString::fromStdString(fields.tilePropertiesPointer));
 }
 
-void Form2::storeAreaProperties() {
-    properties_->store(map_.session().fields());
+void Form2::storeAreaFields() {
+    if (!map_.session().descriptor()) {
+        return;  // nothing open yet: the fields show nothing to keep
+    }
+    if (auto change = map_.session().setAreaFields(properties_->typed()); !change) {
+        messages_.fail(rooms::messages::kTitle, change.error());
+    }
+}
+
+void Form2::chooseMenuSet() {
+    if (auto change = map_.session().chooseMenuSet(menuSetList_->currentText().toStdString());
+        !change) {
+        messages_.fail(rooms::messages::kTitle, change.error());
+    }
+}
+
+void Form2::sessionChanged(const rooms::SessionChange& change) {
+    if (change.kind == rooms::ChangeKind::AreaFields) {
+        properties_->show(map_.session().fields());
+    }
 }
 
 void Form2::showPage(int page) {

@@ -13,8 +13,12 @@ class QScrollBar;
 class QStackedWidget;
 class QToolButton;
 
+namespace romimage {
+class Messages;
+}
+
 namespace rooms {
-class MessagePresenter;
+struct SessionChange;
 }
 
 namespace mapwindow {
@@ -35,7 +39,7 @@ class TilePropertiesPage;
 class Form2 : public QWidget {
     Q_OBJECT
   public:
-    Form2(mapwindow::MapWindow& map, rooms::MessagePresenter& presenter, QWidget* parent = nullptr);
+    Form2(mapwindow::MapWindow& map, romimage::Messages& messages, QWidget* parent = nullptr);
 
     // Opens the area chosen in the area list, as a click on it does.
     void chooseArea(int area);
@@ -61,12 +65,14 @@ class Form2 : public QWidget {
 
   private:
     void areaShown();
-    void storeAreaProperties();
+    void storeAreaFields();
+    void chooseMenuSet();
+    void sessionChanged(const rooms::SessionChange& change);
     void showHelp(const QString& text, bool warning);
     std::uint32_t imageHeaderSize() const;
 
     mapwindow::MapWindow& map_;
-    rooms::MessagePresenter& presenter_;
+    romimage::Messages& messages_;
     QComboBox* areaList_;
     QComboBox* menuSetList_;
     QCheckBox* solidity_;

@@ -8,14 +8,14 @@
 #include <QPushButton>
 #include <QScrollBar>
 
-#include "core/image/ImagePaths.h"
-#include "core/rooms/RoomSession.h"
+#include "core/areaprops/RoomSession.h"
+#include "core/image/Messages.h"
 
 namespace areawindow {
 
 namespace {
 
-constexpr int kChannelTop = 31;
+constexpr const char* kTitle = rooms::messages::kTitle;
 constexpr int kMarkerSize = 16;
 
 QColor displayColour(const romimage::Channels& c) {
@@ -25,11 +25,10 @@ QColor displayColour(const romimage::Channels& c) {
 
 }  // namespace
 
-PalettePage::PalettePage(rooms::RoomSession& session, rooms::MessagePresenter& presenter,
-                         QWidget* parent)
+PalettePage::PalettePage(rooms::RoomSession& session, romimage::Messages& messages, QWidget* parent)
     : QGroupBox(QStringLiteral("Game Palettes"), parent),
       session_(session),
-      presenter_(presenter),
+      messages_(messages),
       list_(new QComboBox(this)),
       grid_(new ColourGrid(this)),
       red_(new QScrollBar(Qt::Horizontal, this)),
@@ -68,20 +67,23 @@ PalettePage::PalettePage(rooms::RoomSession& session, rooms::MessagePresenter& p
     connect(gradient_, &GradientPicker::picked, this, &PalettePage::pickFromGradient);
     connect(saveRom_, &QPushButton::clicked, this, &PalettePage::saveToImage);
     connect(saveTpl_, &QPushButton::clicked, this, &PalettePage::saveToTplFile);
-    grid_->setColours(cells_, selected_);
+    session_.onChanged([this](const rooms::SessionChange& change) { sessionChanged(change); });
+    grid_->setColours(cells(), selected_);
     gradient_->drawGradient(0);
+}
+
+const PaletteCells& PalettePage::cells() const {
+    return session_.palette();
 }
 
 void PalettePage::loadPalette(int k) {
     if (list_->currentIndex() != k) {
         list_->setCurrentIndex(k);
     }
-    auto palette = ReadPalette(session_.imagePath(), k);
-    if (!palette) {
-        presenter_.ShowMessage(palette.error());
+    if (auto loaded = session_.loadPalette(k); !loaded) {
+        messages_.fail(kTitle, loaded.error());
         return;
     }
-    cells_ = palette.value();
     selectCell(selected_);
 }
 
@@ -90,42 +92,57 @@ void PalettePage::selectCell(int cell) {
         return;
     }
     selected_ = cell;
-    const romimage::Channels c = cells_[static_cast<std::size_t>(cell)];
+    const romimage::Channels c = cells()[static_cast<std::size_t>(cell)];
     blue_ = c.blue;
     green_ = c.green;
     {
         const QSignalBlocker block(red_);
         red_->setValue(c.red);
     }
-    colourChanged();
+    showGradient();
+    showColour();
 }
 
 void PalettePage::colourChanged() {
-    const int r = red_->value();
-    gradient_->drawGradient(r);
+    showGradient();
+    setColour();
+}
+
+void PalettePage::showGradient() {
+    gradient_->drawGradient(red_->value());
     gradient_->setMarker(
         {kGradientStep * green_ - kMarkerOffset, kGradientStep * blue_ - kMarkerOffset});
-    cells_[static_cast<std::size_t>(selected_)] = {static_cast<std::uint8_t>(r),
-                                                   static_cast<std::uint8_t>(green_),
-                                                   static_cast<std::uint8_t>(blue_)};
-    showColour();
+}
+
+void PalettePage::setColour() {
+    const romimage::Channels colour = {static_cast<std::uint8_t>(red_->value()),
+                                       static_cast<std::uint8_t>(green_),
+                                       static_cast<std::uint8_t>(blue_)};
+    // Before a palette is loaded there is nothing to colour: the grid
+    // shows the selection alone.
+    if (session_.paletteIndex() < 0 || !session_.setPaletteColour(selected_, colour)) {
+        showColour();
+    }
+}
+
+void PalettePage::sessionChanged(const rooms::SessionChange& change) {
+    if (change.kind == rooms::ChangeKind::PaletteColour) {
+        showColour();
+    }
 }
 
 void PalettePage::pickFromGradient(QPoint pixel, bool dragging) {
     const GradientPick pick = PickFromGradient(pixel.x(), pixel.y(), dragging);
     green_ = pick.green;
     blue_ = pick.blue;
-    cells_[static_cast<std::size_t>(selected_)] = {static_cast<std::uint8_t>(red_->value()),
-                                                   static_cast<std::uint8_t>(green_),
-                                                   static_cast<std::uint8_t>(blue_)};
     gradient_->setMarker({pick.markerX, pick.markerY});
-    showColour();
+    setColour();
 }
 
 void PalettePage::showColour() {
-    grid_->setColours(cells_, selected_);
+    grid_->setColours(cells(), selected_);
     QPalette colours = swatch_->palette();
-    colours.setColor(QPalette::Window, displayColour(cells_[static_cast<std::size_t>(selected_)]));
+    colours.setColor(QPalette::Window, displayColour(cells()[static_cast<std::size_t>(selected_)]));
     swatch_->setPalette(colours);
 }
 
@@ -133,8 +150,8 @@ void PalettePage::saveToImage() {
     if (list_->currentIndex() < 0) {
         return;
     }
-    if (auto status = WritePalette(session_.imagePath(), list_->currentIndex(), cells_); !status) {
-        presenter_.ShowMessage(status.error());
+    if (auto change = session_.writePalette(); !change) {
+        messages_.fail(kTitle, change.error());
     }
 }
 
@@ -142,12 +159,12 @@ void PalettePage::saveToTplFile() {
     if (!session_.HasImage()) {
         return;
     }
-    const std::string path = romimage::PaletteFilePath(session_.basePath());
-    if (auto status = WriteTplFile(path, session_.imagePath(), cells_); !status) {
-        presenter_.ShowMessage(status.error());
+    const auto path = session_.writePaletteFile();
+    if (!path) {
+        messages_.fail(kTitle, path.error());
         return;
     }
-    presenter_.ShowMessage("Palette saved to:\r\n" + path);
+    messages_.inform(kTitle, "Palette saved to:\r\n" + path.value());
 }
 
 ColourGrid::ColourGrid(QWidget* parent) : QWidget(parent) {

@@ -10,9 +10,13 @@ class QLabel;
 class QPushButton;
 class QScrollBar;
 
+namespace romimage {
+class Messages;
+}
+
 namespace rooms {
-class MessagePresenter;
 class RoomSession;
+struct SessionChange;
 }  // namespace rooms
 
 namespace areawindow {
@@ -20,13 +24,13 @@ namespace areawindow {
 class ColourGrid;
 class GradientPicker;
 
-// "Game Palettes": a palette of the image as a 16 x 8 grid; the selected
+// "Game Palettes": the session's palette as a 16 x 8 grid; the selected
 // colour changes with the red slider and the green-by-blue gradient, and the
 // palette goes back into the image or out to a TPL file.
 class PalettePage : public QGroupBox {
     Q_OBJECT
   public:
-    PalettePage(rooms::RoomSession& session, rooms::MessagePresenter& presenter,
+    PalettePage(rooms::RoomSession& session, romimage::Messages& messages,
                 QWidget* parent = nullptr);
 
     QComboBox* paletteList() const { return list_; }
@@ -37,7 +41,7 @@ class PalettePage : public QGroupBox {
     QPushButton* saveToTpl() const { return saveTpl_; }
     QLabel* swatch() const { return swatch_; }
 
-    const PaletteCells& cells() const { return cells_; }
+    const PaletteCells& cells() const;
     int selectedCell() const { return selected_; }
     int green() const { return green_; }
     int blue() const { return blue_; }
@@ -50,11 +54,13 @@ class PalettePage : public QGroupBox {
 
   private:
     void colourChanged();
+    void showGradient();
+    void setColour();
+    void sessionChanged(const rooms::SessionChange& change);
     void showColour();
 
     rooms::RoomSession& session_;
-    rooms::MessagePresenter& presenter_;
-    PaletteCells cells_{};
+    romimage::Messages& messages_;
     int selected_ = 0;
     int green_ = 0;
     int blue_ = 0;

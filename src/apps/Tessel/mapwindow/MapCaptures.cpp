@@ -13,23 +13,24 @@
 namespace mapwindow {
 
 namespace {
+constexpr const char* kTitle = rooms::messages::kTitle;
 constexpr int kMapshotShrink = 4;
 }  // namespace
 
 bool MapWindow::saveCapture(const QImage& picture) {
     const auto number = NextCaptureNumber(places_.programFolder);
     if (!number) {
-        presenter_.ShowMessage(kNoCaptureNumber);
+        messages_.fail(kTitle, kNoCaptureNumber);
         return false;
     }
     const auto path = CapturePath(places_.programFolder, *number);
     if (const std::string problem = romimage::OutputIsImageProblem(path, session_.imagePath());
         !problem.empty()) {
-        presenter_.ShowMessage(problem);
+        messages_.fail(kTitle, problem);
         return false;
     }
     if (!picture.save(QString::fromStdString(path.string()), "BMP")) {
-        presenter_.ShowMessage("Cannot write " + path.string() + ".");
+        messages_.fail(kTitle, "Cannot write " + path.string() + ".");
         return false;
     }
     return true;
@@ -73,7 +74,7 @@ void MapWindow::Mapshot() {
         }
     }
     if (canvas.isNull()) {
-        presenter_.ShowMessage("The area has no size: nothing to save.");
+        messages_.warn(kTitle, "The area has no size: nothing to save.");
     }
     const bool saved = !canvas.isNull() && saveCapture(canvas);
     // The walk ends with the view at the area's top-left corner.
@@ -89,7 +90,7 @@ void MapWindow::Mapshot() {
     forgetHoveredCell();
     mapshotRunning_ = false;
     if (saved) {
-        presenter_.ShowMessage(kMapshotCompleted);
+        messages_.inform(kTitle, kMapshotCompleted);
     }
 }
 

@@ -7,7 +7,6 @@
 
 #include "apps/Tessel/mapwindow/CellGrid.h"
 #include "apps/Tessel/mapwindow/MapWindow.h"
-#include "core/areaprops/RomPassword.h"
 #include "core/image/ImagePaths.h"
 #include "core/menus/MenuFiles.h"
 #include "core/rooms/CellCaption.h"
@@ -17,9 +16,8 @@ namespace mapwindow {
 
 namespace {
 
+constexpr const char* kTitle = rooms::messages::kTitle;
 constexpr const char* kNullMenuName = "Null_Menu.zkm";
-constexpr const char* kPasswordNotAscii =
-    "The password may hold only the letters, digits and signs of plain ASCII.";
 constexpr const char* kPasswordWrittenNotPatched =
     "The password was written, but the area was not patched.";
 
@@ -62,61 +60,37 @@ void MapWindow::viewPressed(int cell, Qt::MouseButton button, Qt::KeyboardModifi
     if (cell < 0 || cell >= rooms::kViewCells) {
         return;
     }
-    if (button == Qt::LeftButton) {
-        placeExit(cell);
-    }
+    // A left press places the exit of the selected value, if it has one;
+    // a working file that refuses it would refuse the cell too.
+    const bool exitRefused = button == Qt::LeftButton && session_.descriptor() &&
+                             !accepted(session_.placeExit(cell, selectedValue_));
     if (button == Qt::RightButton && settings_.pointerPopUpOn) {
-        presenter_.ShowMessage(PointerPopUpText(
-            session_.view().cellNumbers[static_cast<std::size_t>(cell)], roomWidth()));
+        messages_.inform(
+            kTitle, PointerPopUpText(session_.view().cellNumbers[static_cast<std::size_t>(cell)],
+                                     roomWidth()));
     }
     // The next pointer move rewrites the caption, even inside this cell.
     lastHoveredCell_ = kNoCell;
-    if (!session_.HasImage() || !session_.descriptor()) {
+    if (exitRefused || !session_.HasImage() || !session_.descriptor()) {
         return;
     }
     const int mask = modifierMask(modifiers);
     if (button == Qt::LeftButton && mask == kShiftOnly) {
-        setCellValue(cell);
+        accepted(session_.setCellValue(cell, selectedValue_));
     } else if (button == Qt::RightButton && mask == 0) {
         pickCell(cell);
     } else if (button == Qt::RightButton && mask == kShiftOnly) {
         // Shift-right is left free.
     } else {
-        paintCell(cell);
+        accepted(session_.paintCell(cell, selectedTile_, selectedValue_));
     }
 }
 
-void MapWindow::placeExit(int cell) {
-    const auto& room = session_.descriptor();
-    if (!room) {
-        return;
+void MapWindow::sessionChanged(const rooms::SessionChange& change) {
+    // A value alone leaves the cell's picture as it is.
+    if (change.kind == rooms::ChangeKind::Cell) {
+        DrawCells(std::get<rooms::CellChange>(change.detail).cell);
     }
-    const auto found = ExitTemplateFor(room->kind, selectedValue_);
-    auto& exitSlots = session_.exitSlots();
-    if (!found || static_cast<std::size_t>(found->slot) >= exitSlots.size()) {
-        return;
-    }
-    auto& slot = exitSlots[static_cast<std::size_t>(found->slot)];
-    const auto placed =
-        PlaceExit(room->kind, selectedValue_,
-                  session_.view().cellNumbers[static_cast<std::size_t>(cell)], roomWidth(), slot);
-    if (placed) {
-        slot = placed->record;
-    }
-}
-
-void MapWindow::paintCell(int cell) {
-    auto& view = session_.view();
-    view.setCellBytes(cell, selectedTile_);
-    view.cellValues[static_cast<std::size_t>(cell)] = selectedValue_;
-    session_.StoreCell(cell);
-    DrawCells(cell);
-}
-
-void MapWindow::setCellValue(int cell) {
-    // Only the value: the picture stays as it is.
-    session_.view().cellValues[static_cast<std::size_t>(cell)] = selectedValue_;
-    session_.StoreCell(cell);
 }
 
 void MapWindow::pickCell(int cell) {
@@ -132,7 +106,7 @@ void MapWindow::pickCell(int cell) {
         std::ofstream out(nullMenuPath(), std::ios::binary | std::ios::app);
         out << menufile::CellText(values);
         if (!out) {
-            presenter_.ShowMessage("Cannot write " + nullMenuPath().string() + ".");
+            messages_.fail(kTitle, "Cannot write " + nullMenuPath().string() + ".");
         }
     }
     // Tile and value both come from the pressed cell: the caption may still
@@ -145,7 +119,7 @@ void MapWindow::pickCell(int cell) {
 void MapWindow::applyCustomValue() {
     const auto value = ParseCustomValue(customText_->text().toStdString());
     if (!value) {
-        presenter_.ShowMessage(kCustomValueOutOfRange);
+        messages_.warn(kTitle, kCustomValueOutOfRange);
         return;
     }
     selectedValue_ = *value;
@@ -160,7 +134,7 @@ void MapWindow::MakeNullMenu() {
     if (const std::string problem =
             romimage::OutputIsImageProblem(nullMenuPath(), session_.imagePath());
         !problem.empty()) {
-        presenter_.ShowMessage(problem);
+        messages_.fail(kTitle, problem);
         return;
     }
     nullMenuRecording_ = true;
@@ -179,22 +153,12 @@ void MapWindow::SetPassword() {
         return;
     }
     const QString answer = passwordPrompt_(this);
-    for (const QChar c : answer) {
-        if (c.unicode() < 0x20 || c.unicode() > 0x7E) {
-            presenter_.ShowMessage(kPasswordNotAscii);
-            return;
-        }
-    }
-    const PasswordPlan plan = PlanPassword(answer.toStdString());
-    if (plan.complaint) {
-        presenter_.ShowMessage(*plan.complaint);
-    }
-    if (auto status = WritePassword(session_.imagePath(), plan); !status) {
-        presenter_.ShowMessage(status.error());
+    if (auto stored = session_.storePassword(answer.toStdString()); !stored) {
+        messages_.fail(kTitle, stored.error());
         return;
     }
     if (session_.descriptor() && !PatchToGame()) {
-        presenter_.ShowMessage(kPasswordWrittenNotPatched);
+        messages_.warn(kTitle, kPasswordWrittenNotPatched);
     }
 }
 

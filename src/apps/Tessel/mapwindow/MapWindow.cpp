@@ -33,6 +33,7 @@ const QColor kPickerRed(128, 0, 0);
 const QColor kButtonGrey(224, 224, 224);
 const QColor kFocusYellow(255, 255, 150);
 const QColor kSolidityColours[] = {QColor(255, 255, 255), QColor(0, 0, 0), QColor(255, 102, 0)};
+constexpr const char* kTitle = rooms::messages::kTitle;
 constexpr int kHorizontalPageStep = 16;
 constexpr int kVerticalPageStep = 8;
 
@@ -81,12 +82,13 @@ ProgramPlaces ProgramPlaces::ofThisProgram() {
     return {folder, folder / (program.completeBaseName().toStdString() + ".ini"), folder / "menus"};
 }
 
-MapWindow::MapWindow(ProgramPlaces places, rooms::MessagePresenter& presenter, QWidget* parent)
+MapWindow::MapWindow(ProgramPlaces places, romimage::Messages& messages, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       places_(std::move(places)),
-      presenter_(presenter),
-      session_(presenter, places_.programFolder) {
+      messages_(messages),
+      session_(messages, places_.programFolder) {
+    session_.onChanged([this](const rooms::SessionChange& change) { sessionChanged(change); });
     setWindowTitle(QStringLiteral("Tessel"));
     setWindowIcon(ProgramIcon());
     setColour(this, QPalette::Window, Qt::black);
@@ -117,7 +119,7 @@ MapWindow::~MapWindow() = default;
 void MapWindow::readSettings() {
     auto digits = ReadSettingsFile(places_.settingsFile);
     if (!digits) {
-        presenter_.ShowMessage(digits.error());
+        messages_.fail(kTitle, digits.error());
         settings_ = Settings{};
         return;
     }
@@ -327,7 +329,7 @@ void MapWindow::setImage(const QString& imagePath, const QString& folder) {
 }
 
 bool MapWindow::SelectArea(int area) {
-    const bool opened = session_.SelectArea(area);
+    const bool opened = accepted(session_.SelectArea(area));
     // An area whose working file could not be written is open all the same
     // (its patch is refused): the window shows it.
     if (!opened && !(session_.descriptor() && session_.descriptor()->area == area)) {
@@ -341,7 +343,7 @@ void MapWindow::OpenArea() {
     if (!session_.descriptor()) {
         return;
     }
-    session_.OpenArea();
+    accepted(session_.OpenArea());
     showAreaSteps();
 }
 
@@ -433,7 +435,7 @@ void MapWindow::LoadMenus() {
     }
     session_.SetMenuEntries(menus_.entries);
     if (!problems.isEmpty()) {
-        presenter_.ShowMessage(problems.join(QStringLiteral("\r\n")).toStdString());
+        messages_.warn(kTitle, problems.join(QStringLiteral("\r\n")).toStdString());
     }
 }
 
@@ -517,8 +519,7 @@ bool MapWindow::PatchToGame() {
     if (!session_.HasImage() || !session_.descriptor()) {
         return false;
     }
-    emit aboutToPatch();
-    return session_.PatchToGame();
+    return accepted(session_.PatchToGame());
 }
 
 bool MapWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -553,7 +554,7 @@ bool MapWindow::eventFilter(QObject* watched, QEvent* event) {
 void MapWindow::closeEvent(QCloseEvent* event) {
     if (auto status = WriteSettingsFile(places_.settingsFile, settings_, session_.imagePath());
         !status) {
-        presenter_.ShowMessage(status.error());
+        messages_.fail(kTitle, status.error());
     }
     emit closing();
     event->accept();

@@ -8,9 +8,10 @@
 
 #include <QWidget>
 
+#include "core/areaprops/RoomSession.h"
+#include "core/image/Messages.h"
 #include "core/rooms/MapLayout.h"
 #include "core/rooms/PickerMenus.h"
-#include "core/rooms/RoomSession.h"
 #include "core/rooms/SettingsFile.h"
 
 class QAction;
@@ -46,7 +47,7 @@ class MapWindow : public QWidget {
     static constexpr int kNoCell = 255;    // no view cell hovered yet
     static constexpr int kAllCells = 255;  // DrawCells: every cell
 
-    MapWindow(ProgramPlaces places, rooms::MessagePresenter& presenter, QWidget* parent = nullptr);
+    MapWindow(ProgramPlaces places, romimage::Messages& messages, QWidget* parent = nullptr);
     ~MapWindow() override;
 
     // The image chosen at start-up; `folder` is the chooser's folder, kept
@@ -118,8 +119,6 @@ class MapWindow : public QWidget {
   signals:
     // The first full view of an opened area is on the screen.
     void areaShown();
-    // "Patch to Game" is about to write: the area's fields must be final.
-    void aboutToPatch();
     // The window is closing, and the program with it.
     void closing();
 
@@ -140,16 +139,22 @@ class MapWindow : public QWidget {
     void showPage(int page);
     QImage menuCell(std::size_t entry) const;
     void setPreview(const QImage& square);
-    void paintCell(int cell);
-    void setCellValue(int cell);
+    void sessionChanged(const rooms::SessionChange& change);
+    // Shows why an edit was refused; false then.
+    template <class T>
+    bool accepted(const romimage::Result<T>& result) {
+        if (!result) {
+            messages_.fail(rooms::messages::kTitle, result.error());
+        }
+        return result.ok();
+    }
     void pickCell(int cell);
-    void placeExit(int cell);
     int roomWidth() const;
     QImage renderView() const;
     bool saveCapture(const QImage& picture);
 
     ProgramPlaces places_;
-    rooms::MessagePresenter& presenter_;
+    romimage::Messages& messages_;
     rooms::RoomSession session_;
     Settings settings_;
     MapLayout layout_;

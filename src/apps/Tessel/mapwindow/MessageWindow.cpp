@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "widgets/MessageBoxes.h"
+
 namespace mapwindow {
 
 namespace {
@@ -74,9 +76,13 @@ void MessageWindow::pulse() {
     setBackground(this, QColor(glow_.red(), glow_.green(), glow_.blue()));
 }
 
-void MessageWindowPresenter::ShowMessage(const std::string& text) {
+void MessageWindowMessages::show(romimage::Severity, const std::string&, const std::string& text) {
     MessageWindow window(QString::fromStdString(text), QApplication::activeWindow());
     window.exec();
+}
+
+bool MessageWindowMessages::askYesNo(const std::string& title, const std::string& question) {
+    return widgets::MessageBoxes().askYesNo(title, question);
 }
 
 }  // namespace mapwindow

@@ -3,8 +3,8 @@
 #include <QDialog>
 #include <QTimer>
 
+#include "core/image/Messages.h"
 #include "core/rooms/MessageGlow.h"
-#include "core/rooms/MessagePresenter.h"
 
 class QFrame;
 class QLabel;
@@ -39,9 +39,13 @@ class MessageWindow : public QDialog {
 };
 
 // Shows every message of the editor in a MessageWindow and waits for "OK".
-class MessageWindowPresenter : public rooms::MessagePresenter {
+// The window has one look whatever the message's severity and title; a
+// question, which it cannot ask, gets a Yes/No message box.
+class MessageWindowMessages : public romimage::Messages {
   public:
-    void ShowMessage(const std::string& text) override;
+    void show(romimage::Severity severity, const std::string& title,
+              const std::string& text) override;
+    bool askYesNo(const std::string& title, const std::string& question) override;
 };
 
 }  // namespace mapwindow

@@ -5,25 +5,25 @@
 #include "apps/Tessel/mapwindow/MapWindow.h"
 #include "apps/Tessel/startup/TesselStartup.h"
 #include "core/image/ImagePaths.h"
-#include "core/rooms/StreamPresenter.h"
+#include "core/image/Messages.h"
 
 namespace mapwindow {
 
-ScreenshotRun::ScreenshotRun(TesselStartup& startup, StreamPresenter& presenter,
+ScreenshotRun::ScreenshotRun(TesselStartup& startup, romimage::StreamMessages& messages,
                              QString picturePath, int settleMs)
     : QObject(&startup),
-      presenter_(presenter),
+      messages_(messages),
       picturePath_(std::move(picturePath)),
       settleMs_(settleMs) {
     connect(&startup, &TesselStartup::opened, this, &ScreenshotRun::opened);
 }
 
 int ScreenshotRun::status() const {
-    return presenter_.messageCount() > 0 ? 1 : status_;
+    return messages_.count() > 0 ? 1 : status_;
 }
 
 void ScreenshotRun::opened(MapWindow* window) {
-    if (presenter_.messageCount() > 0) {
+    if (messages_.count() > 0) {
         finish(window, 1);
         return;
     }
@@ -32,19 +32,19 @@ void ScreenshotRun::opened(MapWindow* window) {
 }
 
 void ScreenshotRun::save(MapWindow* window) {
-    if (presenter_.messageCount() > 0) {
+    if (messages_.count() > 0) {
         finish(window, 1);
         return;
     }
     const std::string problem =
         romimage::OutputIsImageProblem(picturePath_.toStdString(), window->session().imagePath());
     if (!problem.empty()) {
-        presenter_.ShowMessage(problem);
+        messages_.fail(rooms::messages::kTitle, problem);
         finish(window, 1);
         return;
     }
     if (!window->grab().save(picturePath_)) {
-        presenter_.ShowMessage("Cannot write " + picturePath_.toStdString() + ".");
+        messages_.fail(rooms::messages::kTitle, "Cannot write " + picturePath_.toStdString() + ".");
         finish(window, 1);
         return;
     }

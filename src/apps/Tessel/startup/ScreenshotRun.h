@@ -3,20 +3,23 @@
 #include <QObject>
 #include <QString>
 
+namespace romimage {
+class StreamMessages;
+}
+
 namespace mapwindow {
 
 class MapWindow;
-class StreamPresenter;
 class TesselStartup;
 
 // A run that saves the main window as a picture and ends, for scripts.
-// Nobody is there to answer a message: the editor's messages go to the
-// stream presenter, and a run that said anything saves no picture and ends
+// Nobody is there to answer a message: the editor's messages go to a
+// stream, and a run that said anything saves no picture and ends
 // with status 1.
 class ScreenshotRun : public QObject {
     Q_OBJECT
   public:
-    ScreenshotRun(TesselStartup& startup, StreamPresenter& presenter, QString picturePath,
+    ScreenshotRun(TesselStartup& startup, romimage::StreamMessages& messages, QString picturePath,
                   int settleMs = 100);
 
     // 0 once the picture is saved and nothing was said, 1 otherwise (also
@@ -32,7 +35,7 @@ class ScreenshotRun : public QObject {
     void save(MapWindow* window);
     void finish(MapWindow* window, int status);
 
-    StreamPresenter& presenter_;
+    romimage::StreamMessages& messages_;
     QString picturePath_;
     int settleMs_;
     int status_ = 1;

@@ -8,10 +8,10 @@
 
 namespace mapwindow {
 
-TesselStartup::TesselStartup(ProgramPlaces places, rooms::MessagePresenter& presenter,
-                             Chooser chooser, int timerMs)
+TesselStartup::TesselStartup(ProgramPlaces places, romimage::Messages& messages, Chooser chooser,
+                             int timerMs)
     : places_(std::move(places)),
-      presenter_(presenter),
+      messages_(messages),
       chooser_(std::move(chooser)),
       timerMs_(timerMs) {}
 
@@ -26,8 +26,8 @@ void TesselStartup::start() {
 
 void TesselStartup::ensureMapWindow() {
     if (!mapWindow_) {
-        mapWindow_ = std::make_unique<MapWindow>(places_, presenter_);
-        areaWindow_ = std::make_unique<areawindow::Form2>(*mapWindow_, presenter_);
+        mapWindow_ = std::make_unique<MapWindow>(places_, messages_);
+        areaWindow_ = std::make_unique<areawindow::Form2>(*mapWindow_, messages_);
     }
 }
 

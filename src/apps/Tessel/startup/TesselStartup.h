@@ -27,7 +27,7 @@ class TesselStartup : public QObject {
   public:
     using Chooser = std::function<ImageChoice(QWidget* parent, const QString& folder)>;
 
-    TesselStartup(ProgramPlaces places, rooms::MessagePresenter& presenter, Chooser chooser,
+    TesselStartup(ProgramPlaces places, romimage::Messages& messages, Chooser chooser,
                   int timerMs = 2000);
     ~TesselStartup() override;
 
@@ -47,7 +47,7 @@ class TesselStartup : public QObject {
     void chooseImage();
 
     ProgramPlaces places_;
-    rooms::MessagePresenter& presenter_;
+    romimage::Messages& messages_;
     Chooser chooser_;
     int timerMs_;
     std::unique_ptr<SplashWindow> splash_;

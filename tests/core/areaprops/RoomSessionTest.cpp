@@ -2,11 +2,12 @@
 
 #include <functional>
 
+#include "core/areaprops/RoomSession.h"
 #include "core/image/RawFile.h"
 #include "core/lzss/Lzss.h"
-#include "core/rooms/RoomSession.h"
 #include "core/rooms/WorkingFile.h"
 #include "support/LzssReference.h"
+#include "support/RecordingMessages.h"
 #include "support/SampleData.h"
 #include "support/TempDir.h"
 #include "support/TestRom.h"
@@ -31,11 +32,32 @@ Bytes literalStream(const Bytes& data) {
     return stream;
 }
 
-class RecordingPresenter : public MessagePresenter {
-  public:
-    void ShowMessage(const std::string& text) override { messages.push_back(text); }
-    std::vector<std::string> messages;
-};
+// What the user is told of an action: the notes made on the way, then why it
+// was refused.
+std::vector<std::string> told(const RecordingMessages& notes, const romimage::Status& status) {
+    std::vector<std::string> texts = notes.texts();
+    if (!status) {
+        texts.push_back(status.error());
+    }
+    return texts;
+}
+
+// Every entry of the open area's tile property block set to `text`, through
+// the session, as the tile properties page would.
+void fillPropertyBlock(RoomSession& session, const std::string& text) {
+    int tile = 0;
+    while (session.setTileProperties(tile, {text, text, text, text})) {
+        ++tile;
+    }
+    ASSERT_EQ(static_cast<std::size_t>(tile) * 4, session.propertyBlock().size());
+}
+
+// The open area's fields with `edit` made to them, through the session.
+void editFields(RoomSession& session, const std::function<void(AreaFields&)>& edit) {
+    AreaFields fields = session.fields();
+    edit(fields);
+    ASSERT_TRUE(session.setAreaFields(fields));
+}
 
 // Areas of the test image.
 constexpr int kRanch = 0;
@@ -107,13 +129,13 @@ class RoomSessionTest : public ::testing::Test {
     TestRom rom_;
     std::filesystem::path image_;
     Bytes houseTable_, houseStream_, bigTable_, bigStream_;
-    RecordingPresenter presenter_;
-    RoomSession session_{presenter_, dir_.path()};
+    RecordingMessages recorded_;
+    RoomSession session_{recorded_, dir_.path()};
 };
 
 TEST_F(RoomSessionTest, OpensAPlainRanch) {
     ASSERT_TRUE(session_.SelectArea(kRanch));
-    EXPECT_TRUE(presenter_.messages.empty());
+    EXPECT_TRUE(recorded_.shown.empty());
     const RoomDescriptor& room = *session_.descriptor();
     EXPECT_EQ(room.kind, AreaKind::Ranch);
     EXPECT_FALSE(room.compressed);
@@ -165,9 +187,10 @@ TEST_F(RoomSessionTest, TheTileTableLinkMustBeAmongTheFirstSeven) {
         house.linksBefore.assign(c.linksBefore, 0x2000);
         rom_.setArea(kHouse, house);
         rom_.write(image_);
-        presenter_.messages.clear();
-        EXPECT_EQ(session_.SelectArea(kHouse), c.opens) << c.linksBefore;
-        EXPECT_EQ(presenter_.messages.empty(), c.opens);
+        recorded_.shown.clear();
+        const auto opened = session_.SelectArea(kHouse);
+        EXPECT_EQ(opened.ok(), c.opens) << c.linksBefore;
+        EXPECT_EQ(told(recorded_, opened).empty(), c.opens);
     }
     // No tile table link at all among eight records.
     AreaLayout none{0x13B000, 0x130400, 0x12145C, 0xA300, 1, 1};
@@ -185,8 +208,9 @@ TEST_F(RoomSessionTest, AFaultyRoomKeepsThePreviousArea) {
     broken.linksBefore.assign(7, 0x2000);
     rom_.setArea(kHouse, broken);
     rom_.write(image_);
-    EXPECT_FALSE(session_.SelectArea(kHouse));
-    EXPECT_EQ(presenter_.messages,
+    const auto opened = session_.SelectArea(kHouse);
+    EXPECT_EQ(opened.code(), romimage::ErrorCode::Damaged);
+    EXPECT_EQ(told(recorded_, opened),
               std::vector<std::string>{"Faulty room data.\r\nRoom will not be opened."});
     EXPECT_EQ(session_.descriptor()->area, kTown);
     EXPECT_EQ(session_.fields().tileTablePointer, "118000");
@@ -196,8 +220,9 @@ TEST_F(RoomSessionTest, AFaultyRoomKeepsThePreviousArea) {
 TEST_F(RoomSessionTest, AHeaderPointerOutsideBank80IsAFaultyRoom) {
     rom_.putWord(0x2A7C + 2 * kHouse, 0x1234);
     rom_.write(image_);
-    EXPECT_FALSE(session_.SelectArea(kHouse));
-    EXPECT_EQ(presenter_.messages.size(), 1u);
+    const auto opened = session_.SelectArea(kHouse);
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(told(recorded_, opened).size(), 1u);
 }
 
 TEST_F(RoomSessionTest, KindsAndMenuSetPrefixes) {
@@ -208,7 +233,7 @@ TEST_F(RoomSessionTest, KindsAndMenuSetPrefixes) {
 
     // An unknown offset: the message is the offset alone, the prefix stays.
     ASSERT_TRUE(session_.SelectArea(kUnknown));
-    EXPECT_EQ(presenter_.messages, std::vector<std::string>{"12F000"});
+    EXPECT_EQ(recorded_.texts(), std::vector<std::string>{"12F000"});
     EXPECT_EQ(session_.descriptor()->kind, AreaKind::Other);
     EXPECT_EQ(session_.menuSetPrefix(), "House_");
 }
@@ -244,7 +269,10 @@ TEST_F(RoomSessionTest, ALongTileTableKeepsItsTailAfterTheExitRecords) {
     EXPECT_TRUE(std::equal(bigTable_.begin() + 32000, bigTable_.end(), file.begin() + 37080));
 
     // Unedited, it goes back decoding to the same bytes, and fits.
-    ASSERT_TRUE(session_.PatchToGame()) << presenter_.messages.front();
+    {
+        const auto patched = session_.PatchToGame();
+        ASSERT_TRUE(patched) << patched.error();
+    }
     const Bytes rom = TestRom::romOf(image_);
     EXPECT_EQ(lzss::decode(std::span(rom).subspan(0x125C7E)).data, bigTable_);
 }
@@ -252,8 +280,9 @@ TEST_F(RoomSessionTest, ALongTileTableKeepsItsTailAfterTheExitRecords) {
 TEST_F(RoomSessionTest, AnObjectMapTooLargeForTheWorkingFileIsNotOpened) {
     ASSERT_TRUE(session_.SelectArea(kHouse));
     const Bytes before = workingFile(".CMP");
-    EXPECT_FALSE(session_.SelectArea(kTooLarge));
-    EXPECT_EQ(presenter_.messages,
+    const auto opened = session_.SelectArea(kTooLarge);
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(told(recorded_, opened),
               std::vector<std::string>{
                   "Room too large to open: its object map needs 5120 bytes, at most 5000 fit."});
     EXPECT_EQ(session_.descriptor()->area, kHouse);
@@ -263,17 +292,18 @@ TEST_F(RoomSessionTest, AnObjectMapTooLargeForTheWorkingFileIsNotOpened) {
 TEST_F(RoomSessionTest, AFailedDecompressionOpensPlainButIsNeverWrittenBack) {
     ASSERT_TRUE(session_.SelectArea(kBroken));
     EXPECT_EQ(
-        presenter_.messages,
+        recorded_.texts(),
         (std::vector<std::string>{
             "1FFFFC", "Failed to decompress.\r\nAttempting to open as a non-compressed room."}));
     EXPECT_EQ(session_.tileTableLength(), 32000u);
     EXPECT_EQ(session_.objectMapLength(), 3969u);
     EXPECT_TRUE(session_.descriptor()->compressed);
 
-    presenter_.messages.clear();
+    recorded_.shown.clear();
     const Bytes before = ReadBytes(image_);
-    EXPECT_FALSE(session_.PatchToGame());
-    EXPECT_EQ(presenter_.messages,
+    const auto patched = session_.PatchToGame();
+    EXPECT_FALSE(patched);
+    EXPECT_EQ(told(recorded_, patched),
               std::vector<std::string>{"Patch refused: the compressed map at 1FFFFC cannot be "
                                        "read, so it is not overwritten."});
     EXPECT_EQ(ReadBytes(image_), before);
@@ -307,15 +337,21 @@ TEST_F(RoomSessionTest, EveryPatchRefusalWritesNothing) {
              std::to_string(houseStream_.size()) +
              " are free at 12145C. Simplify the room and try again."},
         {"scroll Y high byte", kHouse,
-         [](RoomSessionTest& t) { t.session_.fields().scrollY = "0100"; },
+         [](RoomSessionTest& t) {
+             editFields(t.session_, [](AreaFields& f) { f.scrollY = "0100"; });
+         },
          "Scroll Y high byte must stay 00: it is shared with the room's links."},
         // The map keeps its 2048 bytes: two screens would make the room faulty.
         {"screens of a compressed room", kHouse,
-         [](RoomSessionTest& t) { t.session_.fields().screensWide = "02"; },
+         [](RoomSessionTest& t) {
+             editFields(t.session_, [](AreaFields& f) { f.screensWide = "02"; });
+         },
          "Patch refused: the compressed map holds 2048 bytes, but \"Screens Wide\" and "
          "\"Screens High\" give 2 x 1 screens, which need 4096."},
         {"field that is not hex", kHouse,
-         [](RoomSessionTest& t) { t.session_.fields().screensWide = "1G"; },
+         [](RoomSessionTest& t) {
+             editFields(t.session_, [](AreaFields& f) { f.screensWide = "1G"; });
+         },
          "Patch refused: \"Screens Wide\" holds \"1G\", which is not a hexadecimal number."},
         // Zeros read from a working file that is not there would wipe the room.
         {"working file gone", kTown,
@@ -329,13 +365,14 @@ TEST_F(RoomSessionTest, EveryPatchRefusalWritesNothing) {
     for (const Case& c : cases) {
         ASSERT_TRUE(session_.SelectArea(c.area)) << c.what;
         // Changes that would be written if the patch went through.
-        session_.fields().allowTime = CheckState::Checked;
-        session_.propertyBlock().assign(1024, 0x77);
+        editFields(session_, [](AreaFields& f) { f.allowTime = CheckState::Checked; });
+        fillPropertyBlock(session_, "77");
         c.edit(*this);
-        presenter_.messages.clear();
+        recorded_.shown.clear();
         const Bytes before = ReadBytes(image_);
-        EXPECT_FALSE(session_.PatchToGame()) << c.what;
-        EXPECT_EQ(presenter_.messages, std::vector<std::string>{c.message}) << c.what;
+        const auto patched = session_.PatchToGame();
+        EXPECT_FALSE(patched) << c.what;
+        EXPECT_EQ(told(recorded_, patched), std::vector<std::string>{c.message}) << c.what;
         EXPECT_EQ(ReadBytes(image_), before) << c.what;
     }
 }
@@ -344,26 +381,32 @@ TEST_F(RoomSessionTest, AWorkingFileThatCouldNotBeWrittenIsNeverPatched) {
     ASSERT_TRUE(session_.SelectArea(kRanch));
     // The mountain's working file cannot be made: a folder stands in its way.
     std::filesystem::create_directories(dir_ / "game.QVM");
-    presenter_.messages.clear();
-    EXPECT_FALSE(session_.SelectArea(kMountain));
-    ASSERT_EQ(presenter_.messages.size(), 1u);
+    recorded_.shown.clear();
+    const auto opened = session_.SelectArea(kMountain);
+    EXPECT_FALSE(opened);
+    ASSERT_EQ(told(recorded_, opened).size(), 1u);
     EXPECT_EQ(session_.descriptor()->area, kMountain);
     const Bytes before = ReadBytes(image_);
-    presenter_.messages.clear();
-    EXPECT_FALSE(session_.PatchToGame());
-    ASSERT_EQ(presenter_.messages.size(), 1u);
-    EXPECT_EQ(presenter_.messages[0].rfind("Patch refused: the working file ", 0), 0u);
+    recorded_.shown.clear();
+    const auto patched = session_.PatchToGame();
+    EXPECT_FALSE(patched);
+    ASSERT_EQ(told(recorded_, patched).size(), 1u);
+    EXPECT_EQ(patched.error().rfind("Patch refused: the working file ", 0), 0u);
     EXPECT_EQ(ReadBytes(image_), before);
 }
 
 TEST_F(RoomSessionTest, PatchWritesTheFieldsPropertiesMapAndExits) {
     ASSERT_TRUE(session_.SelectArea(kMountain));
-    session_.fields().allowTime = CheckState::Checked;
-    session_.fields().scrollX = "0230";
-    session_.fields().scrollY = "";
-    session_.fields().screensWide = "";
-    session_.propertyBlock().assign(1024, 0x5A);
-    session_.exitSlots()[2] = {1, 2, 3, 4, 5, 6, 7, 8};
+    editFields(session_, [](AreaFields& f) {
+        f.allowTime = CheckState::Checked;
+        f.scrollX = "0230";
+        f.scrollY = "";
+        f.screensWide = "";
+    });
+    fillPropertyBlock(session_, "5A");
+    // An exit record edited in the working file comes in with the window.
+    romimage::WriteFileAt(dir_ / "game.QVM", 37000 + 2 * 8, Bytes{1, 2, 3, 4, 5, 6, 7, 8});
+    session_.ReadWindow();
     romimage::WriteFileAt(dir_ / "game.QVM", 10, Bytes{0xEE});
     romimage::WriteFileAt(dir_ / "game.QVM", 5000 + 31999, Bytes{0xDD});
     ASSERT_TRUE(session_.PatchToGame());
@@ -394,7 +437,7 @@ TEST_F(RoomSessionTest, TheRanchCountIsWrittenOnlyWhereNoCodeLies) {
 
     ASSERT_TRUE(session_.PatchToGame());
     ASSERT_TRUE(session_.PatchToGame());
-    EXPECT_EQ(presenter_.messages,
+    EXPECT_EQ(recorded_.texts(),
               std::vector<std::string>{
                   "Ranch object count not written: the image keeps program code at 1AB8E."});
     Bytes rom = TestRom::romOf(image_);
@@ -432,10 +475,11 @@ TEST_F(RoomSessionTest, StoreCellWritesTheCellWhereItLies) {
     session_.SetOrigin(2, 3);
     session_.ReadWindow();
     const int cell = 16 * 2 + 5;
-    session_.view().cellValues[cell] = 0xC3;
-    session_.view().setCellBytes(cell, {1, 2, 3, 4, 5, 6, 7, 8});
-    session_.exitSlots()[0] = {9, 9, 9, 9, 9, 9, 9, 9};
-    session_.StoreCell(cell);
+    // The exit records the session holds go back into the file with the cell.
+    romimage::WriteFileAt(dir_ / "game.QVR", 37000, Bytes(8, 9));
+    session_.ReadWindow();
+    romimage::WriteFileAt(dir_ / "game.QVR", 37000, Bytes(8, 0));
+    ASSERT_TRUE(session_.paintCell(cell, {1, 2, 3, 4, 5, 6, 7, 8}, 0xC3));
 
     const Bytes file = workingFile(".QVR");
     const std::size_t object = 3 * 64 + 2 + 2 * 64 + 5;
@@ -456,8 +500,7 @@ TEST_F(RoomSessionTest, CellsPastTheTableEndUseTheTailRegion) {
     session_.ReadWindow();
     EXPECT_EQ(session_.view().tilePositions[0], 8u * 63 * 64);
     EXPECT_EQ(session_.view().tileBytes[0], bigTable_[8 * 63 * 64]);
-    session_.view().setCellBytes(0, {7, 7, 7, 7, 7, 7, 7, 7});
-    session_.StoreCell(0);
+    ASSERT_TRUE(session_.paintCell(0, {7, 7, 7, 7, 7, 7, 7, 7}, session_.view().cellValues[0]));
     const Bytes file = workingFile(".CMP");
     EXPECT_EQ(file[37080 + 8 * 63 * 64 - 32000], 7);
     ASSERT_TRUE(session_.PatchToGame());
@@ -471,7 +514,7 @@ TEST_F(RoomSessionTest, PatchingFromAWorkingFileEditedOutside) {
     EXPECT_FALSE(session_.SelectAreaKeepingWorkingFile(kHouse));
     ASSERT_TRUE(session_.SelectArea(kHouse));
     romimage::WriteFileAt(dir_ / "game.CMP", 5000, Bytes(64, 0));
-    RoomSession later(presenter_, dir_.path());
+    RoomSession later(recorded_, dir_.path());
     later.SetImage(image_.string());
     ASSERT_TRUE(later.SelectAreaKeepingWorkingFile(kHouse));
     ASSERT_TRUE(later.PatchToGame());
@@ -528,7 +571,10 @@ TEST_F(GreedyHouseTest, AnUneditedPatchWritesNothingOfTheMap) {
     for (int area : {kHouse, kBigCompressed}) {
         ASSERT_TRUE(session_.SelectArea(area));
         const Bytes before = ReadBytes(image_);
-        ASSERT_TRUE(session_.PatchToGame()) << presenter_.messages.front();
+        {
+            const auto patched = session_.PatchToGame();
+            ASSERT_TRUE(patched) << patched.error();
+        }
         EXPECT_EQ(ReadBytes(image_), before) << area;
     }
 }
@@ -542,7 +588,10 @@ TEST_F(GreedyHouseTest, TheMapKeepsThePlaceItWasFoundIn) {
     std::fill(simpler.begin(), simpler.begin() + 700, 0);
     ASSERT_LT(lzss::encode(simpler).size() + 50, greedy_.size());
     romimage::WriteFileAt(dir_ / "game.CMP", 5000, simpler);
-    ASSERT_TRUE(session_.PatchToGame()) << presenter_.messages.front();
+    {
+        const auto patched = session_.PatchToGame();
+        ASSERT_TRUE(patched) << patched.error();
+    }
     auto house = houseInImage();
     EXPECT_EQ(house.data, simpler);
     EXPECT_EQ(house.consumed, greedy_.size());
@@ -550,7 +599,10 @@ TEST_F(GreedyHouseTest, TheMapKeepsThePlaceItWasFoundIn) {
 
     // The original map goes back where a shrunken place would refuse it.
     romimage::WriteFileAt(dir_ / "game.CMP", 5000, houseTable_);
-    ASSERT_TRUE(session_.PatchToGame()) << presenter_.messages.front();
+    {
+        const auto patched = session_.PatchToGame();
+        ASSERT_TRUE(patched) << patched.error();
+    }
     house = houseInImage();
     EXPECT_EQ(house.data, houseTable_);
     EXPECT_EQ(house.consumed, greedy_.size());
@@ -563,7 +615,10 @@ TEST_F(GreedyHouseTest, TheMapKeepsThePlaceItWasFoundIn) {
     }
     ASSERT_LE(lzss::encode(busier).size(), greedy_.size());
     romimage::WriteFileAt(dir_ / "game.CMP", 5000, busier);
-    ASSERT_TRUE(session_.PatchToGame()) << presenter_.messages.front();
+    {
+        const auto patched = session_.PatchToGame();
+        ASSERT_TRUE(patched) << patched.error();
+    }
     EXPECT_EQ(houseInImage().data, busier);
     EXPECT_EQ(houseInImage().consumed, greedy_.size());
     expectOnlyThePlaceChanged(before);
@@ -580,28 +635,30 @@ TEST_F(RoomSessionTest, ASizeWordThatDisagreesWithTheHeaderIsAFaultyRoom) {
     ASSERT_TRUE(session_.SelectArea(kTown));
     const Bytes workingBefore = workingFile(".CMP");
     const Bytes before = ReadBytes(image_);
-    presenter_.messages.clear();
+    recorded_.shown.clear();
 
     const std::string faulty =
         "Faulty room data.\r\nRoom will not be opened.\r\nThe compressed map at 12145C holds "
         "4096 bytes, but 1 x 1 screens need 2048.";
-    EXPECT_FALSE(session_.SelectArea(kHouse));
-    EXPECT_EQ(presenter_.messages, std::vector<std::string>{faulty});
+    const auto opened = session_.SelectArea(kHouse);
+    EXPECT_EQ(told(recorded_, opened), std::vector<std::string>{faulty});
     EXPECT_EQ(session_.descriptor()->area, kTown);
 
-    RecordingPresenter later;
+    RecordingMessages later;
     RoomSession patching(later, dir_.path());
     patching.SetImage(image_.string());
-    EXPECT_FALSE(patching.SelectAreaKeepingWorkingFile(kHouse));
-    EXPECT_FALSE(patching.PatchToGame());
-    EXPECT_EQ(later.messages, std::vector<std::string>{faulty});
+    const auto kept = patching.SelectAreaKeepingWorkingFile(kHouse);
+    EXPECT_EQ(told(later, kept), std::vector<std::string>{faulty});
+    const auto patched = patching.PatchToGame();
+    EXPECT_EQ(patched.error(), "No area is open.");
+    EXPECT_TRUE(later.shown.empty());
     EXPECT_EQ(ReadBytes(image_), before);
     EXPECT_EQ(workingFile(".CMP"), workingBefore);
 }
 
 TEST_F(RoomSessionTest, DataPastTheEndCanBeViewedButNotPatched) {
     ASSERT_TRUE(session_.SelectArea(kPastEnd));
-    EXPECT_EQ(presenter_.messages,
+    EXPECT_EQ(recorded_.texts(),
               std::vector<std::string>{
                   "Area 45 (2D) lies past the end of the image: it can be viewed but not "
                   "patched. Past the end: object map at 3FFFFF, tile properties at 3FFFFF."});
@@ -611,21 +668,22 @@ TEST_F(RoomSessionTest, DataPastTheEndCanBeViewedButNotPatched) {
     TempDir other;
     const Bytes half(rom_.bytes.begin(), rom_.bytes.begin() + 0x100000);
     const auto shortImage = WriteImage(other / "half.smc", half);
-    RecordingPresenter presenter;
-    RoomSession session(presenter, other.path());
+    RecordingMessages recorded;
+    RoomSession session(recorded, other.path());
     session.SetImage(shortImage.string());
     ASSERT_TRUE(session.SelectArea(kRanch));
-    EXPECT_EQ(presenter.messages,
+    EXPECT_EQ(recorded.texts(),
               std::vector<std::string>{
                   "Area 0 (Ranch) lies past the end of the image: it can be viewed but not "
                   "patched. Past the end: object map at 138000, tile properties at 130000, tile "
                   "table at 108000."});
     EXPECT_FALSE(session.descriptor()->compressed);
     const Bytes before = ReadBytes(shortImage);
-    presenter.messages.clear();
-    EXPECT_FALSE(session.PatchToGame());
-    EXPECT_EQ(presenter.messages, std::vector<std::string>{"Patch refused: ROM offset 130000 "
-                                                           "lies past the end of the image."});
+    recorded.shown.clear();
+    const auto patched = session.PatchToGame();
+    EXPECT_EQ(patched.code(), romimage::ErrorCode::Refused);
+    EXPECT_EQ(told(recorded, patched), std::vector<std::string>{"Patch refused: ROM offset 130000 "
+                                                                "lies past the end of the image."});
     EXPECT_EQ(ReadBytes(shortImage), before);
 }
 
@@ -638,14 +696,17 @@ TEST_F(RoomSessionTest, AnImageNamedLikeItsWorkingFileIsNotOpened) {
         TempDir dir;
         const auto image = rom_.write(dir / c.name);
         const Bytes before = ReadBytes(image);
-        RecordingPresenter presenter;
-        RoomSession session(presenter, dir.path());
+        RecordingMessages recorded;
+        RoomSession session(recorded, dir.path());
         session.SetImage(image.string());
-        EXPECT_FALSE(session.SelectArea(c.area)) << c.name;
-        EXPECT_FALSE(session.SelectAreaKeepingWorkingFile(c.area)) << c.name;
+        const auto opened = session.SelectArea(c.area);
+        const auto kept = session.SelectAreaKeepingWorkingFile(c.area);
+        EXPECT_FALSE(opened) << c.name;
+        EXPECT_FALSE(kept) << c.name;
+        EXPECT_EQ(kept.error(), opened.error()) << c.name;
         EXPECT_FALSE(session.PatchToGame()) << c.name;
-        ASSERT_EQ(presenter.messages.size(), 2u) << c.name;
-        EXPECT_EQ(presenter.messages[0],
+        EXPECT_TRUE(recorded.shown.empty()) << c.name;
+        EXPECT_EQ(opened.error(),
                   "Area " + std::to_string(c.area) + " (" + std::string(AreaName(c.area)) +
                       ") cannot be opened: its working file " + image.string() +
                       " is the image itself. Give the image a name ending in .smc or .sfc; the "
@@ -661,8 +722,8 @@ TEST_F(RoomSessionTest, AnImageNamedLikeTheScratchFileIsOnlyRead) {
     TempDir dir;
     const auto image = rom_.write(dir / "tempfile.bin");
     const Bytes before = ReadBytes(image);
-    RecordingPresenter presenter;
-    RoomSession session(presenter, dir.path());
+    RecordingMessages recorded;
+    RoomSession session(recorded, dir.path());
     session.SetImage(image.string());
     ASSERT_TRUE(session.SelectArea(kHouse));
     EXPECT_EQ(session.tileTableLength(), 2048u);
@@ -681,25 +742,27 @@ TEST_F(RoomSessionTest, AnImageWithoutAHeaderIsEditedAtTheSameRomOffsets) {
         const auto image =
             rom_.write(dir / (header == CopierHeader::With ? "g.smc" : "g.sfc"), header);
         const auto size = std::filesystem::file_size(image);
-        RecordingPresenter presenter;
-        RoomSession session(presenter, dir.path());
+        RecordingMessages recorded;
+        RoomSession session(recorded, dir.path());
         session.SetImage(image.string());
 
         ASSERT_TRUE(session.SelectArea(kHouse));
         const Bytes file = ReadBytes(dir / "g.CMP");
         EXPECT_TRUE(std::equal(houseTable_.begin(), houseTable_.end(), file.begin() + 5000));
         romimage::WriteFileAt(dir / "g.CMP", 5000, Bytes(64, 0));
-        session.propertyBlock().assign(1024, 0x21);
-        ASSERT_TRUE(session.PatchToGame()) << presenter.messages.back();
+        fillPropertyBlock(session, "21");
+        {
+            const auto patched = session.PatchToGame();
+            ASSERT_TRUE(patched) << patched.error();
+        }
 
         ASSERT_TRUE(session.SelectArea(kRanch));
         EXPECT_EQ(session.view().cellValues[17], rom_.bytes[0x138000 + 65]);
-        session.view().cellValues[17] = 0x42;
-        session.view().setCellBytes(17, {1, 2, 3, 4, 5, 6, 7, 8});
-        session.StoreCell(17);
-        session.exitSlots()[1] = {8, 7, 6, 5, 4, 3, 2, 1};
+        ASSERT_TRUE(session.paintCell(17, {1, 2, 3, 4, 5, 6, 7, 8}, 0x42));
+        romimage::WriteFileAt(dir / "g.QVR", 37000 + 8, Bytes{8, 7, 6, 5, 4, 3, 2, 1});
+        session.ReadWindow();
         ASSERT_TRUE(session.PatchToGame());
-        EXPECT_EQ(presenter.messages, std::vector<std::string>{messages::kRanchCountNotWritten});
+        EXPECT_EQ(recorded.texts(), std::vector<std::string>{messages::kRanchCountNotWritten});
         EXPECT_EQ(std::filesystem::file_size(image), size);
         roms.push_back(TestRom::romOf(image));
     }

@@ -1,4 +1,4 @@
-#include "core/rooms/RoomSession.h"
+#include "core/areaprops/RoomSession.h"
 
 #include <algorithm>
 #include <optional>
@@ -46,10 +46,9 @@ std::string pastEnd(std::uint32_t romOffset) {
     return refusal("ROM offset " + hex6(romOffset) + " lies past the end of the image.");
 }
 
-// Image reads cannot fail once the image is open (it is read whole at open).
-template <class Action>
-auto guarded(MessagePresenter&, Action action) -> decltype(action()) {
-    return action();
+romimage::Error refused(std::string message,
+                        romimage::ErrorCode code = romimage::ErrorCode::Refused) {
+    return romimage::Error{std::move(message), code};
 }
 
 // The tile table of L2 bytes as the working file holds it.
@@ -85,8 +84,8 @@ struct RoomSession::Candidate {
     Bytes propertyBlock;
 };
 
-RoomSession::RoomSession(MessagePresenter& presenter, std::filesystem::path programFolder)
-    : presenter_(presenter), programFolder_(std::move(programFolder)) {}
+RoomSession::RoomSession(romimage::Messages& messages, std::filesystem::path programFolder)
+    : messages_(messages), programFolder_(std::move(programFolder)) {}
 
 void RoomSession::SetImage(const std::string& imagePath) {
     imagePath_ = imagePath;
@@ -106,48 +105,43 @@ int RoomSession::verticalScrollMaximum() const {
     return descriptor_ ? std::max(0, (descriptor_->header.screensHigh() - 1) * kCellsPerScreen) : 0;
 }
 
-bool RoomSession::refuse(const std::string& message) {
-    presenter_.ShowMessage(message);
-    return false;
-}
-
-std::optional<RoomSession::Candidate> RoomSession::readCandidate(int area) {
-    if (!HasImage() || area < 0 || area >= kAreaCount) {
-        return std::nullopt;
+romimage::Result<RoomSession::Candidate> RoomSession::readCandidate(int area) {
+    if (!HasImage()) {
+        return refused("No image is open.");
+    }
+    if (area < 0 || area >= kAreaCount) {
+        return refused("There is no area " + std::to_string(area) + ".",
+                       romimage::ErrorCode::OutOfRange);
     }
     auto image = romimage::ImageFile::open(imagePath_);
     if (!image) {
-        refuse(image.error());
-        return std::nullopt;
+        return image.failure();
     }
     AreaReading reading = ReadArea(image.value(), area);
     if (reading.faulty) {
-        refuse(FaultyRoomMessage(reading));
-        return std::nullopt;
+        return refused(FaultyRoomMessage(reading), romimage::ErrorCode::Damaged);
     }
     const RoomDescriptor& room = reading.descriptor;
     // Loading writes the working file: it must not be the image under another name.
     const std::string workingFile = WorkingFilePath(basePath_, room.kind);
     if (romimage::SameFile(workingFile, imagePath_)) {
-        refuse("Area " + std::to_string(area) + " (" + std::string(AreaName(area)) +
-               ") cannot be opened: its working file " + workingFile +
-               " is the image itself. Give the image a name ending in .smc or .sfc; the image "
-               "is unchanged.");
-        return std::nullopt;
+        return refused("Area " + std::to_string(area) + " (" + std::string(AreaName(area)) +
+                       ") cannot be opened: its working file " + workingFile +
+                       " is the image itself. Give the image a name ending in .smc or .sfc; the "
+                       "image is unchanged.");
     }
     // The object map must fit before the tile table: check before anything
     // of the open area is replaced.
     if (room.compressed && ObjectMapLength(room.sizeWord) > kObjectMapCapacity) {
-        refuse(tooLargeMessage(ObjectMapLength(room.sizeWord)));
-        return std::nullopt;
+        return refused(tooLargeMessage(ObjectMapLength(room.sizeWord)));
     }
     if (const std::string pastEnd = PastEndMessage(reading); !pastEnd.empty()) {
-        presenter_.ShowMessage(pastEnd);
+        messages_.warn(messages::kTitle, pastEnd);
     }
     if (room.kindListed) {
         menuSetPrefix_ = std::string(room.menuSetPrefix);
     } else {
-        presenter_.ShowMessage(hexWithoutZeros(room.tileTableOffset));
+        messages_.inform(messages::kTitle, hexWithoutZeros(room.tileTableOffset));
     }
     return Candidate{reading.descriptor, std::move(reading.propertyBlock)};
 }
@@ -159,128 +153,121 @@ void RoomSession::adopt(Candidate&& candidate) {
     fields_ = FieldsFor(*descriptor_);
 }
 
-bool RoomSession::SelectArea(int area) {
-    return guarded(presenter_, [&] {
-        auto candidate = readCandidate(area);
-        if (!candidate) {
-            return false;
-        }
-        adopt(std::move(*candidate));
-        return OpenArea();
-    });
+romimage::Status RoomSession::SelectArea(int area) {
+    auto candidate = readCandidate(area);
+    if (!candidate) {
+        return candidate.failure();
+    }
+    adopt(std::move(candidate).value());
+    return OpenArea();
 }
 
-bool RoomSession::SelectAreaKeepingWorkingFile(int area) {
-    return guarded(presenter_, [&] {
-        auto candidate = readCandidate(area);
-        if (!candidate) {
-            return false;
+romimage::Status RoomSession::SelectAreaKeepingWorkingFile(int area) {
+    auto candidate = readCandidate(area);
+    if (!candidate) {
+        return candidate.failure();
+    }
+    const std::string path = WorkingFilePath(basePath_, candidate->descriptor.kind);
+    if (!std::filesystem::exists(path)) {
+        return refused("The working file " + path + " does not exist: open the area first.",
+                       romimage::ErrorCode::Unreadable);
+    }
+    adopt(std::move(candidate).value());
+    workingFileLoaded_ = true;  // taken as the user left it
+    // The lengths the last load of this area gave.
+    objectMapLength_ = kPlainObjectMapLength;
+    tileTableLength_ = kPlainTileTableLength;
+    decompressionFailed_ = false;
+    if (descriptor_->compressed) {
+        const auto table = DecompressFromImage(imagePath_, descriptor_->tileTableOffset);
+        decompressionFailed_ = !table.ok();
+        if (table.ok()) {
+            tileTableLength_ = table.size();
+            objectMapLength_ = ObjectMapLength(table.size());
         }
-        const std::string path = WorkingFilePath(basePath_, candidate->descriptor.kind);
-        if (!std::filesystem::exists(path)) {
-            return refuse("The working file " + path + " does not exist: open the area first.");
-        }
-        adopt(std::move(*candidate));
-        workingFileLoaded_ = true;  // taken as the user left it
-        // The lengths the last load of this area gave.
-        objectMapLength_ = kPlainObjectMapLength;
-        tileTableLength_ = kPlainTileTableLength;
-        decompressionFailed_ = false;
-        if (descriptor_->compressed) {
-            const auto table = DecompressFromImage(imagePath_, descriptor_->tileTableOffset);
-            decompressionFailed_ = !table.ok();
-            if (table.ok()) {
-                tileTableLength_ = table.size();
-                objectMapLength_ = ObjectMapLength(table.size());
-            }
-        }
-        SetOrigin(0, 0);
-        ReadWindow();
-        return true;
-    });
+    }
+    SetOrigin(0, 0);
+    ReadWindow();
+    return {};
 }
 
-bool RoomSession::OpenArea() {
-    const bool loaded = LoadRoom();
+romimage::Status RoomSession::OpenArea() {
+    auto loaded = LoadRoom();
     SetOrigin(0, 0);
     ReadWindow();
     return loaded;
 }
 
-bool RoomSession::LoadRoom() {
+romimage::Status RoomSession::LoadRoom() {
     workingFileLoaded_ = false;
     if (!descriptor_) {
-        return false;
+        return refused("No area is open.");
     }
-    guarded(presenter_, [&] {
-        const RoomDescriptor& room = *descriptor_;
-        auto image = romimage::ImageFile::open(imagePath_);
-        if (!image) {
-            refuse(image.error());
-            return 0;
-        }
-        Bytes table;
-        std::size_t objectLength = kPlainObjectMapLength;
-        bool failed = false;
-        if (room.compressed) {
-            // The scratch file is a copy for nobody: never written over the image.
-            const std::filesystem::path scratch = programFolder_ / kScratchFileName;
-            auto result = romimage::SameFile(scratch, imagePath_)
-                              ? DecompressFromImage(imagePath_, room.tileTableOffset)
-                              : DecompressToFile(imagePath_, room.tileTableOffset, scratch);
-            // A scratch file that cannot be written does not spoil the data.
-            if (result.ok() || result.status == DecompressStatus::OutputUnwritable) {
-                if (ObjectMapLength(result.size()) > kObjectMapCapacity) {
-                    refuse(tooLargeMessage(ObjectMapLength(result.size())));
-                    return 0;
-                }
-                table = std::move(result.data);
-                objectLength = ObjectMapLength(table.size());
-            } else {
-                presenter_.ShowMessage(messages::kDecompressFailed);
-                failed = true;
-            }
-        }
-        if (table.empty()) {
-            table = image->read(image->filePosition(room.tileTableOffset), kPlainTileTableLength);
-        }
-        lastDecompressedSize_ = failed || !room.compressed ? 0 : table.size();
-        const Bytes objectMap =
-            image->read(image->filePosition(room.objectMapOffset), objectLength);
-        const auto slots = ExitSlotOffsets(room.kind);
-        for (std::size_t k = 0; k < slots.size() && k < exitSlots_.size(); ++k) {
-            const Bytes record = image->read(image->filePosition(slots[k]), kExitRecordSize);
-            std::copy(record.begin(), record.end(), exitSlots_[k].begin());
-        }
-
-        auto file = romimage::CompanionFile::open(workingFilePath());
-        if (!file) {
-            refuse(file.error());
-            return 0;
-        }
-        const std::size_t head = std::min(table.size(), kTileTableCapacity);
-        Bytes exits;
-        for (const ExitRecord& record : exitSlots_) {
-            exits.insert(exits.end(), record.begin(), record.end());
-        }
-        for (const auto& status :
-             {file->write(kObjectMapPosition, objectMap),
-              file->write(kTileTablePosition, std::span(table).first(head)),
-              file->write(kTileTableTailPosition, std::span(table).subspan(head)),
-              file->write(kExitRecordPosition, exits)}) {
-            if (!status) {
-                refuse(status.error());
-                return 0;
-            }
-        }
-        objectMapLength_ = objectLength;
-        tileTableLength_ = table.size();
-        decompressionFailed_ = failed;
-        workingFileLoaded_ = true;
-        return 0;
-    });
+    auto loaded = load();
     origin_ = {};
-    return workingFileLoaded_;
+    return loaded;
+}
+
+romimage::Status RoomSession::load() {
+    const RoomDescriptor& room = *descriptor_;
+    auto image = romimage::ImageFile::open(imagePath_);
+    if (!image) {
+        return image.failure();
+    }
+    Bytes table;
+    std::size_t objectLength = kPlainObjectMapLength;
+    bool failed = false;
+    if (room.compressed) {
+        // The scratch file is a copy for nobody: never written over the image.
+        const std::filesystem::path scratch = programFolder_ / kScratchFileName;
+        auto result = romimage::SameFile(scratch, imagePath_)
+                          ? DecompressFromImage(imagePath_, room.tileTableOffset)
+                          : DecompressToFile(imagePath_, room.tileTableOffset, scratch);
+        // A scratch file that cannot be written does not spoil the data.
+        if (result.ok() || result.status == DecompressStatus::OutputUnwritable) {
+            if (ObjectMapLength(result.size()) > kObjectMapCapacity) {
+                return refused(tooLargeMessage(ObjectMapLength(result.size())));
+            }
+            table = std::move(result.data);
+            objectLength = ObjectMapLength(table.size());
+        } else {
+            messages_.warn(messages::kTitle, messages::kDecompressFailed);
+            failed = true;
+        }
+    }
+    if (table.empty()) {
+        table = image->read(image->filePosition(room.tileTableOffset), kPlainTileTableLength);
+    }
+    lastDecompressedSize_ = failed || !room.compressed ? 0 : table.size();
+    const Bytes objectMap = image->read(image->filePosition(room.objectMapOffset), objectLength);
+    const auto slots = ExitSlotOffsets(room.kind);
+    for (std::size_t k = 0; k < slots.size() && k < exitSlots_.size(); ++k) {
+        const Bytes record = image->read(image->filePosition(slots[k]), kExitRecordSize);
+        std::copy(record.begin(), record.end(), exitSlots_[k].begin());
+    }
+
+    auto file = romimage::CompanionFile::open(workingFilePath());
+    if (!file) {
+        return file.failure();
+    }
+    const std::size_t head = std::min(table.size(), kTileTableCapacity);
+    Bytes exits;
+    for (const ExitRecord& record : exitSlots_) {
+        exits.insert(exits.end(), record.begin(), record.end());
+    }
+    for (const auto& status : {file->write(kObjectMapPosition, objectMap),
+                               file->write(kTileTablePosition, std::span(table).first(head)),
+                               file->write(kTileTableTailPosition, std::span(table).subspan(head)),
+                               file->write(kExitRecordPosition, exits)}) {
+        if (!status) {
+            return status;
+        }
+    }
+    objectMapLength_ = objectLength;
+    tileTableLength_ = table.size();
+    decompressionFailed_ = failed;
+    workingFileLoaded_ = true;
+    return {};
 }
 
 void RoomSession::SetOrigin(int horizontalCells, int verticalCells) {
@@ -310,14 +297,14 @@ void RoomSession::ReadWindow() {
     }
 }
 
-void RoomSession::StoreCell(int cell) {
+romimage::Status RoomSession::StoreCell(int cell) {
     if (!descriptor_ || cell < 0 || cell >= kViewCells) {
-        return;
+        return romimage::Error{"No view cell " + std::to_string(cell) + " to store.",
+                               romimage::ErrorCode::OutOfRange};
     }
     auto file = romimage::CompanionFile::open(workingFilePath());
     if (!file) {
-        refuse(file.error());
-        return;
+        return file.failure();
     }
     std::vector<romimage::Status> results;
     results.push_back(
@@ -334,27 +321,25 @@ void RoomSession::StoreCell(int cell) {
     }
     for (const auto& status : results) {
         if (!status) {
-            refuse(status.error());
-            return;
+            return status;
         }
     }
+    return {};
 }
 
 void RoomSession::SetMenuEntries(const std::vector<std::string>& entries) {
     menuIndex_ = menufile::MenuIndex(entries);
 }
 
-bool RoomSession::PatchToGame() {
+romimage::Status RoomSession::PatchToGame() {
     if (!HasImage() || !descriptor_) {
-        return false;
+        return refused("No area is open.");
     }
-    return guarded(presenter_, [&] { return patch(); });
+    return patch();
 }
 
-bool RoomSession::patch() {
+romimage::Result<RoomHeader> RoomSession::headerFromFields() const {
     const RoomDescriptor& room = *descriptor_;
-
-    // The header as the fields say.
     RoomHeader header = room.header;
     if (fields_.allowTime != CheckState::Indeterminate) {
         header.setAllowTime(fields_.allowTime == CheckState::Checked);
@@ -372,24 +357,36 @@ bool RoomSession::patch() {
     for (NumberField& field : numbers) {
         const auto value = romimage::ParseHex(field.text, field.width);
         if (!value) {
-            return refuse(refusal(std::string("\"") + field.name + "\" holds \"" + field.text +
-                                  "\", which is not a hexadecimal number."));
+            return refused(refusal(std::string("\"") + field.name + "\" holds \"" + field.text +
+                                   "\", which is not a hexadecimal number."),
+                           romimage::ErrorCode::InvalidInput);
         }
         field.value = *value;
     }
     const std::uint8_t sharedByte = room.header.bytes[kRoomHeaderSize - 1];
     if ((numbers[1].value >> 8) != sharedByte) {
-        return refuse("Scroll Y high byte must stay " + PadHex(sharedByte, 2) +
-                      ": it is shared with the room's links.");
+        return refused("Scroll Y high byte must stay " + PadHex(sharedByte, 2) +
+                           ": it is shared with the room's links.",
+                       romimage::ErrorCode::InvalidInput);
     }
     header.setScrollX(static_cast<std::uint16_t>(numbers[0].value));
     header.setScrollY(static_cast<std::uint16_t>(numbers[1].value));
     header.setScreensWide(static_cast<std::uint8_t>(numbers[2].value));
     header.setScreensHigh(static_cast<std::uint8_t>(numbers[3].value));
+    return header;
+}
+
+romimage::Status RoomSession::patch() {
+    const RoomDescriptor& room = *descriptor_;
+    const auto fieldsHeader = headerFromFields();
+    if (!fieldsHeader) {
+        return fieldsHeader.failure();
+    }
+    const RoomHeader& header = fieldsHeader.value();
 
     auto image = romimage::ImageFile::open(imagePath_);
     if (!image) {
-        return refuse(refusal(image.error()));
+        return refused(refusal(image.error()), image.code());
     }
     const std::uint64_t romSize = image->romSize();
 
@@ -411,8 +408,9 @@ bool RoomSession::patch() {
         image->readWord(image->filePosition(kHeaderPointerTable + kShortPointerSize * room.area));
     const std::int32_t headerOffset = romimage::Bank80ToOffset(v);
     if (headerOffset < 0) {
-        return refuse(
-            refusal("the room header pointer " + PadHex(v, 4) + " does not point into the ROM."));
+        return refused(
+            refusal("the room header pointer " + PadHex(v, 4) + " does not point into the ROM."),
+            romimage::ErrorCode::Damaged);
     }
     plan(static_cast<std::uint32_t>(headerOffset), Bytes(header.bytes.begin(), header.bytes.end()));
     plan(room.propertyBlockOffset, propertyBlock_);
@@ -420,22 +418,24 @@ bool RoomSession::patch() {
     // The map comes from the working file: a file that does not hold the
     // whole map would write zeros over the room.
     if (!workingFileLoaded_) {
-        return refuse(refusal("the working file " + workingFilePath() +
-                              " was not written when the area was opened, so it does not hold "
-                              "this area's map."));
+        return refused(refusal("the working file " + workingFilePath() +
+                               " was not written when the area was opened, so it does not hold "
+                               "this area's map."));
     }
     const auto read = readWorkingFile(workingFilePath());
     if (!read) {
-        return refuse(refusal("the working file " + workingFilePath() + " cannot be read."));
+        return refused(refusal("the working file " + workingFilePath() + " cannot be read."),
+                       romimage::ErrorCode::Unreadable);
     }
     const Bytes& file = *read;
     const std::uint64_t needed = std::max<std::uint64_t>(
         objectMapLength_,
         tileTableLength_ == 0 ? 0 : TileTableFilePosition(tileTableLength_ - 1) + 1);
     if (file.size() < needed) {
-        return refuse(refusal("the working file " + workingFilePath() + " holds " +
-                              std::to_string(file.size()) + " bytes, but the area's map needs " +
-                              std::to_string(needed) + "."));
+        return refused(refusal("the working file " + workingFilePath() + " holds " +
+                               std::to_string(file.size()) + " bytes, but the area's map needs " +
+                               std::to_string(needed) + "."),
+                       romimage::ErrorCode::Damaged);
     }
     const Bytes objectMap(file.begin(),
                           file.begin() + static_cast<std::ptrdiff_t>(objectMapLength_));
@@ -512,16 +512,16 @@ bool RoomSession::patch() {
         plan(slots[k], Bytes(exitSlots_[k].begin(), exitSlots_[k].end()));
     }
     if (problem) {
-        return refuse(*problem);
+        return refused(*problem);
     }
     if (const auto error = image->write(batch)) {
-        return refuse(refusal(error->message));
+        return refused(refusal(error->message), romimage::ErrorCode::Unwritable);
     }
     if (countSkipped && !ranchCountMessageShown_) {
         ranchCountMessageShown_ = true;
-        presenter_.ShowMessage(messages::kRanchCountNotWritten);
+        messages_.warn(messages::kTitle, messages::kRanchCountNotWritten);
     }
-    return true;
+    return {};
 }
 
 }  // namespace rooms

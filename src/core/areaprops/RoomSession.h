@@ -1,0 +1,203 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/areaprops/GraphicsTransfer.h"
+#include "core/areaprops/PaletteEditor.h"
+#include "core/areaprops/SessionChange.h"
+#include "core/areaprops/StartingStatistics.h"
+#include "core/image/Messages.h"
+#include "core/image/Result.h"
+#include "core/menus/MenuIndex.h"
+#include "core/rooms/AreaFields.h"
+#include "core/rooms/RoomDescriptor.h"
+#include "core/rooms/ViewWindow.h"
+
+namespace rooms {
+
+// The messages of the room data core, word for word.
+namespace messages {
+// The title every message of the editor carries.
+inline constexpr const char* kTitle = "Tessel";
+inline constexpr const char* kDecompressFailed =
+    "Failed to decompress.\r\nAttempting to open as a non-compressed room.";
+inline constexpr const char* kRanchCountNotWritten =
+    "Ranch object count not written: the image keeps program code at 1AB8E.";
+}  // namespace messages
+
+// The open image and area of one run of the map editor: the room descriptor,
+// the area property fields, the tile property block, the exit record slots,
+// the view window and its buffers, the palette being edited and the starting
+// statistics. A window holds one and forwards the user's actions to it.
+//
+// Data change only through the edits below: each checks its input (refused,
+// nothing is changed), returns what changed and tells every listener once.
+// Opening an area and moving the window are not edits: they tell no one.
+// Opening and patching return why they were refused; the notes they make on
+// the way (data past the end, a map that does not decompress) go to the
+// messages.
+class RoomSession {
+  public:
+    // `programFolder` receives the scratch file "tempfile.bin".
+    RoomSession(romimage::Messages& messages, std::filesystem::path programFolder);
+
+    // The image chosen by the user; its base path names the working files.
+    void SetImage(const std::string& imagePath);
+    bool HasImage() const { return !basePath_.empty(); }
+    const std::string& imagePath() const { return imagePath_; }
+    const std::string& basePath() const { return basePath_; }
+
+    // Reads area `area` out of the image and opens it (OpenArea). Refused,
+    // nothing changed, for a faulty room or one too large for the working
+    // file, and when no image is open. Also refused when the working file
+    // could not be written: the area is then open, but "Patch to Game"
+    // refuses until it is loaded again.
+    romimage::Status SelectArea(int area);
+    // Like SelectArea, but keeps the working file as it is and takes the area
+    // as last loaded into it, so that edits made there can be patched.
+    romimage::Status SelectAreaKeepingWorkingFile(int area);
+
+    // Loads the current area into its working file, sets the origin to the
+    // top-left corner and reads the window. Refused when the working file
+    // could not be written.
+    romimage::Status OpenArea();
+    romimage::Status LoadRoom();
+
+    // Writes the area property fields, the tile property block, the working
+    // file's map and the exit records into the image: all of it or, refused
+    // saying why, none of it.
+    romimage::Status PatchToGame();
+
+    // The window: origin from the scroll bars' values (cells).
+    void SetOrigin(int horizontalCells, int verticalCells);
+    void ReadWindow();
+
+    // The menu entries (27-character cell texts, in loading order) that cells
+    // are drawn from; the first entry with a cell's key is its match.
+    void SetMenuEntries(const std::vector<std::string>& entries);
+    std::optional<std::size_t> MatchCell(int cell) const {
+        return menuIndex_.find(view_.cellBytes(cell));
+    }
+
+    // ---- edits ----------------------------------------------------------
+
+    // Every listener hears of every edit, once, after it is made.
+    void onChanged(ChangeListener listener);
+
+    // View cell `cell` takes the tile and the value; the cell and the exit
+    // records go into the working file.
+    romimage::Result<CellChange> paintCell(int cell, const menufile::CellBytes& tile,
+                                           std::uint8_t value);
+    // Only the cell's value: its picture stays.
+    romimage::Result<CellChange> setCellValue(int cell, std::uint8_t value);
+    // The exit that `value` places on view cell `cell`, into its slot and the
+    // working file; nothing when the value places no exit in this area.
+    romimage::Result<std::optional<ExitChange>> placeExit(int cell, std::uint8_t value);
+    // Entry `tile` of the tile property block from four hex texts (empty
+    // reads 0); written into the image by the next patch.
+    romimage::Result<TilePropertiesChange> setTileProperties(
+        int tile, const std::array<std::string, areawindow::kTilePropertyBytes>& texts);
+    // The editable fields (time, scrolls, screens) as typed; the pointers
+    // stay. The patch checks the texts, as it always has.
+    romimage::Result<AreaFieldsChange> setAreaFields(const AreaFields& fields);
+    // The menu set (one of MenuSetPrefixes()) the next area opens with.
+    romimage::Result<MenuSetChange> chooseMenuSet(const std::string& prefix);
+
+    // Palette k of the image, read for editing (not an edit).
+    romimage::Status loadPalette(int k);
+    romimage::Result<PaletteColourChange> setPaletteColour(int cell, romimage::Channels colour);
+    // The edited palette back where it came from.
+    romimage::Result<ImageChange> writePalette();
+    // The edited palette as the image's TPL file; its path.
+    romimage::Result<std::string> writePaletteFile();
+
+    // The starting statistics as the image holds them, kept (not an edit).
+    romimage::Result<areawindow::StartingStatistics> readStartingStatistics();
+    romimage::Result<ImageChange> writeStartingStatistics(
+        const areawindow::StartingStatistics& stats);
+
+    // The password dialog's answer, scrambled into the image. An answer the
+    // game cannot hold stores the empty password after saying why.
+    romimage::Result<ImageChange> storePassword(const std::string& answer);
+
+    // Graphics block `offset` (one of GraphicsList()) into its file: the
+    // message saying where.
+    romimage::Result<std::string> exportGraphics(std::uint32_t offset);
+    // Whether the block's file may be packed as it stands (not an edit).
+    areawindow::ImportPlan planGraphicsImport(std::uint32_t offset) const;
+    romimage::Result<ImageChange> importGraphics(std::uint32_t offset);
+
+    // ---- what the windows show -------------------------------------------
+
+    const std::optional<RoomDescriptor>& descriptor() const { return descriptor_; }
+    const AreaFields& fields() const { return fields_; }
+    const std::vector<std::uint8_t>& propertyBlock() const { return propertyBlock_; }
+    const std::vector<ExitRecord>& exitSlots() const { return exitSlots_; }
+    const ViewBuffers& view() const { return view_; }
+    WindowOrigin origin() const { return origin_; }
+    const std::string& menuSetPrefix() const { return menuSetPrefix_; }
+    // -1 until a palette is loaded.
+    int paletteIndex() const { return paletteIndex_; }
+    const areawindow::PaletteCells& palette() const { return palette_; }
+    // As last read or written; nothing before.
+    const std::optional<areawindow::StartingStatistics>& startingStatistics() const {
+        return statistics_;
+    }
+    std::size_t lastDecompressedSize() const { return lastDecompressedSize_; }
+    std::size_t objectMapLength() const { return objectMapLength_; }
+    std::size_t tileTableLength() const { return tileTableLength_; }
+    std::string workingFilePath() const;
+    int horizontalScrollMaximum() const;
+    int verticalScrollMaximum() const;
+
+  private:
+    struct Candidate;
+    romimage::Result<Candidate> readCandidate(int area);
+    void adopt(Candidate&& candidate);
+    romimage::Status load();
+    romimage::Status patch();
+    romimage::Result<RoomHeader> headerFromFields() const;
+    // Writes cell i of the buffers (value and tile bytes) and the exit
+    // records into the working file.
+    romimage::Status StoreCell(int cell);
+    romimage::Result<CellChange> changeCell(ChangeKind kind, int cell,
+                                            const menufile::CellBytes& tile, std::uint8_t value);
+    romimage::Status checkCell(int cell) const;
+    romimage::Status checkImage() const;
+    template <class Write>
+    romimage::Result<ImageChange> writeImage(ChangeKind kind, Write write);
+    void notify(const SessionChange& change);
+
+    romimage::Messages& messages_;
+    std::vector<ChangeListener> listeners_;
+    std::filesystem::path programFolder_;
+    std::string imagePath_;
+    std::string basePath_;
+
+    std::optional<RoomDescriptor> descriptor_;
+    AreaFields fields_;
+    std::vector<std::uint8_t> propertyBlock_;
+    std::vector<ExitRecord> exitSlots_;
+    std::string menuSetPrefix_ = "Ranch_";
+    std::size_t objectMapLength_ = 0;
+    std::size_t tileTableLength_ = 0;
+    std::size_t lastDecompressedSize_ = 0;
+    bool decompressionFailed_ = false;
+    bool workingFileLoaded_ = false;  // the working file holds the open area
+    bool ranchCountMessageShown_ = false;
+
+    WindowOrigin origin_;
+    ViewBuffers view_;
+    menufile::MenuIndex menuIndex_;
+
+    int paletteIndex_ = -1;
+    areawindow::PaletteCells palette_{};
+    std::optional<areawindow::StartingStatistics> statistics_;
+};
+
+}  // namespace rooms
