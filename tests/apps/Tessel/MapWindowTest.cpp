@@ -18,15 +18,15 @@
 
 #include "apps/Tessel/SampleFixture.h"
 #include "apps/Tessel/areawindow/Form2.h"
-#include "apps/Tessel/mapwindow/CellGrid.h"
 #include "apps/Tessel/mapwindow/MapWindow.h"
 #include "apps/Tessel/mapwindow/MessageWindow.h"
-#include "apps/Tessel/mapwindow/SplashWindow.h"
 #include "apps/Tessel/startup/ScreenshotRun.h"
 #include "apps/Tessel/startup/TesselStartup.h"
 #include "core/menus/MenuFiles.h"
 #include "core/rooms/StreamPresenter.h"
 #include "support/TempDir.h"
+#include "widgets/CellPictureGrid.h"
+#include "widgets/SplashWindow.h"
 
 using namespace mapwindow;
 using testsupport::ReadBytes;
