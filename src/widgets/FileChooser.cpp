@@ -3,8 +3,6 @@
 #include <QDir>
 #include <QEvent>
 #include <QFileDialog>
-#include <QFileIconProvider>
-#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -185,7 +183,9 @@ void FileChooser::showFolderInTree() {
     for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent()) {
         tree_->expand(parent);
     }
-    tree_->expand(index);
+    if (setup_.openStartFolder) {
+        tree_->expand(index);
+    }
     tree_->setCurrentIndex(index);
     tree_->scrollTo(index, QAbstractItemView::PositionAtCenter);
 }
@@ -214,13 +214,7 @@ void FileChooser::setFolder(const QString& folder) {
     dir.setNameFilters(setup_.patterns);
     dir.setFilter(QDir::Files | QDir::Readable);
     dir.setSorting(QDir::Name | QDir::IgnoreCase);
-    const QFileIconProvider icons;
-    for (const QFileInfo& file : dir.entryInfoList()) {
-        auto* item = new QListWidgetItem(file.fileName(), list_);
-        if (setup_.fileIcons) {
-            item->setIcon(icons.icon(file));
-        }
-    }
+    list_->addItems(dir.entryList());
 }
 
 QStringList FileChooser::files() const {

@@ -26,8 +26,8 @@ struct FileChooserSetup {
     bool titled = false;
     // The tree shows the file system's root as its one top item.
     bool showRootItem = false;
-    // Each file with the desktop's icon for it.
-    bool fileIcons = false;
+    // The tree also opens the start folder itself, not only those above it.
+    bool openStartFolder = false;
     // "OPEN" (the default button) beside "CANCEL"; without it "CANCEL"
     // stands alone on the right and a file is chosen by double-clicking it.
     bool openButton = false;

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTreeView>
 
 #include <string>
 #include <vector>
@@ -198,6 +199,25 @@ class WidgetKitTest : public QObject {
         QCOMPARE(widgets::FileChooser(setup).folder(), QDir::currentPath());
         setup.folder.clear();
         QCOMPARE(widgets::FileChooser(setup).folder(), QDir::currentPath());
+    }
+
+    void theTreeOpensDownToTheStartFolderAndOpensItOnlyWhenAsked() {
+        TempDir root;
+        const std::filesystem::path start = root / "a" / "b" / "start";
+        std::filesystem::create_directories(start / "inner");
+        for (const bool open : {false, true}) {
+            widgets::FileChooserSetup setup;
+            setup.folder = qpath(start);
+            setup.patterns = {QStringLiteral("*.smc")};
+            setup.openStartFolder = open;
+            widgets::FileChooser chooser(setup);
+            chooser.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&chooser));
+            QTRY_VERIFY_WITH_TIMEOUT(chooser.startFolderShown(), 10000);
+            const QModelIndex current = chooser.folderTree()->currentIndex();
+            QVERIFY(chooser.folderTree()->isExpanded(current.parent()));
+            QCOMPARE(chooser.folderTree()->isExpanded(current), open);
+        }
     }
 
     void caseBlindPatternsSpellOutEachLetter() {

@@ -15,7 +15,6 @@ widgets::FileChooserSetup setupFor(const QString& caption, const QString& patter
     setup.patterns = pattern.split(QLatin1Char(';'), Qt::SkipEmptyParts);
     setup.currentFolderWhenMissing = true;
     setup.showRootItem = true;
-    setup.fileIcons = true;
     setup.size = QSize(520, 340);
     return setup;
 }

@@ -12,6 +12,7 @@ widgets::FileChooserSetup setupFor(const ChooserSetup& setup, DesignerDialogs& d
     shared.folder = setup.folder;
     shared.patterns = setup.patterns;
     shared.titled = true;
+    shared.openStartFolder = true;
     shared.openButton = true;
     shared.makeNewButton = true;
     shared.makeNewAllowed = setup.makeNewAllowed;

@@ -117,7 +117,6 @@ class DorvaneDialogsTest : public QObject {
         const QList<QListWidgetItem*> farm =
             list->findItems(QStringLiteral("farm.smc"), Qt::MatchExactly);
         QCOMPARE(farm.size(), 1);
-        QVERIFY(!farm.constFirst()->icon().isNull());
         QSignalSpy accepted(&chooser, &QDialog::accepted);
         const QPoint at = list->visualItemRect(farm.constFirst()).center();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
