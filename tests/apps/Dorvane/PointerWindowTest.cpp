@@ -30,6 +30,7 @@
 #include "core/rooms/RoomSession.h"
 #include "core/sample/SampleImage.h"
 #include "support/TempDir.h"
+#include "widgets/Icons.h"
 
 using namespace dorvane;
 using dorvanetest::RecordingPrompts;
@@ -138,6 +139,11 @@ class PointerWindowTest : public QObject {
         QCOMPARE(w->windowTitle(), QStringLiteral("Dorvane - Door Pointer Editor"));
         QVERIFY(!w->map()->target()->isVisible());
         QCOMPARE(w->pointerPatchButton()->toolTip(), QStringLiteral("Pointer Patch"));
+        QVERIFY(!w->pointerPatchButton()->icon().isNull());
+        QCOMPARE(w->pointerPatchButton()->icon().pixmap(32, 32).toImage(),
+                 widgets::KitPixmap(QStringLiteral("key")).toImage());
+        QCOMPARE(w->patchToGameButton()->icon().pixmap(32, 32).toImage(),
+                 widgets::KitPixmap(QStringLiteral("cartridge")).toImage());
         QCOMPARE(w->openAreaButton()->toolTip(), QStringLiteral("Open Area"));
         QCOMPARE(w->patchToGameButton()->toolTip(), QStringLiteral("Patch to Game"));
         QCOMPARE(w->pointerPatchMenu()->title(), QStringLiteral("&Pointer Patch"));

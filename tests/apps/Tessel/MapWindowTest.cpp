@@ -26,6 +26,7 @@
 #include "core/rooms/StreamPresenter.h"
 #include "support/TempDir.h"
 #include "widgets/CellPictureGrid.h"
+#include "widgets/Icons.h"
 #include "widgets/SplashWindow.h"
 
 using namespace mapwindow;
@@ -126,6 +127,10 @@ class MapWindowTest : public QObject {
         QVERIFY(!startup.splash()->isVisible());
         QCOMPARE(window->session().descriptor()->area, 0);
         QVERIFY(window->patchButton()->isEnabled());
+        // The buttons' pictures come from the shared icons.
+        QVERIFY(!window->patchButton()->icon().isNull());
+        QCOMPARE(window->patchButton()->icon().pixmap(32, 32).toImage(),
+                 widgets::KitPixmap(QStringLiteral("patch")).toImage());
         QVERIFY(presenter.messages.empty());
         // The settings file was made with the defaults when the window was.
         QCOMPARE(ReadBytes(programDir / "Tessel.ini").size(), std::size_t{42});

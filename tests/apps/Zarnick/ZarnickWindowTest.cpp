@@ -27,6 +27,7 @@
 #include "core/sample/SampleImage.h"
 #include "support/TempDir.h"
 #include "widgets/CellPictureGrid.h"
+#include "widgets/Icons.h"
 
 using namespace zarnick;
 using testsupport::ReadBytes;
@@ -536,6 +537,11 @@ class ZarnickWindowTest : public QObject {
         InputForm form(gradient(16, 16), "Barn", "001044002044017044018250007", dialogs);
         QVERIFY(!form.hasPalettePicture());
         QVERIFY(form.priorityShowsOn());
+        QVERIFY(!form.priorityButton()->icon().isNull());
+        QCOMPARE(form.priorityButton()->icon().pixmap(32, 32).toImage(),
+                 widgets::KitPixmap(QStringLiteral("priority-on")).toImage());
+        QCOMPARE(form.flipButton(0)->icon().pixmap(32, 32).toImage(),
+                 widgets::KitPixmap(QStringLiteral("flip-horizontal")).toImage());
         QVERIFY(form.paletteOption(3)->isChecked());
         QCOMPARE(form.field(1)->text(), QStringLiteral("44"));
         QCOMPARE(form.field(0)->text(), QStringLiteral("1"));
