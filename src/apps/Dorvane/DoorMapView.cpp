@@ -1,8 +1,5 @@
 #include "apps/Dorvane/DoorMapView.h"
 
-#include <algorithm>
-
-#include <QMouseEvent>
 #include <QPainter>
 
 #include "core/rooms/ViewWindow.h"
@@ -40,65 +37,11 @@ void TargetSquare::paintEvent(QPaintEvent*) {
 }
 
 DoorMapView::DoorMapView(QWidget* parent)
-    : QWidget(parent),
-      picture_(rooms::kViewColumns * kCellPixels, rooms::kViewRows * kCellPixels,
-               QImage::Format_RGB32) {
-    picture_.fill(Qt::black);
-    setFixedSize(picture_.size());
-    setMouseTracking(true);
-    setAttribute(Qt::WA_OpaquePaintEvent);
+    : widgets::CellPictureGrid(rooms::kViewColumns, rooms::kViewRows, kCellPixels, Qt::black,
+                               parent) {
+    setBorderColour(kBorder);
     target_ = new TargetSquare(this);
     target_->hide();
-}
-
-int DoorMapView::cellAt(QPoint pixel) const {
-    const int column = std::clamp(pixel.x() / kCellPixels, 0, rooms::kViewColumns - 1);
-    const int row = std::clamp(pixel.y() / kCellPixels, 0, rooms::kViewRows - 1);
-    return row * rooms::kViewColumns + column;
-}
-
-QRect DoorMapView::cellRect(int cell) const {
-    return {cell % rooms::kViewColumns * kCellPixels, cell / rooms::kViewColumns * kCellPixels,
-            kCellPixels, kCellPixels};
-}
-
-void DoorMapView::setCellPicture(int cell, const QImage& square) {
-    QPainter painter(&picture_);
-    painter.drawImage(cellRect(cell), square);
-    painter.end();
-    update(cellRect(cell));
-}
-
-void DoorMapView::setCellBorders(bool on) {
-    if (on != borders_) {
-        borders_ = on;
-        update();
-    }
-}
-
-void DoorMapView::paintEvent(QPaintEvent* event) {
-    QPainter p(this);
-    p.drawImage(event->rect(), picture_, event->rect());
-    if (borders_) {
-        p.setPen(kBorder);
-        for (int cell = 0; cell < rooms::kViewCells; ++cell) {
-            p.drawRect(cellRect(cell).adjusted(0, 0, -1, -1));
-        }
-    }
-}
-
-void DoorMapView::mouseMoveEvent(QMouseEvent* event) {
-    const QPoint pixel = event->position().toPoint();
-    if (rect().contains(pixel)) {
-        emit hovered(cellAt(pixel));
-    }
-}
-
-void DoorMapView::mousePressEvent(QMouseEvent* event) {
-    const QPoint pixel = event->position().toPoint();
-    if (rect().contains(pixel)) {
-        emit pressed(cellAt(pixel), event->button());
-    }
 }
 
 }  // namespace dorvane

@@ -1,30 +1,12 @@
 #include "apps/Dorvane/DorvaneStartup.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
-#include <QPainter>
-#include <QScreen>
 #include <QTimer>
 
 #include "apps/Dorvane/DoorPictures.h"
 #include "apps/Dorvane/PointerWindow.h"
 
 namespace dorvane {
-
-DorvaneSplash::DorvaneSplash(QWidget* parent)
-    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint),
-      picture_(DorvaneSplashPicture()) {
-    setFixedSize(picture_.size());
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        move(screen->geometry().center() - rect().center());
-    }
-}
-
-void DorvaneSplash::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.drawImage(0, 0, picture_);
-}
 
 DorvaneStartup::DorvaneStartup(std::filesystem::path menusFolder, Prompts& prompts,
                                romimage::Messages& messages, int splashMs)
@@ -37,7 +19,7 @@ DorvaneStartup::~DorvaneStartup() = default;
 
 void DorvaneStartup::start(const QString& openAtStart) {
     openAtStart_ = openAtStart;
-    splash_ = std::make_unique<DorvaneSplash>();
+    splash_ = std::make_unique<widgets::SplashWindow>(DorvaneSplashPicture());
     splash_->show();
     QTimer::singleShot(splashMs_, this, [this] { showWindow(); });
 }

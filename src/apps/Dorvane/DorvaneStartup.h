@@ -5,7 +5,8 @@
 
 #include <QObject>
 #include <QString>
-#include <QWidget>
+
+#include "widgets/SplashWindow.h"
 
 #include "core/image/Messages.h"
 
@@ -13,19 +14,6 @@ namespace dorvane {
 
 class PointerWindow;
 class Prompts;
-
-// The borderless start-up picture, centred on the screen.
-class DorvaneSplash : public QWidget {
-    Q_OBJECT
-  public:
-    explicit DorvaneSplash(QWidget* parent = nullptr);
-
-  protected:
-    void paintEvent(QPaintEvent* event) override;
-
-  private:
-    QImage picture_;
-};
 
 // The door editor's start: the splash shows while the main window loads
 // (its menus), and closes as soon as the main window appears.
@@ -40,7 +28,7 @@ class DorvaneStartup : public QObject {
     // line (an image or a pointer patch) is opened once the window shows.
     void start(const QString& openAtStart = QString());
     PointerWindow* window() const { return window_.get(); }
-    DorvaneSplash* splash() const { return splash_.get(); }
+    widgets::SplashWindow* splash() const { return splash_.get(); }
 
   signals:
     void shown();
@@ -53,7 +41,7 @@ class DorvaneStartup : public QObject {
     romimage::Messages& messages_;
     int splashMs_;
     QString openAtStart_;
-    std::unique_ptr<DorvaneSplash> splash_;
+    std::unique_ptr<widgets::SplashWindow> splash_;
     std::unique_ptr<PointerWindow> window_;
 };
 

@@ -18,6 +18,7 @@
 #include "core/doors/HelpTexts.h"
 #include "core/image/ImagePaths.h"
 #include "core/menus/MenuFiles.h"
+#include "widgets/MenuPictures.h"
 
 namespace dorvane {
 
@@ -108,8 +109,8 @@ void PointerWindow::buildWidgets() {
     map_->target()->setObjectName(QStringLiteral("Target"));
     map_->setGeometry(kMargin, kMargin, kMapWidth, kMapHeight);
     map_->setEnabled(false);
-    connect(map_, &DoorMapView::hovered, this, &PointerWindow::mapHovered);
-    connect(map_, &DoorMapView::pressed, this, &PointerWindow::mapPressed);
+    connect(map_, &DoorMapView::cellHovered, this, &PointerWindow::mapHovered);
+    connect(map_, &DoorMapView::cellPressed, this, &PointerWindow::mapPressed);
 
     vScroll_ = new QScrollBar(Qt::Vertical, this);
     vScroll_->setGeometry(kMargin + kMapWidth, kMargin, kBar, kMapHeight);
@@ -300,14 +301,11 @@ void PointerWindow::changed(const Change& change) {
 void PointerWindow::loadMenus(const MenusLoaded& loaded) {
     menuPictures_.clear();
     std::string problems = loaded.problems;
-    for (const menufile::LoadedMenu& menu : session_.menus().menus) {
-        QImage picture =
-            QImage::fromData(menu.picture.data(), static_cast<int>(menu.picture.size()));
-        if (picture.isNull() && menu.problem.empty()) {
-            problems += (problems.empty() ? "" : " ") + std::string("The picture of the menu ") +
-                        menu.name + " cannot be read.";
+    for (widgets::MenuPicture& menu : widgets::LoadMenuPictures(session_.menus())) {
+        if (!menu.unreadable.empty()) {
+            problems += (problems.empty() ? "" : " ") + menu.unreadable;
         }
-        menuPictures_.push_back(std::move(picture));
+        menuPictures_.push_back(std::move(menu.picture));
     }
     if (!session_.HasMenus()) {
         setWindowTitle(qtext(kNoMenusCaption));
@@ -324,9 +322,7 @@ QImage PointerWindow::menuCell(std::size_t entry) const {
     if (menu >= menuPictures_.size() || menuPictures_[menu].isNull()) {
         return unknownTile_;
     }
-    return menuPictures_[menu].copy(cell % menufile::kMenuColumns * menufile::kCellPixels,
-                                    cell / menufile::kMenuColumns * menufile::kCellPixels,
-                                    menufile::kCellPixels, menufile::kCellPixels);
+    return widgets::MenuCellPicture(menuPictures_[menu], cell);
 }
 
 void PointerWindow::DrawView() {

@@ -5,11 +5,11 @@
 #include <string>
 
 #include <QPainter>
-#include <QPixmap>
 
 #include "apps/Zarnick/DesignerColours.h"
 #include "core/menudesign/TileValues.h"
 #include "core/menus/MenuFiles.h"
+#include "widgets/Icons.h"
 
 namespace zarnick {
 
@@ -52,12 +52,6 @@ const AreaTones* tonesFor(std::string_view menuName) {
     return nullptr;
 }
 
-QPixmap canvas() {
-    QPixmap pixmap(32, 32);
-    pixmap.fill(Qt::transparent);
-    return pixmap;
-}
-
 }  // namespace
 
 QImage PalettePicture(std::string_view menuName) {
@@ -83,47 +77,12 @@ QImage PalettePicture(std::string_view menuName) {
 }
 
 QIcon PriorityPicture(bool on) {
-    QPixmap pixmap = canvas();
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    // A tile and a sprite: with priority the tile is drawn over the sprite.
-    const QRect tile(3, 9, 18, 18);
-    const QRect sprite(12, 4, 16, 16);
-    const QColor tileColour = on ? QColor(60, 140, 60) : QColor(150, 150, 150);
-    const QColor spriteColour(200, 60, 60);
-    if (on) {
-        painter.setBrush(spriteColour);
-        painter.drawEllipse(sprite);
-        painter.setBrush(tileColour);
-        painter.drawRect(tile);
-    } else {
-        painter.setBrush(tileColour);
-        painter.drawRect(tile);
-        painter.setBrush(spriteColour);
-        painter.drawEllipse(sprite);
-    }
-    painter.setPen(QPen(on ? QColor(230, 180, 0) : QColor(110, 110, 110), 2));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(1, 1, 30, 30);
-    return QIcon(pixmap);
+    return widgets::KitIcon(on ? QStringLiteral("priority-on") : QStringLiteral("priority-off"));
 }
 
 QIcon FlipPicture(bool horizontal) {
-    QPixmap pixmap = canvas();
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    if (!horizontal) {
-        // The same drawing turned a quarter: arrows up and down.
-        painter.translate(32, 0);
-        painter.rotate(90);
-    }
-    painter.setPen(QPen(Qt::black, 2));
-    painter.drawLine(16, 3, 16, 29);
-    painter.setBrush(QColor(40, 90, 200));
-    painter.drawPolygon(QPolygon({QPoint(13, 8), QPoint(3, 16), QPoint(13, 24)}));
-    painter.setBrush(QColor(200, 200, 220));
-    painter.drawPolygon(QPolygon({QPoint(19, 8), QPoint(29, 16), QPoint(19, 24)}));
-    return QIcon(pixmap);
+    return widgets::KitIcon(horizontal ? QStringLiteral("flip-horizontal")
+                                       : QStringLiteral("flip-vertical"));
 }
 
 QImage BlankTile() {

@@ -1,8 +1,8 @@
 #pragma once
 
-// The pictures stored with the value dialog and the main window, drawn by
-// code: the three areas' palette pictures, the priority button's two
-// pictures, the flip buttons' pictures and the blank tile.
+// The pictures stored with the value dialog and the main window: the three
+// areas' palette pictures and the blank tile, drawn by code; the priority
+// button's two pictures and the flip buttons' pictures, from the shared kit.
 
 #include <string_view>
 

@@ -16,8 +16,8 @@
 #include "apps/Zarnick/DesignerColours.h"
 #include "apps/Zarnick/DialogPictures.h"
 #include "apps/Zarnick/InputForm.h"
-#include "apps/Zarnick/PictureArea.h"
 #include "core/menudesign/TileValues.h"
+#include "widgets/CellPictureGrid.h"
 
 #ifndef ZARNICK_VERSION_MAJOR
 #define ZARNICK_VERSION_MAJOR 0
@@ -122,15 +122,22 @@ void Form1::buildAreas() {
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(32);
     for (Area which : {Source, Menu}) {
-        auto* area = new PictureArea(kAreaBackground, central);
+        auto* area = new widgets::CellPictureGrid(menufile::kMenuColumns, menufile::kMenuRows,
+                                                  menufile::kCellPixels, kAreaBackground, central);
+        area->setPictureFit(widgets::CellPictureGrid::Fit::TopLeft);
+        area->setReportsKeys(true);
+        // A press that moves out of the picture still reports; the window
+        // ignores it.
+        area->setReportsOutside(true);
+        area->showCursor(true);
         area->setObjectName(QStringLiteral("Group1_%1").arg(which));
         areas_[which] = area;
-        connect(area, &PictureArea::hovered, this,
+        connect(area, &widgets::CellPictureGrid::hovered, this,
                 [this, which](QPoint pixel, Qt::KeyboardModifiers modifiers) {
                     areaHovered(which, pixel, modifiers);
                 });
         connect(
-            area, &PictureArea::pressed, this,
+            area, &widgets::CellPictureGrid::pressed, this,
             [this, which](QPoint pixel, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
                 areaPressed(which, pixel, button, modifiers);
             });
@@ -140,7 +147,7 @@ void Form1::buildAreas() {
         grid->addWidget(area, 1, which, Qt::AlignLeft | Qt::AlignTop);
         (which == Source ? sourceTitle_ : menuTitle_) = title;
     }
-    connect(areas_[Menu], &PictureArea::keyPressed, this,
+    connect(areas_[Menu], &widgets::CellPictureGrid::keyPressed, this,
             [this](int key, Qt::KeyboardModifiers modifiers) { menuKey(key, modifiers); });
     sourceTitle_->setText(QStringLiteral("Source image"));
     // Two fixed lines, so that the window keeps its size whatever they say.
@@ -169,7 +176,7 @@ bool Form1::start(const QString& chosen) {
     if (auto made = design_.MakeFolder(); !made) {
         showError(made.failure());
     }
-    for (PictureArea* area : areas_) {
+    for (widgets::CellPictureGrid* area : areas_) {
         area->setPicture(QImage());
     }
     if (!chosen.isEmpty()) {
@@ -361,14 +368,14 @@ void Form1::areaPressed(Area area, QPoint pixel, Qt::MouseButton button,
 
 void Form1::copySquareFromSource() {
     areas_[Menu]->setSquare(squareOf(design_.selectedCell()),
-                            areas_[Source]->square(areas_[Source]->cursorPosition()));
+                            areas_[Source]->cellPicture(areas_[Source]->cursorPosition()));
     save();
 }
 
 void Form1::editCell(QPoint pixel) {
     const int cell = menufile::CellAtPixel(pixel.x(), pixel.y());
     const QPoint square = squareOf(design_.selectedCell());
-    InputForm form(areas_[Menu]->square(square), design_.name(), design_.cell(cell), messages_,
+    InputForm form(areas_[Menu]->cellPicture(square), design_.name(), design_.cell(cell), messages_,
                    this);
     dialogs_.runValueDialog(form);
     if (!form.result()) {
@@ -379,8 +386,8 @@ void Form1::editCell(QPoint pixel) {
         return;
     }
     if (form.horizontalFlip() || form.verticalFlip()) {
-        areas_[Menu]->setSquare(square, areas_[Menu]->square(square).mirrored(form.horizontalFlip(),
-                                                                              form.verticalFlip()));
+        areas_[Menu]->setSquare(square, areas_[Menu]->cellPicture(square).mirrored(
+                                            form.horizontalFlip(), form.verticalFlip()));
     }
     save();
 }

@@ -15,9 +15,11 @@ class QAction;
 class QLabel;
 class QMenu;
 
-namespace zarnick {
+namespace widgets {
+class CellPictureGrid;
+}  // namespace widgets
 
-class PictureArea;
+namespace zarnick {
 
 // The menu designer's main window: the source image left, the menu being
 // built right. Squares are copied from the source into the menu, each menu
@@ -56,7 +58,7 @@ class Form1 : public QMainWindow {
     void menuKey(int key, Qt::KeyboardModifiers modifiers);
 
     const MenuDesign& design() const { return design_; }
-    PictureArea* area(Area which) const { return areas_.at(which); }
+    widgets::CellPictureGrid* area(Area which) const { return areas_.at(which); }
     QAction* action(const QString& caption) const;
     QMenu* popUpMenu() const { return popUp_; }
     QPoint lastMousePosition() const { return lastMouse_; }
@@ -82,7 +84,7 @@ class Form1 : public QMainWindow {
     MenuDesign design_;
     DesignerDialogs& dialogs_;
     romimage::Messages& messages_;
-    std::array<PictureArea*, 2> areas_{};
+    std::array<widgets::CellPictureGrid*, 2> areas_{};
     QLabel* menuTitle_ = nullptr;
     QLabel* sourceTitle_ = nullptr;
     QLabel* status_ = nullptr;

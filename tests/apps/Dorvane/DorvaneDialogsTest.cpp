@@ -4,7 +4,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFileSystemModel>
-#include <QListView>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -116,23 +116,14 @@ class DorvaneDialogsTest : public QObject {
         QCOMPARE(chooser.windowTitle(), QStringLiteral("Open what SMC file?"));
         QCOMPARE(chooser.cancelButton()->text(), QStringLiteral("CANCEL"));
         chooser.show();
-        QListView* list = chooser.fileList();
-        QTRY_COMPARE(chooser.fileModel()->rowCount(list->rootIndex()), 2);
-        QStringList shown;
-        for (int row = 0; row < 2; ++row) {
-            shown << chooser.fileModel()->index(row, 0, list->rootIndex()).data().toString();
-        }
-        shown.sort();
-        QCOMPARE(shown, (QStringList{QStringLiteral("farm.smc"), QStringLiteral("other.SFC")}));
-        QModelIndex farm;
-        for (int row = 0; row < 2; ++row) {
-            const QModelIndex index = chooser.fileModel()->index(row, 0, list->rootIndex());
-            if (index.data().toString() == QStringLiteral("farm.smc")) {
-                farm = index;
-            }
-        }
+        QListWidget* list = chooser.fileList();
+        QCOMPARE(chooser.files(),
+                 (QStringList{QStringLiteral("farm.smc"), QStringLiteral("other.SFC")}));
+        const QList<QListWidgetItem*> farm =
+            list->findItems(QStringLiteral("farm.smc"), Qt::MatchExactly);
+        QCOMPARE(farm.size(), 1);
         QSignalSpy accepted(&chooser, &QDialog::accepted);
-        const QPoint at = list->visualRect(farm).center();
+        const QPoint at = list->visualItemRect(farm.constFirst()).center();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
         QCOMPARE(accepted.count(), 1);

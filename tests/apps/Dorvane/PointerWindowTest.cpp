@@ -32,6 +32,7 @@
 #include "core/sample/SampleImage.h"
 #include "support/RecordingMessages.h"
 #include "support/TempDir.h"
+#include "widgets/Icons.h"
 
 using namespace dorvane;
 using dorvanetest::ErrorsOf;
@@ -141,6 +142,11 @@ class PointerWindowTest : public QObject {
         QCOMPARE(w->windowTitle(), QStringLiteral("Dorvane - Door Pointer Editor"));
         QVERIFY(!w->map()->target()->isVisible());
         QCOMPARE(w->pointerPatchButton()->toolTip(), QStringLiteral("Pointer Patch"));
+        QVERIFY(!w->pointerPatchButton()->icon().isNull());
+        QCOMPARE(w->pointerPatchButton()->icon().pixmap(32, 32).toImage(),
+                 widgets::KitPixmap(QStringLiteral("key")).toImage());
+        QCOMPARE(w->patchToGameButton()->icon().pixmap(32, 32).toImage(),
+                 widgets::KitPixmap(QStringLiteral("cartridge")).toImage());
         QCOMPARE(w->openAreaButton()->toolTip(), QStringLiteral("Open Area"));
         QCOMPARE(w->patchToGameButton()->toolTip(), QStringLiteral("Patch to Game"));
         QCOMPARE(w->pointerPatchMenu()->title(), QStringLiteral("&Pointer Patch"));

@@ -15,7 +15,6 @@
 #include "apps/Tessel/areawindow/Form2.h"
 #include "apps/Tessel/areawindow/HexField.h"
 #include "apps/Tessel/areawindow/PalettePage.h"
-#include "apps/Tessel/mapwindow/CellGrid.h"
 #include "apps/Tessel/mapwindow/MapWindow.h"
 #include "core/areaprops/AreaPanelTexts.h"
 #include "core/image/Addressing.h"
@@ -25,6 +24,7 @@
 #include "core/rooms/CompressionBinding.h"
 #include "support/SampleData.h"
 #include "support/TestRom.h"
+#include "widgets/CellPictureGrid.h"
 
 using namespace areawindow;
 using mapwindow::MapWindow;

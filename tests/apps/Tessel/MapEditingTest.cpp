@@ -9,13 +9,13 @@
 #include <QToolButton>
 
 #include "apps/Tessel/SampleFixture.h"
-#include "apps/Tessel/mapwindow/CellGrid.h"
 #include "apps/Tessel/mapwindow/MapWindow.h"
 #include "core/image/Addressing.h"
 #include "core/image/ImagePaths.h"
 #include "core/rooms/AreaCatalogue.h"
 #include "core/rooms/CellCaption.h"
 #include "core/rooms/WorkingFile.h"
+#include "widgets/CellPictureGrid.h"
 
 using namespace mapwindow;
 using testsupport::ReadBytes;

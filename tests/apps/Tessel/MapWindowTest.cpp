@@ -18,15 +18,16 @@
 
 #include "apps/Tessel/SampleFixture.h"
 #include "apps/Tessel/areawindow/Form2.h"
-#include "apps/Tessel/mapwindow/CellGrid.h"
 #include "apps/Tessel/mapwindow/MapWindow.h"
 #include "apps/Tessel/mapwindow/MessageWindow.h"
-#include "apps/Tessel/mapwindow/SplashWindow.h"
 #include "apps/Tessel/startup/ScreenshotRun.h"
 #include "apps/Tessel/startup/TesselStartup.h"
 #include "core/image/Messages.h"
 #include "core/menus/MenuFiles.h"
 #include "support/TempDir.h"
+#include "widgets/CellPictureGrid.h"
+#include "widgets/Icons.h"
+#include "widgets/SplashWindow.h"
 
 using namespace mapwindow;
 using testsupport::ReadBytes;
@@ -126,6 +127,10 @@ class MapWindowTest : public QObject {
         QVERIFY(!startup.splash()->isVisible());
         QCOMPARE(window->session().descriptor()->area, 0);
         QVERIFY(window->patchButton()->isEnabled());
+        // The buttons' pictures come from the shared icons.
+        QVERIFY(!window->patchButton()->icon().isNull());
+        QCOMPARE(window->patchButton()->icon().pixmap(32, 32).toImage(),
+                 widgets::KitPixmap(QStringLiteral("patch")).toImage());
         QVERIFY(messages.shown.empty());
         // The settings file was made with the defaults when the window was.
         QCOMPARE(ReadBytes(programDir / "Tessel.ini").size(), std::size_t{42});

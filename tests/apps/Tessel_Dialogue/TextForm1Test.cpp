@@ -26,6 +26,7 @@
 #include "core/sample/SampleImage.h"
 #include "support/RecordingMessages.h"
 #include "support/TempDir.h"
+#include "widgets/Icons.h"
 
 using namespace dialoguewindow;
 using testsupport::ReadBytes;
@@ -347,6 +348,11 @@ class TextForm1Test : public QObject {
         QCOMPARE(window->saveCommand()->toolTip(), QStringLiteral("SAVE"));
         QCOMPARE(window->findCommand()->toolTip(), QStringLiteral("Find (F3)"));
         QCOMPARE(window->helpCommand()->toolTip(), QStringLiteral("HELP"));
+        QVERIFY(!window->saveCommand()->icon().isNull());
+        QCOMPARE(window->saveCommand()->icon().pixmap(32, 32).toImage(),
+                 widgets::KitPixmap(QStringLiteral("save")).toImage());
+        QCOMPARE(window->helpCommand()->icon().pixmap(32, 32).toImage(),
+                 widgets::KitPixmap(QStringLiteral("help")).toImage());
         QCOMPARE(window->palette().color(QPalette::Window), QColor(Qt::black));
         QCOMPARE(window->textBox()->font().pointSizeF(), 15.75);
         QCOMPARE(window->pointerList()->font().pointSizeF(), 9.75);

@@ -9,6 +9,7 @@
 #include "apps/Zarnick/ZarnickFakes.h"
 #include "core/image/Messages.h"
 #include "support/RecordingMessages.h"
+#include "widgets/Icons.h"
 
 using namespace zarnick;
 using namespace zarnicktest;
@@ -23,6 +24,11 @@ class InputFormTest : public QObject {
         InputForm form(gradient(16, 16), "Barn", "001044002044017044018250007", messages);
         QVERIFY(!form.hasPalettePicture());
         QVERIFY(form.priorityShowsOn());
+        QVERIFY(!form.priorityButton()->icon().isNull());
+        QCOMPARE(form.priorityButton()->icon().pixmap(32, 32).toImage(),
+                 widgets::KitPixmap(QStringLiteral("priority-on")).toImage());
+        QCOMPARE(form.flipButton(0)->icon().pixmap(32, 32).toImage(),
+                 widgets::KitPixmap(QStringLiteral("flip-horizontal")).toImage());
         QVERIFY(form.paletteOption(3)->isChecked());
         QCOMPARE(form.field(1)->text(), QStringLiteral("44"));
         QCOMPARE(form.field(0)->text(), QStringLiteral("1"));

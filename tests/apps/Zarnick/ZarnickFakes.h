@@ -16,14 +16,13 @@
 
 #include "apps/Zarnick/DesignerDialogs.h"
 #include "apps/Zarnick/InputForm.h"
-#include "apps/Zarnick/PictureArea.h"
+#include "widgets/CellPictureGrid.h"
 
 namespace zarnicktest {
 
 using zarnick::ChooserResult;
 using zarnick::ChooserSetup;
 using zarnick::InputForm;
-using zarnick::PictureArea;
 using Bytes = std::vector<std::uint8_t>;
 
 inline const QColor kBackground(190, 175, 110);
@@ -112,7 +111,7 @@ inline QImage gradient(int width, int height) {
 
 // A pointer move; with modifiers as the area reports it (QTest moves the
 // pointer without keys held).
-inline void hover(PictureArea* area, QPoint pixel,
+inline void hover(widgets::CellPictureGrid* area, QPoint pixel,
                   Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     if (modifiers == Qt::NoModifier) {
         QTest::mouseMove(area, pixel);

@@ -22,7 +22,6 @@
 #include "apps/Zarnick/DesignerDialogs.h"
 #include "apps/Zarnick/Form1.h"
 #include "apps/Zarnick/InputForm.h"
-#include "apps/Zarnick/PictureArea.h"
 #include "apps/Zarnick/ZarnickFakes.h"
 #include "apps/tessel-cli/MenusCommand.h"
 #include "core/image/Messages.h"
@@ -30,6 +29,8 @@
 #include "core/sample/SampleImage.h"
 #include "support/RecordingMessages.h"
 #include "support/TempDir.h"
+#include "widgets/CellPictureGrid.h"
+#include "widgets/Icons.h"
 
 using namespace zarnick;
 using testsupport::ReadBytes;
@@ -231,7 +232,7 @@ class ZarnickWindowTest : public QObject {
     void aPressThatLeftThePictureEditsNothing() {
         auto window = started(QStringLiteral("Barn"));
         QVERIFY(window);
-        PictureArea* menuArea = window->area(Form1::Menu);
+        widgets::CellPictureGrid* menuArea = window->area(Form1::Menu);
         // A press the area reports from beyond its picture, as a held
         // button dragged outside does.
         for (const QPoint outside : {QPoint(20, 300), QPoint(20, -5), QPoint(200, 20)}) {
@@ -313,8 +314,8 @@ class ZarnickWindowTest : public QObject {
         QCOMPARE(setup.caption, QStringLiteral("Select Image"));
         QCOMPARE(setup.patterns.join(QLatin1Char(';')), QStringLiteral("*.bmp;*.jpg;*.jpeg;*.gif"));
         QVERIFY(!setup.makeNewAllowed);
-        PictureArea* sourceArea = window->area(Form1::Source);
-        PictureArea* menuArea = window->area(Form1::Menu);
+        widgets::CellPictureGrid* sourceArea = window->area(Form1::Source);
+        widgets::CellPictureGrid* menuArea = window->area(Form1::Menu);
         // Drawn from the top-left corner; below the picture the background.
         QCOMPARE(sourceArea->picture().pixelColor(10, 20), source.pixelColor(10, 20));
         QCOMPARE(sourceArea->picture().pixelColor(10, 150), kBackground);
@@ -329,7 +330,7 @@ class ZarnickWindowTest : public QObject {
         QCOMPARE(menuArea->cursorPosition(), QPoint(64, 96));
         QCOMPARE(window->design().selectedCell(), 6 * 8 + 4);
         QTest::mouseClick(sourceArea, Qt::LeftButton, Qt::NoModifier, QPoint(40, 20));
-        QCOMPARE(menuArea->square(QPoint(64, 96)), source.copy(32, 16, 16, 16));
+        QCOMPARE(menuArea->cellPicture(QPoint(64, 96)), source.copy(32, 16, 16, 16));
         const QImage saved(qpath(menus_ / "Barn.bmp"));
         QCOMPARE(saved.copy(64, 96, 16, 16).convertToFormat(QImage::Format_RGB32),
                  source.copy(32, 16, 16, 16));
@@ -342,7 +343,7 @@ class ZarnickWindowTest : public QObject {
         QCOMPARE(menuArea->cursorPosition(), QPoint(96, 48));
         QCOMPARE(window->design().selectedCell(), 3 * 8 + 6);
         QTest::mouseClick(sourceArea, Qt::LeftButton, Qt::ControlModifier, QPoint(101, 51));
-        QCOMPARE(menuArea->square(QPoint(96, 48)), source.copy(32, 16, 16, 16));
+        QCOMPARE(menuArea->cellPicture(QPoint(96, 48)), source.copy(32, 16, 16, 16));
         // A right press on the source does nothing.
         const Bytes before = ReadBytes(menus_ / "Barn.bmp");
         QTest::mouseClick(sourceArea, Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
@@ -379,7 +380,7 @@ class ZarnickWindowTest : public QObject {
         WriteBytes(menus_ / "Barn.zkm", bytesOf(text));
         auto window = started(QStringLiteral("Barn"));
         QVERIFY(window);
-        PictureArea* menuArea = window->area(Form1::Menu);
+        widgets::CellPictureGrid* menuArea = window->area(Form1::Menu);
         hover(menuArea, QPoint(20, 20));  // cell 9
         QCOMPARE(window->design().selectedCell(), 9);
         QCOMPARE(menuArea->cursorPosition(), QPoint(16, 16));
@@ -401,7 +402,7 @@ class ZarnickWindowTest : public QObject {
     void functionKeysCopyValuesAndDigitsPasteThemWithoutThePicture() {
         auto window = started(QStringLiteral("Barn"));
         QVERIFY(window);
-        PictureArea* menuArea = window->area(Form1::Menu);
+        widgets::CellPictureGrid* menuArea = window->area(Form1::Menu);
         menuArea->setSquare(QPoint(32, 0), gradient(16, 16));
         dialogs_->onValueDialog = [](InputForm& form) {
             for (int k = 0; k < 9; ++k) {
@@ -420,7 +421,7 @@ class ZarnickWindowTest : public QObject {
         hover(menuArea, QPoint(85, 20));  // cell 13
         QTest::keyClick(menuArea, Qt::Key_3);
         QCOMPARE(window->design().cell(13), cell2);
-        QVERIFY(allOneColour(menuArea->square(QPoint(80, 16)), kBackground));
+        QVERIFY(allOneColour(menuArea->cellPicture(QPoint(80, 16)), kBackground));
         QVERIFY(ReadBytes(menus_ / "Barn.zkm") == saved);
         QVERIFY(ReadBytes(menus_ / "Barn.bmp") == picture);
         // The keypad's digits and unfilled slots.
@@ -441,7 +442,7 @@ class ZarnickWindowTest : public QObject {
     void theValueDialogStoresValuesAndMirrorsTheSquare() {
         auto window = started(QStringLiteral("Ranch_Barn"));
         QVERIFY(window);
-        PictureArea* menuArea = window->area(Form1::Menu);
+        widgets::CellPictureGrid* menuArea = window->area(Form1::Menu);
         const QImage square = gradient(16, 16);
         menuArea->setSquare(QPoint(16, 32), square);
         dialogs_->onValueDialog = [&](InputForm& form) {
@@ -463,7 +464,7 @@ class ZarnickWindowTest : public QObject {
         // Horizontal: 2 96 1 96 18 96 17 96; then vertical.
         const std::string expected = "018224017224002224001224007";
         QCOMPARE(window->design().cell(17), expected);
-        QCOMPARE(menuArea->square(QPoint(16, 32)), square.mirrored(true, true));
+        QCOMPARE(menuArea->cellPicture(QPoint(16, 32)), square.mirrored(true, true));
         const Bytes saved = ReadBytes(menus_ / "Ranch_Barn.zkm");
         QCOMPARE(std::string(saved.begin() + 27 * 17, saved.begin() + 27 * 18), expected);
         QCOMPARE(QImage(qpath(menus_ / "Ranch_Barn.bmp"))
@@ -475,7 +476,7 @@ class ZarnickWindowTest : public QObject {
     void deleteEmptiesTheCellAndPaintsTheBlankTile() {
         auto window = started(QStringLiteral("Barn"));
         QVERIFY(window);
-        PictureArea* menuArea = window->area(Form1::Menu);
+        widgets::CellPictureGrid* menuArea = window->area(Form1::Menu);
         WriteBytes(menus_ / "Barn.zkm", bytesOf(std::string(2376, '1')));
         QVERIFY(window->openMenu(QStringLiteral("Barn")));
         menuArea->setSquare(QPoint(48, 160), gradient(16, 16));
@@ -486,7 +487,7 @@ class ZarnickWindowTest : public QObject {
         window->popUpMenu()->hide();
         QCOMPARE(window->design().cell(83), std::string(27, '0'));
         QCOMPARE(window->design().cell(82), std::string(27, '1'));
-        QVERIFY(allOneColour(menuArea->square(QPoint(48, 160)), kBackground));
+        QVERIFY(allOneColour(menuArea->cellPicture(QPoint(48, 160)), kBackground));
         const Bytes saved = ReadBytes(menus_ / "Barn.zkm");
         QCOMPARE(std::string(saved.begin() + 27 * 83, saved.begin() + 27 * 84),
                  std::string(27, '0'));
@@ -575,7 +576,7 @@ class ZarnickWindowTest : public QObject {
         QCOMPARE(window->design().name(), menu);
         QCOMPARE(window->area(Form1::Menu)->picture().copy(0, 0, 16, 16),
                  original.convertToFormat(QImage::Format_RGB32).copy(0, 0, 16, 16));
-        PictureArea* menuArea = window->area(Form1::Menu);
+        widgets::CellPictureGrid* menuArea = window->area(Form1::Menu);
         hover(menuArea, QPoint(1, 1));
         QTest::keyClick(menuArea, Qt::Key_F1);
         dialogs_->onValueDialog = [](InputForm& form) { form.setValuesButton()->click(); };

@@ -23,6 +23,7 @@
 #include "core/areaprops/AreaPanelTexts.h"
 #include "core/image/Addressing.h"
 #include "core/rooms/AreaCatalogue.h"
+#include "widgets/SolidityColours.h"
 
 namespace areawindow {
 
@@ -31,7 +32,6 @@ namespace {
 constexpr int kDockMs = 100;
 const QColor kWarningRed(255, 192, 192);
 const QColor kHelpYellow(255, 255, 192);
-const QColor kSolidColours[] = {QColor(255, 255, 255), QColor(0, 0, 0), QColor(255, 102, 0)};
 
 QIcon squareIcon(const QColor& colour) {
     QPixmap pixmap(16, 16);
@@ -89,7 +89,7 @@ Form2::Form2(mapwindow::MapWindow& map, romimage::Messages& messages, QWidget* p
     areaLayout->addWidget(solidity_, 2, 0, 1, 3);
     for (std::size_t k = 0; k < solidTiles_.size(); ++k) {
         auto* button = new QToolButton(area);
-        button->setIcon(squareIcon(kSolidColours[k]));
+        button->setIcon(squareIcon(widgets::SolidityColour(static_cast<int>(k))));
         button->setText(QStringLiteral("Solid Tile"));
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         button->setToolTip(k == 0   ? QStringLiteral("Values A0 and A8")

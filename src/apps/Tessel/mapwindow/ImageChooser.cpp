@@ -1,11 +1,11 @@
 #include "apps/Tessel/mapwindow/ImageChooser.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QStringList>
 
 #include "core/image/ImagePaths.h"
+#include "widgets/FileChooser.h"
 
 namespace mapwindow {
 
@@ -23,37 +23,22 @@ ImageChoice ChoiceFor(const QString& folder, const QString& fileName) {
 }
 
 QStringList ImageNamePatterns() {
-    // Letter case is spelt out ("*.[sS][mM][cC]"): the dialog's filters
-    // tell it apart.
-    QStringList patterns;
+    // Letter case is spelt out: the dialog's filters tell it apart.
+    QStringList extensions;
     for (const char* extension : romimage::kImageExtensions) {
-        QString pattern = QStringLiteral("*");
-        for (const QChar c : QString::fromLatin1(extension)) {
-            pattern +=
-                c.isLetter() ? QStringLiteral("[%1%2]").arg(c.toLower(), c.toUpper()) : QString(c);
-        }
-        patterns << pattern;
+        extensions << QString::fromLatin1(extension);
     }
-    return patterns;
+    return widgets::CaseBlindPatterns(extensions);
 }
 
 ImageChoice ChooseImageFile(QWidget* parent, const QString& folder) {
-    QFileDialog dialog(parent, QStringLiteral("Open what SMC file?"));
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    // The same dialog on every desktop, and one that matches the extension
-    // in any letter case.
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setOption(QFileDialog::HideNameFilterDetails);
-    dialog.setNameFilter(QStringLiteral("SNES images (%1)").arg(ImageNamePatterns().join(' ')));
-    dialog.setDirectory(folder.isEmpty() ? QDir::currentPath() : folder);
-    if (parent) {
-        dialog.move(parent->pos());
-    }
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+    const QString chosen =
+        widgets::ChooseExistingFile(parent, QStringLiteral("Open what SMC file?"),
+                                    QStringLiteral("SNES images"), ImageNamePatterns(), folder);
+    if (chosen.isEmpty()) {
         return {};
     }
-    const QFileInfo file(dialog.selectedFiles().constFirst());
+    const QFileInfo file(chosen);
     return ChoiceFor(file.absolutePath(), file.fileName());
 }
 

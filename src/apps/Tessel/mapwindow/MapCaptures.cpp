@@ -5,10 +5,10 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 
-#include "apps/Tessel/mapwindow/CellGrid.h"
 #include "apps/Tessel/mapwindow/MapWindow.h"
 #include "core/image/ImagePaths.h"
 #include "core/rooms/Captures.h"
+#include "widgets/CellPictureGrid.h"
 
 namespace mapwindow {
 

@@ -5,12 +5,12 @@
 
 #include <QLineEdit>
 
-#include "apps/Tessel/mapwindow/CellGrid.h"
 #include "apps/Tessel/mapwindow/MapWindow.h"
 #include "core/image/ImagePaths.h"
 #include "core/menus/MenuFiles.h"
 #include "core/rooms/CellCaption.h"
 #include "core/rooms/ExitPlacement.h"
+#include "widgets/CellPictureGrid.h"
 
 namespace mapwindow {
 
@@ -43,7 +43,7 @@ void MapWindow::viewHovered(QPoint pixel, Qt::KeyboardModifiers modifiers) {
         return;
     }
     lastHoveredCell_ = cell;
-    for (CellGrid* page : pages_) {
+    for (widgets::CellPictureGrid* page : pages_) {
         page->showCursor(false);
     }
     view_->moveCursor(view_->cellRect(cell).topLeft());

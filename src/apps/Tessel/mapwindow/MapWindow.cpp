@@ -19,11 +19,13 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "apps/Tessel/mapwindow/CellGrid.h"
 #include "apps/Tessel/mapwindow/ProgramPictures.h"
 #include "core/rooms/AreaFields.h"
 #include "core/rooms/CellCaption.h"
 #include "core/rooms/ViewWindow.h"
+#include "widgets/CellPictureGrid.h"
+#include "widgets/MenuPictures.h"
+#include "widgets/SolidityColours.h"
 
 namespace mapwindow {
 
@@ -32,7 +34,6 @@ namespace {
 const QColor kPickerRed(128, 0, 0);
 const QColor kButtonGrey(224, 224, 224);
 const QColor kFocusYellow(255, 255, 150);
-const QColor kSolidityColours[] = {QColor(255, 255, 255), QColor(0, 0, 0), QColor(255, 102, 0)};
 constexpr const char* kTitle = rooms::messages::kTitle;
 constexpr int kHorizontalPageStep = 16;
 constexpr int kVerticalPageStep = 8;
@@ -58,14 +59,7 @@ void place(QWidget* widget, const Rect& r) {
 }
 
 QColor solidityColour(std::uint8_t value) {
-    switch (rooms::SolidityPicture(value)) {
-        case 0:
-            return kSolidityColours[0];
-        case 1:
-            return kSolidityColours[1];
-        default:
-            return kSolidityColours[2];
-    }
+    return widgets::SolidityColour(rooms::SolidityPicture(value));
 }
 
 }  // namespace
@@ -128,9 +122,9 @@ void MapWindow::readSettings() {
 
 void MapWindow::buildWidgets() {
     const int c = settings_.cellSize;
-    view_ = new CellGrid(rooms::kViewColumns, rooms::kViewRows, c, Qt::black, this);
-    connect(view_, &CellGrid::hovered, this, &MapWindow::viewHovered);
-    connect(view_, &CellGrid::pressed, this,
+    view_ = new widgets::CellPictureGrid(rooms::kViewColumns, rooms::kViewRows, c, Qt::black, this);
+    connect(view_, &widgets::CellPictureGrid::hovered, this, &MapWindow::viewHovered);
+    connect(view_, &widgets::CellPictureGrid::pressed, this,
             [this](QPoint pixel, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
                 viewPressed(view_->cellAt(pixel), button, modifiers);
             });
@@ -298,12 +292,13 @@ void MapWindow::applyLayout() {
     setFixedSize(l.client.width, l.client.height);
 }
 
-CellGrid* MapWindow::addPickerPage() {
-    auto* page = new CellGrid(kPickerColumns, kPickerRows, settings_.cellSize, kPickerRed);
+widgets::CellPictureGrid* MapWindow::addPickerPage() {
+    auto* page =
+        new widgets::CellPictureGrid(kPickerColumns, kPickerRows, settings_.cellSize, kPickerRed);
     const int number = static_cast<int>(pages_.size());
-    connect(page, &CellGrid::hovered, this,
+    connect(page, &widgets::CellPictureGrid::hovered, this,
             [this, number](QPoint pixel, Qt::KeyboardModifiers) { pickerHovered(number, pixel); });
-    connect(page, &CellGrid::pressed, this,
+    connect(page, &widgets::CellPictureGrid::pressed, this,
             [this, number](QPoint pixel, Qt::MouseButton button, Qt::KeyboardModifiers) {
                 pickerPressed(number, pixel, button);
             });
@@ -378,7 +373,7 @@ void MapWindow::scrolled() {
         return;
     }
     session_.SetOrigin(hScroll_->value(), vScroll_->value());
-    for (CellGrid* page : pages_) {
+    for (widgets::CellPictureGrid* page : pages_) {
         page->showCursor(false);
     }
     auto* bar = qobject_cast<QScrollBar*>(sender());
@@ -401,11 +396,11 @@ void MapWindow::forgetHoveredCell() {
 
 void MapWindow::LoadMenus() {
     const std::string filter = MenuPrefixFilter(session_.menuSetPrefix(), areaOpen_);
-    for (CellGrid* page : pages_) {
+    for (widgets::CellPictureGrid* page : pages_) {
         page->showCursor(false);
     }
     while (pages_.size() > 1) {
-        CellGrid* page = pages_.back();
+        widgets::CellPictureGrid* page = pages_.back();
         pages_.pop_back();
         pageStack_->removeWidget(page);
         delete page;
@@ -413,25 +408,19 @@ void MapWindow::LoadMenus() {
     iScroll_->setRange(0, 0);
 
     menus_ = menufile::LoadCompiledMenus(places_.menusFolder, filter);
+    const std::vector<widgets::MenuPicture> pictures = widgets::LoadMenuPictures(menus_);
     QStringList problems;
     for (std::size_t p = 0; p < menus_.menus.size(); ++p) {
         const menufile::LoadedMenu& menu = menus_.menus[p];
-        CellGrid* page = p == 0 ? pages_.front() : addPickerPage();
+        widgets::CellPictureGrid* page = p == 0 ? pages_.front() : addPickerPage();
         page->setToolTip(QString::fromStdString(menu.name));
         if (!menu.problem.empty()) {
             problems << QString::fromStdString(menu.problem);
         }
-        const QImage picture =
-            QImage::fromData(menu.picture.data(), static_cast<int>(menu.picture.size()));
-        if (picture.isNull()) {
-            if (menu.problem.empty()) {
-                problems << QStringLiteral("The picture of the menu %1 cannot be read.")
-                                .arg(QString::fromStdString(menu.name));
-            }
-            page->setPicture(QImage());
-        } else {
-            page->setPicture(picture);
+        if (!pictures[p].unreadable.empty()) {
+            problems << QString::fromStdString(pictures[p].unreadable);
         }
+        page->setPicture(pictures[p].picture);
     }
     session_.SetMenuEntries(menus_.entries);
     if (!problems.isEmpty()) {
@@ -494,7 +483,7 @@ void MapWindow::pickerHovered(int page, QPoint pixel) {
         }
     }
     const int c = settings_.cellSize;
-    CellGrid* grid = pages_[static_cast<std::size_t>(page)];
+    widgets::CellPictureGrid* grid = pages_[static_cast<std::size_t>(page)];
     grid->moveCursor({PickerColumn(pixel.x(), c) * c, PickerRow(pixel.y(), c) * c});
     grid->showCursor(true);
 }
@@ -509,7 +498,7 @@ void MapWindow::pickerPressed(int page, QPoint pixel, Qt::MouseButton button) {
     const menufile::CellValues values = SplitCellText(text);
     std::copy(values.begin(), values.begin() + 8, selectedTile_.begin());
     selectedValue_ = values[8];
-    CellGrid* grid = pages_[static_cast<std::size_t>(page)];
+    widgets::CellPictureGrid* grid = pages_[static_cast<std::size_t>(page)];
     grid->moveCursor({PickerColumn(pixel.x(), c) * c, PickerRow(pixel.y(), c) * c});
     setPreview(grid->cellPicture(grid->cursorPosition()));
     update();

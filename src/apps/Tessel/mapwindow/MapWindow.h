@@ -23,9 +23,11 @@ class QScrollBar;
 class QStackedWidget;
 class QToolButton;
 
-namespace mapwindow {
+namespace widgets {
+class CellPictureGrid;
+}  // namespace widgets
 
-class CellGrid;
+namespace mapwindow {
 
 // Where the editor keeps its own files: the program's folder (the scratch
 // file), its settings file and its menus folder.
@@ -76,7 +78,7 @@ class MapWindow : public QWidget {
     const ProgramPlaces& places() const { return places_; }
 
     // The parts, for the tests and the windows docked to this one.
-    CellGrid* view() const { return view_; }
+    widgets::CellPictureGrid* view() const { return view_; }
     QScrollBar* horizontalScroll() const { return hScroll_; }
     QScrollBar* verticalScroll() const { return vScroll_; }
     QScrollBar* pageScroll() const { return iScroll_; }
@@ -90,7 +92,9 @@ class MapWindow : public QWidget {
     QMenu* specialMenu() const { return specialMenu_; }
     QAction* specialAction(const QString& caption) const;
     int pickerPageCount() const { return static_cast<int>(pages_.size()); }
-    CellGrid* pickerPage(int page) const { return pages_.at(static_cast<std::size_t>(page)); }
+    widgets::CellPictureGrid* pickerPage(int page) const {
+        return pages_.at(static_cast<std::size_t>(page));
+    }
     int frontPage() const;
     const menufile::LoadedMenus& menus() const { return menus_; }
     const menufile::CellBytes& selectedTile() const { return selectedTile_; }
@@ -135,7 +139,7 @@ class MapWindow : public QWidget {
     void showAreaSteps();
     void scrolled();
     void forgetHoveredCell();
-    CellGrid* addPickerPage();
+    widgets::CellPictureGrid* addPickerPage();
     void showPage(int page);
     QImage menuCell(std::size_t entry) const;
     void setPreview(const QImage& square);
@@ -170,12 +174,12 @@ class MapWindow : public QWidget {
     std::uint8_t selectedValue_ = 0;
     int lastHoveredCell_ = 255;
 
-    CellGrid* view_ = nullptr;
+    widgets::CellPictureGrid* view_ = nullptr;
     QScrollBar* hScroll_ = nullptr;
     QScrollBar* vScroll_ = nullptr;
     QWidget* rightFrame_ = nullptr;
     QStackedWidget* pageStack_ = nullptr;
-    std::vector<CellGrid*> pages_;
+    std::vector<widgets::CellPictureGrid*> pages_;
     QWidget* toolFrame_ = nullptr;
     QScrollBar* iScroll_ = nullptr;
     QLabel* preview_ = nullptr;

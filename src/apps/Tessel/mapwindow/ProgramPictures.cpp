@@ -1,8 +1,8 @@
 #include "apps/Tessel/mapwindow/ProgramPictures.h"
 
 #include <QPainter>
-#include <QPainterPath>
-#include <QPixmap>
+
+#include "widgets/Icons.h"
 
 namespace mapwindow {
 
@@ -49,71 +49,20 @@ QImage SplashPicture() {
 }
 
 QIcon PatchButtonIcon() {
-    QPixmap pixmap(32, 32);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    // The cartridge.
-    p.setPen(QPen(QColor(40, 40, 40), 1));
-    p.setBrush(QColor(150, 150, 160));
-    p.drawRoundedRect(QRectF(6, 12, 20, 18), 2, 2);
-    p.setBrush(QColor(90, 90, 100));
-    p.drawRect(QRectF(10, 16, 12, 8));
-    // The arrow into it.
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(40, 170, 60));
-    QPainterPath arrow;
-    arrow.moveTo(13, 1);
-    arrow.lineTo(19, 1);
-    arrow.lineTo(19, 7);
-    arrow.lineTo(23, 7);
-    arrow.lineTo(16, 14);
-    arrow.lineTo(9, 7);
-    arrow.lineTo(13, 7);
-    arrow.closeSubpath();
-    p.drawPath(arrow);
-    return QIcon(pixmap);
+    return widgets::KitIcon(QStringLiteral("patch"));
 }
 
 QIcon OpenButtonIcon() {
-    QPixmap pixmap(32, 32);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setPen(QPen(QColor(120, 90, 20), 1));
-    p.setBrush(QColor(230, 190, 80));
-    p.drawRect(4, 9, 24, 17);
-    p.drawRect(4, 6, 10, 4);
-    return QIcon(pixmap);
+    return widgets::KitIcon(QStringLiteral("open"));
 }
 
 QIcon ProgramIcon() {
-    QPixmap pixmap(32, 32);
-    pixmap.fill(Qt::black);
-    QPainter p(&pixmap);
-    drawTile(p, 0, 0, 0);
-    drawTile(p, 16, 0, 1);
-    drawTile(p, 0, 16, 3);
-    drawTile(p, 16, 16, 2);
-    return QIcon(pixmap);
+    return widgets::KitIcon(QStringLiteral("tessel"));
 }
 
 QCursor PaintbrushCursor() {
-    QPixmap pixmap(32, 32);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    // Handle from top right to the ferrule, bristles at the bottom left.
-    p.setPen(QPen(QColor(0, 0, 0), 5, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QPointF(28, 3), QPointF(12, 19));
-    p.setPen(QPen(QColor(170, 110, 50), 3, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QPointF(28, 3), QPointF(12, 19));
-    p.setPen(QPen(QColor(0, 0, 0), 1));
-    p.setBrush(QColor(200, 200, 210));
-    p.drawPolygon(QPolygonF({QPointF(9, 17), QPointF(14, 22), QPointF(11, 25), QPointF(6, 20)}));
-    p.setBrush(QColor(220, 40, 40));
-    p.drawPolygon(QPolygonF({QPointF(6, 20), QPointF(11, 25), QPointF(1, 31), QPointF(0, 30)}));
-    p.end();
-    return QCursor(pixmap, 0, 31);
+    // The bristles' tip is the hot spot.
+    return widgets::KitCursor(QStringLiteral("paintbrush"), 0, 31);
 }
 
 QCursor NormalCursor() {

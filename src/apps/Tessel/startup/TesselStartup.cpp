@@ -4,7 +4,8 @@
 #include <QTimer>
 
 #include "apps/Tessel/areawindow/Form2.h"
-#include "apps/Tessel/mapwindow/SplashWindow.h"
+#include "apps/Tessel/mapwindow/ProgramPictures.h"
+#include "widgets/SplashWindow.h"
 
 namespace mapwindow {
 
@@ -18,7 +19,7 @@ TesselStartup::TesselStartup(ProgramPlaces places, romimage::Messages& messages,
 TesselStartup::~TesselStartup() = default;
 
 void TesselStartup::start() {
-    splash_ = std::make_unique<SplashWindow>();
+    splash_ = std::make_unique<widgets::SplashWindow>(SplashPicture());
     splash_->show();
     QTimer::singleShot(timerMs_, this, [this] { ensureMapWindow(); });
     QTimer::singleShot(timerMs_, this, [this] { chooseImage(); });

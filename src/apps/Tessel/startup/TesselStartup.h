@@ -13,9 +13,11 @@ namespace areawindow {
 class Form2;
 }
 
-namespace mapwindow {
-
+namespace widgets {
 class SplashWindow;
+}
+
+namespace mapwindow {
 
 // The map editor's start: the splash, then two one-shot timers, one making
 // the main window and the area properties window (hidden) and one asking for
@@ -34,7 +36,7 @@ class TesselStartup : public QObject {
     void start();
     MapWindow* mapWindow() const { return mapWindow_.get(); }
     areawindow::Form2* areaWindow() const { return areaWindow_.get(); }
-    SplashWindow* splash() const { return splash_.get(); }
+    widgets::SplashWindow* splash() const { return splash_.get(); }
 
   signals:
     // The chooser was cancelled: the program ends without its main window.
@@ -50,7 +52,7 @@ class TesselStartup : public QObject {
     romimage::Messages& messages_;
     Chooser chooser_;
     int timerMs_;
-    std::unique_ptr<SplashWindow> splash_;
+    std::unique_ptr<widgets::SplashWindow> splash_;
     std::unique_ptr<MapWindow> mapWindow_;
     std::unique_ptr<areawindow::Form2> areaWindow_;
 };

@@ -1,0 +1,156 @@
+#include "widgets/CellPictureGrid.h"
+
+#include <algorithm>
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace widgets {
+
+CellPictureGrid::CellPictureGrid(int columns, int rows, int cellSize, const QColor& background,
+                                 QWidget* parent)
+    : QWidget(parent),
+      columns_(columns),
+      rows_(rows),
+      cellSize_(cellSize),
+      background_(background),
+      picture_(columns * cellSize, rows * cellSize, QImage::Format_RGB32) {
+    picture_.fill(background_);
+    setFixedSize(picture_.size());
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void CellPictureGrid::setCellBorders(bool on) {
+    if (on != borders_) {
+        borders_ = on;
+        update();
+    }
+}
+
+void CellPictureGrid::setReportsKeys(bool on) {
+    reportsKeys_ = on;
+    setFocusPolicy(on ? Qt::StrongFocus : Qt::NoFocus);
+}
+
+int CellPictureGrid::cellAt(QPoint pixel) const {
+    const int column = std::clamp(pixel.x() / cellSize_, 0, columns_ - 1);
+    const int row = std::clamp(pixel.y() / cellSize_, 0, rows_ - 1);
+    return row * columns_ + column;
+}
+
+QRect CellPictureGrid::cellRect(int cell) const {
+    return {cell % columns_ * cellSize_, cell / columns_ * cellSize_, cellSize_, cellSize_};
+}
+
+QPoint CellPictureGrid::snapped(QPoint pixel) const {
+    const int x = std::clamp(pixel.x(), 0, picture_.width() - 1);
+    const int y = std::clamp(pixel.y(), 0, picture_.height() - 1);
+    return {x / cellSize_ * cellSize_, y / cellSize_ * cellSize_};
+}
+
+void CellPictureGrid::setPicture(const QImage& picture) {
+    picture_.fill(background_);
+    QPainter painter(&picture_);
+    if (fit_ == Fit::Stretch) {
+        painter.drawImage(picture_.rect(), picture, picture.rect());
+    } else {
+        painter.drawImage(QPoint(0, 0), picture);
+    }
+    painter.end();
+    update();
+}
+
+void CellPictureGrid::setCellPicture(int cell, const QImage& square) {
+    const QRect target = cellRect(cell);
+    QPainter painter(&picture_);
+    painter.drawImage(target, square, square.rect());
+    painter.end();
+    update(target);
+}
+
+void CellPictureGrid::setSquare(QPoint topLeft, const QImage& square) {
+    QPainter painter(&picture_);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(topLeft, square);
+    painter.end();
+    update(QRect(topLeft, square.size()));
+}
+
+void CellPictureGrid::fillCell(int cell, const QColor& colour) {
+    const QRect target = cellRect(cell);
+    QPainter painter(&picture_);
+    painter.fillRect(target, colour);
+    painter.end();
+    update(target);
+}
+
+QImage CellPictureGrid::cellPicture(QPoint topLeft) const {
+    return picture_.copy(QRect(topLeft, QSize(cellSize_, cellSize_)));
+}
+
+void CellPictureGrid::showCursor(bool visible) {
+    if (visible != cursorVisible_) {
+        cursorVisible_ = visible;
+        update(cursorRect());
+    }
+}
+
+void CellPictureGrid::moveCursor(QPoint topLeft) {
+    if (topLeft != cursor_) {
+        update(cursorRect());
+        cursor_ = topLeft;
+        update(cursorRect());
+    }
+}
+
+void CellPictureGrid::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    painter.drawImage(event->rect(), picture_, event->rect());
+    if (borders_) {
+        painter.setPen(borderColour_);
+        for (int cell = 0; cell < columns_ * rows_; ++cell) {
+            painter.drawRect(cellRect(cell).adjusted(0, 0, -1, -1));
+        }
+    }
+    if (cursorVisible_) {
+        // Black outside, white inside: the cursor shows on dark and light
+        // cells alike.
+        const QRect outer = cursorRect();
+        painter.setPen(QPen(Qt::black, 1));
+        painter.drawRect(outer.adjusted(0, 0, -1, -1));
+        painter.setPen(QPen(Qt::white, 1));
+        painter.drawRect(outer.adjusted(1, 1, -2, -2));
+    }
+}
+
+void CellPictureGrid::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint pixel = event->position().toPoint();
+    if (reportsOutside_ || rect().contains(pixel)) {
+        emit hovered(pixel, event->modifiers());
+    }
+    if (rect().contains(pixel)) {
+        emit cellHovered(cellAt(pixel));
+    }
+}
+
+void CellPictureGrid::mousePressEvent(QMouseEvent* event) {
+    const QPoint pixel = event->position().toPoint();
+    if (reportsOutside_ || rect().contains(pixel)) {
+        emit pressed(pixel, event->button(), event->modifiers());
+    }
+    if (rect().contains(pixel)) {
+        emit cellPressed(cellAt(pixel), event->button());
+    }
+}
+
+void CellPictureGrid::keyPressEvent(QKeyEvent* event) {
+    if (reportsKeys_) {
+        emit keyPressed(event->key(), event->modifiers());
+    } else {
+        QWidget::keyPressEvent(event);
+    }
+}
+
+}  // namespace widgets
