@@ -188,9 +188,10 @@ romimage::Status WritePalette(const std::string& imagePath, int k, const Palette
         bytes.push_back(static_cast<std::uint8_t>(word & 0xFF));
         bytes.push_back(static_cast<std::uint8_t>(word >> 8));
     }
-    if (const auto error =
-            palette->image.write(palette->image.filePosition(palette->offset), bytes)) {
-        return romimage::Error{"Palette not saved: " + error->message};
+    if (const auto written =
+            palette->image.write(palette->image.filePosition(palette->offset), bytes);
+        !written) {
+        return romimage::Error{"Palette not saved: " + written.error(), written.code()};
     }
     return {};
 }

@@ -58,8 +58,8 @@ romimage::Status WritePassword(const std::string& imagePath, const PasswordPlan&
                          std::vector<std::uint8_t>(plan.stored.begin(), plan.stored.end())});
     }
     batch.push_back({image->filePosition(kPasswordFlagOffset), {plan.flag}});
-    if (const auto error = image->write(batch)) {
-        return romimage::Error{"Password not written: " + error->message};
+    if (const auto written = image->write(batch); !written) {
+        return romimage::Error{"Password not written: " + written.error(), written.code()};
     }
     return {};
 }

@@ -514,8 +514,8 @@ romimage::Status RoomSession::patch() {
     if (problem) {
         return refused(*problem);
     }
-    if (const auto error = image->write(batch)) {
-        return refused(refusal(error->message), romimage::ErrorCode::Unwritable);
+    if (const auto written = image->write(batch); !written) {
+        return refused(refusal(written.error()), written.code());
     }
     if (countSkipped && !ranchCountMessageShown_) {
         ranchCountMessageShown_ = true;

@@ -84,8 +84,8 @@ romimage::Status WriteStartingStatistics(const std::string& imagePath,
         {image->filePosition(kWeekdayOffset),
          {stats.weekday ? static_cast<std::uint8_t>(*stats.weekday) : stats.weekdayByte}});
     batch.push_back({image->filePosition(kDayOffset), {static_cast<std::uint8_t>(stats.day)}});
-    if (const auto error = image->write(batch)) {
-        return romimage::Error{"Starting statistics not saved: " + error->message};
+    if (const auto written = image->write(batch); !written) {
+        return romimage::Error{"Starting statistics not saved: " + written.error(), written.code()};
     }
     return {};
 }

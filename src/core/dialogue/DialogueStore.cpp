@@ -449,8 +449,8 @@ Result<DialogueSaved> DialogueStore::write(Plan& plan, std::optional<std::uint64
     if (!image) {
         return Error{image.error() + kNothingSaved, image.code()};
     }
-    if (const auto error = image->write(batch)) {
-        return Error{error->message + kNothingSaved, romimage::ErrorCode::Unwritable};
+    if (const auto written = image->write(batch); !written) {
+        return Error{written.error() + kNothingSaved, romimage::ErrorCode::Unwritable};
     }
     // The image now holds what was written: the next save compares with it.
     for (std::size_t k = 0; k < plan.lengths.size(); ++k) {

@@ -157,11 +157,11 @@ Result<TableWrite> PatchToGame(const std::filesystem::path& image, const PatchSl
         batch.push_back({file->filePosition(Doors()[i].romOffset),
                          Bytes(slots[i].bytes.begin(), slots[i].bytes.end())});
     }
-    if (const auto refused = file->write(batch)) {
-        const FaultKind kind = refused->kind == romimage::WriteError::Kind::ReadOnly
+    if (const auto written = file->write(batch); !written) {
+        const FaultKind kind = written.code() == romimage::ErrorCode::ReadOnly
                                    ? FaultKind::AccessDenied
                                    : FaultKind::WriteFailed;
-        return FaultError(kind, Step::WriteDoorTable, refused->message);
+        return FaultError(kind, Step::WriteDoorTable, written.error());
     }
     return change;
 }

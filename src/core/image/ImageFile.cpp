@@ -89,17 +89,16 @@ std::uint16_t ImageFile::readWord(std::uint64_t position) const {
     return static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8);
 }
 
-std::optional<WriteError> ImageFile::write(std::span<const ImageWrite> batch) {
+Status ImageFile::write(std::span<const ImageWrite> batch) {
     for (const ImageWrite& part : batch) {
         if (part.position > size_ || part.bytes.size() > size_ - part.position) {
-            return WriteError{
-                WriteError::Kind::PastEnd, part.position,
-                "File position " + hexPosition(part.position) + " lies past the end of the image."};
+            return Error{
+                "File position " + hexPosition(part.position) + " lies past the end of the image.",
+                ErrorCode::OutOfRange};
         }
     }
     if (!writable_ && !batch.empty()) {
-        return WriteError{WriteError::Kind::ReadOnly, batch.front().position,
-                          "The image " + path_.string() + " may only be read."};
+        return Error{"The image " + path_.string() + " may only be read.", ErrorCode::ReadOnly};
     }
     // Keep what each write replaces, so that a failing disk leaves the image
     // as it was rather than half patched.
@@ -114,20 +113,19 @@ std::optional<WriteError> ImageFile::write(std::span<const ImageWrite> batch) {
             for (std::size_t k = i + 1; k-- > 0;) {
                 fileio::WriteFully(fd_.get(), batch[k].position, previous[k]);
             }
-            return WriteError{WriteError::Kind::Io, batch[i].position,
-                              "Cannot write the image at file position " +
-                                  hexPosition(batch[i].position) + ": " + systemError(error) + "."};
+            return Error{"Cannot write the image at file position " +
+                             hexPosition(batch[i].position) + ": " + systemError(error) + ".",
+                         ErrorCode::Unwritable};
         }
     }
     for (const ImageWrite& part : batch) {
         std::copy(part.bytes.begin(), part.bytes.end(),
                   bytes_.begin() + static_cast<std::ptrdiff_t>(part.position));
     }
-    return std::nullopt;
+    return {};
 }
 
-std::optional<WriteError> ImageFile::write(std::uint64_t position,
-                                           std::span<const std::uint8_t> bytes) {
+Status ImageFile::write(std::uint64_t position, std::span<const std::uint8_t> bytes) {
     const ImageWrite single{position, {bytes.begin(), bytes.end()}};
     return write(std::span(&single, 1));
 }

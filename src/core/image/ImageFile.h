@@ -18,16 +18,6 @@ struct ImageWrite {
     std::vector<std::uint8_t> bytes;
 };
 
-// Why a batch of writes was refused. Nothing of the batch reached the image,
-// unless kind is Io, when the bytes already written were put back as far as
-// the system let us.
-struct WriteError {
-    enum class Kind { PastEnd, ReadOnly, Io };
-    Kind kind = Kind::Io;
-    std::uint64_t position = 0;  // file position of the write that failed
-    std::string message;
-};
-
 // The one way to the image. An ImageFile is opened for one user action and
 // closed when it goes out of scope. Opening reads the whole image (at most
 // 8 MiB), so that a failing disk shows at open and every later read is safe.
@@ -59,9 +49,13 @@ class ImageFile {
     std::uint8_t readByte(std::uint64_t position) const;
     std::uint16_t readWord(std::uint64_t position) const;  // little-endian
 
-    // Writes every part of the batch, in order, or none of it.
-    std::optional<WriteError> write(std::span<const ImageWrite> batch);
-    std::optional<WriteError> write(std::uint64_t position, std::span<const std::uint8_t> bytes);
+    // Writes every part of the batch, in order, or none of it. Refused with
+    // OutOfRange for a write past the end and ReadOnly for an image the user
+    // may only read, before any byte is written; Unwritable when the system
+    // fails midway, after the bytes already written were put back as far as
+    // the system let us. The message names the file position.
+    Status write(std::span<const ImageWrite> batch);
+    Status write(std::uint64_t position, std::span<const std::uint8_t> bytes);
 
   private:
     ImageFile(fileio::Descriptor fd, std::vector<std::uint8_t> bytes, std::uint32_t headerSize,

@@ -163,11 +163,12 @@ RecompressOutcome RecompressIntoImage(const std::string& imagePath, std::uint32_
         outcome.detail = image.error();
         return outcome;
     }
-    if (const auto error = image->write(image->filePosition(romOffset), prepared.stream)) {
-        outcome.status = error->kind == romimage::WriteError::Kind::PastEnd
+    if (const auto written = image->write(image->filePosition(romOffset), prepared.stream);
+        !written) {
+        outcome.status = written.code() == romimage::ErrorCode::OutOfRange
                              ? RecompressStatus::PastEnd
                              : RecompressStatus::ImageUnavailable;
-        outcome.detail = error->message;
+        outcome.detail = written.error();
     }
     return outcome;
 }

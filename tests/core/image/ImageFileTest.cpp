@@ -13,9 +13,9 @@
 
 namespace {
 
+using romimage::ErrorCode;
 using romimage::ImageFile;
 using romimage::ImageWrite;
-using romimage::WriteError;
 using testsupport::ReadBytes;
 using testsupport::TempDir;
 using testsupport::WriteBytes;
@@ -71,7 +71,7 @@ TEST_F(ImageFileTest, ReadsPastTheEndGiveZeroBytes) {
 TEST_F(ImageFileTest, WritesABatchInOrder) {
     ImageFile image = open();
     const std::vector<ImageWrite> batch = {{0, {1, 2, 3}}, {kSize - 2, {9, 9}}, {1, {7}}};
-    EXPECT_FALSE(image.write(batch).has_value());
+    EXPECT_TRUE(image.write(batch).ok());
     auto expected = original_;
     expected[0] = 1;
     expected[1] = 7;
@@ -89,11 +89,14 @@ TEST_F(ImageFileTest, ABatchThatPassesTheEndWritesNothing) {
     for (const auto& c : cases) {
         const std::vector<ImageWrite> batch = {{0, {0xAA}},
                                                {c.position, std::vector<std::uint8_t>(c.length)}};
-        const auto error = image.write(batch);
-        ASSERT_TRUE(error.has_value());
-        EXPECT_EQ(error->kind, WriteError::Kind::PastEnd);
-        EXPECT_EQ(error->position, c.position);
-        EXPECT_NE(error->message.find("past the end"), std::string::npos);
+        const auto written = image.write(batch);
+        ASSERT_FALSE(written.ok());
+        EXPECT_EQ(written.code(), ErrorCode::OutOfRange);
+        EXPECT_NE(written.error().find(romimage::PadHex(static_cast<std::uint32_t>(c.position),
+                                                        c.position > 0xFFFFFF ? 8 : 6)),
+                  std::string::npos)
+            << written.error();
+        EXPECT_NE(written.error().find("past the end"), std::string::npos);
         EXPECT_EQ(ReadBytes(path_), original_) << "position " << c.position;
     }
 }
@@ -130,11 +133,10 @@ TEST_F(ImageFileTest, ABatchThatFailsMidwayLeavesTheImageAsItWas) {
     {
         FileSizeLimit limit(0x4000);
         ASSERT_TRUE(limit.active());
-        const auto error = image.write(batch);
-        ASSERT_TRUE(error.has_value());
-        EXPECT_EQ(error->kind, WriteError::Kind::Io);
-        EXPECT_EQ(error->position, 0x6000u);
-        EXPECT_NE(error->message.find("006000"), std::string::npos) << error->message;
+        const auto written = image.write(batch);
+        ASSERT_FALSE(written.ok());
+        EXPECT_EQ(written.code(), ErrorCode::Unwritable);
+        EXPECT_NE(written.error().find("006000"), std::string::npos) << written.error();
     }
     EXPECT_EQ(ReadBytes(path_), original_);
     // The open image still reads what the file holds.
@@ -145,14 +147,14 @@ TEST_F(ImageFileTest, ABatchThatFailsMidwayLeavesTheImageAsItWas) {
         FileSizeLimit limit(0x4000);
         const std::vector<ImageWrite> straddling = {
             {0x100, {9}}, {0x3FF0, std::vector<std::uint8_t>(0x20, 0x11)}};
-        EXPECT_TRUE(image.write(straddling).has_value());
+        EXPECT_FALSE(image.write(straddling).ok());
     }
     EXPECT_EQ(ReadBytes(path_), original_);
 }
 
 TEST_F(ImageFileTest, LaterReadsOfTheSameActionSeeItsWrites) {
     ImageFile image = open();
-    ASSERT_FALSE(image.write(0x20, std::vector<std::uint8_t>{0xAB, 0xCD}).has_value());
+    ASSERT_TRUE(image.write(0x20, std::vector<std::uint8_t>{0xAB, 0xCD}).ok());
     EXPECT_EQ(image.readWord(0x20), 0xCDAB);
     const ImageFile again = open();
     EXPECT_EQ(again.readWord(0x20), 0xCDAB);
@@ -166,9 +168,9 @@ TEST_F(ImageFileTest, AnImageTheUserMayOnlyReadOpensReadOnly) {
     ImageFile image = open();
     EXPECT_FALSE(image.writable());
     const std::uint8_t byte = 1;
-    const auto error = image.write(0, std::span(&byte, 1));
-    ASSERT_TRUE(error.has_value());
-    EXPECT_EQ(error->kind, WriteError::Kind::ReadOnly);
+    const auto written = image.write(0, std::span(&byte, 1));
+    ASSERT_FALSE(written.ok());
+    EXPECT_EQ(written.code(), ErrorCode::ReadOnly);
     EXPECT_EQ(ReadBytes(path_), original_);
 }
 
