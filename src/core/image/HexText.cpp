@@ -1,6 +1,6 @@
 #include "core/image/HexText.h"
 
-#include <stdexcept>
+#include <algorithm>
 
 namespace romimage {
 
@@ -27,9 +27,7 @@ bool isBlank(char c) {
 }  // namespace
 
 std::string PadHex(std::uint32_t value, int width) {
-    if (width < 1 || width > kMaxWidth) {
-        throw std::invalid_argument("PadHex width must be 1 to 10");
-    }
+    width = std::clamp(width, 1, kMaxWidth);
     static constexpr char kDigits[] = "0123456789ABCDEF";
     std::string digits;
     do {

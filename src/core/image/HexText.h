@@ -8,7 +8,8 @@
 namespace romimage {
 
 // Upper-case hex digits of the value, zero-padded and cut to the last `width`
-// characters (1 to 10): a value with more digits loses its high digits.
+// characters: a value with more digits loses its high digits. A width below
+// 1 counts as 1, one above 10 as 10.
 std::string PadHex(std::uint32_t value, int width);
 
 // The width of the field a hex text is parsed into.

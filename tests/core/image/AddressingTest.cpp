@@ -111,8 +111,8 @@ TEST(PadHex, PadsAndCutsToTheWidth) {
     }
     // A signed 16-bit -1 shows its two's-complement bits.
     EXPECT_EQ(romimage::PadHex(static_cast<std::uint16_t>(-1), 4), "FFFF");
-    EXPECT_THROW(romimage::PadHex(1, 0), std::invalid_argument);
-    EXPECT_THROW(romimage::PadHex(1, 11), std::invalid_argument);
+    EXPECT_EQ(romimage::PadHex(0x1B, 0), "B");
+    EXPECT_EQ(romimage::PadHex(0x1B, 11), "000000001B");
 }
 
 TEST(ParseHex, StoresIntoTheFieldWidth) {
