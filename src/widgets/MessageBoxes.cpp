@@ -35,8 +35,8 @@ void MessageBoxes::show(romimage::Severity severity, const std::string& title,
 }
 
 bool MessageBoxes::askYesNo(const std::string& title, const std::string& question) {
-    return QMessageBox::question(parentWindow(), QString::fromStdString(title),
-                                 ShownText(question), QMessageBox::Yes | QMessageBox::No,
+    return QMessageBox::question(parentWindow(), QString::fromStdString(title), ShownText(question),
+                                 QMessageBox::Yes | QMessageBox::No,
                                  QMessageBox::No) == QMessageBox::Yes;
 }
 

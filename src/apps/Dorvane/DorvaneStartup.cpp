@@ -1,6 +1,5 @@
 #include "apps/Dorvane/DorvaneStartup.h"
 
-#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
@@ -8,6 +7,7 @@
 
 #include "apps/Dorvane/DoorPictures.h"
 #include "apps/Dorvane/PointerWindow.h"
+#include "widgets/ProgramFolder.h"
 
 namespace dorvane {
 
@@ -56,7 +56,7 @@ void DorvaneStartup::showWindow() {
 }
 
 std::filesystem::path MenusFolderOfThisProgram() {
-    return std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) / "menus";
+    return widgets::OwnFilesFolder() / "menus";
 }
 
 }  // namespace dorvane

@@ -17,13 +17,8 @@
 #include "apps/Zarnick/DialogPictures.h"
 #include "apps/Zarnick/InputForm.h"
 #include "apps/Zarnick/PictureArea.h"
+#include "core/image/Version.h"
 #include "core/menudesign/TileValues.h"
-
-#ifndef ZARNICK_VERSION_MAJOR
-#define ZARNICK_VERSION_MAJOR 0
-#define ZARNICK_VERSION_MINOR 0
-#define ZARNICK_VERSION_PATCH 0
-#endif
 
 namespace zarnick {
 
@@ -276,10 +271,11 @@ void Form1::decompileMenu() {
 }
 
 void Form1::showAbout() {
-    dialogs_.showMessage(this, QString::fromLatin1(kAboutTitle.data(), kAboutTitle.size()),
-                         QString::fromStdString(AboutText(
-                             ZARNICK_VERSION_MAJOR, ZARNICK_VERSION_MINOR, ZARNICK_VERSION_PATCH)),
-                         false);
+    dialogs_.showMessage(
+        this, QString::fromLatin1(kAboutTitle.data(), kAboutTitle.size()),
+        QString::fromStdString(
+            AboutText(romimage::kVersionMajor, romimage::kVersionMinor, romimage::kVersionPatch)),
+        false);
 }
 
 void Form1::deleteCell() {

@@ -167,7 +167,7 @@ romimage::Result<PaletteCells> ReadPalette(const std::string& imagePath, int k) 
     const auto position = palette->image.filePosition(palette->offset);
     if (position + snesgfx::kPaletteBytes > image.size()) {
         return romimage::Error{"The palette table points past the end of the image for palette " +
-                                 std::string(kNames[static_cast<std::size_t>(k)]) + "."};
+                               std::string(kNames[static_cast<std::size_t>(k)]) + "."};
     }
     const auto bytes = image.read(position, snesgfx::kPaletteBytes);
     PaletteCells cells;

@@ -69,7 +69,7 @@ romimage::Status WriteStartingStatistics(const std::string& imagePath,
             stats.texts[k], word ? romimage::HexField::Word : romimage::HexField::Byte);
         if (!value) {
             return romimage::Error{"\"" + std::string(kFields[k].label) + "\" holds \"" +
-                                     stats.texts[k] + "\", which is not a hexadecimal number."};
+                                   stats.texts[k] + "\", which is not a hexadecimal number."};
         }
         std::vector<std::uint8_t> bytes = {static_cast<std::uint8_t>(*value & 0xFF)};
         if (word) {

@@ -100,7 +100,7 @@ Status DialogueStore::OpenImage(const std::string& path) {
         const std::uint64_t addressAt = kTableAddressAt + static_cast<std::uint64_t>(header);
         if (image->size() < addressAt + kEntrySize) {
             return Error{"The image " + path +
-                           " is too short to hold the address of the dialogue's pointer table."};
+                         " is too short to hold the address of the dialogue's pointer table."};
         }
         const auto address = image->read(addressAt, kEntrySize);
         romPath_ = path;
@@ -122,7 +122,7 @@ Status DialogueStore::ScanPointerTable() {
     TableEntries table = ScanTable(image.value(), static_cast<std::uint64_t>(tableOffset_));
     if (table.offsets.empty()) {
         return Error{"The dialogue's pointer table (file position " + romText(tableOffset_) +
-                       ") lies outside the image; no dialogue was loaded."};
+                     ") lies outside the image; no dialogue was loaded."};
     }
     tableDamage_ =
         dialogue::TableDamage(table, static_cast<std::uint64_t>(tableOffset_), headerSize_);

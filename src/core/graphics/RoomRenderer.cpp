@@ -43,7 +43,7 @@ romimage::Result<RoomGraphics> LoadRoomGraphics(const std::string& imagePath, in
     }
     if (paletteIndex < 0 || paletteIndex >= kPaletteCount) {
         return Error{"There is no palette " + std::to_string(paletteIndex) +
-                       ": palettes are 0 to " + std::to_string(kPaletteCount - 1) + "."};
+                     ": palettes are 0 to " + std::to_string(kPaletteCount - 1) + "."};
     }
     auto image = romimage::ImageFile::open(imagePath);
     if (!image) {
@@ -52,17 +52,16 @@ romimage::Result<RoomGraphics> LoadRoomGraphics(const std::string& imagePath, in
     try {
         const rooms::AreaReading reading = rooms::ReadArea(image.value(), area);
         if (reading.faulty) {
-            return Error{reading.sizeProblem.empty()
-                               ? "Faulty room data."
-                               : "Faulty room data. " + reading.sizeProblem};
+            return Error{reading.sizeProblem.empty() ? "Faulty room data."
+                                                     : "Faulty room data. " + reading.sizeProblem};
         }
         // A damaged header can claim 255 x 255 screens: far more pixels than
         // any room has, and more memory than a picture should take.
         const rooms::RoomHeader& header = reading.descriptor.header;
         if (header.screensWide() * header.screensHigh() > kMaxScreens) {
-            return Error{"Room too large to draw: " + std::to_string(header.screensWide()) +
-                           " x " + std::to_string(header.screensHigh()) + " screens, at most " +
-                           std::to_string(kMaxScreens) + "."};
+            return Error{"Room too large to draw: " + std::to_string(header.screensWide()) + " x " +
+                         std::to_string(header.screensHigh()) + " screens, at most " +
+                         std::to_string(kMaxScreens) + "."};
         }
         RoomGraphics graphics;
         graphics.room = reading.descriptor;

@@ -9,14 +9,14 @@ namespace romimage {
 // What kind of failure an error is, for the code that must react to it; the
 // user reads the message.
 enum class ErrorCode {
-    Failed,       // a failure with nothing more specific to say
-    Unreadable,   // a file could not be opened or read
-    Unwritable,   // a file could not be created or written
-    NotAnImage,   // the file's size or layout is not that of an image
-    OutOfRange,   // a position, length or value lies outside what is allowed
-    Damaged,      // the data read is not what its format allows
-    Refused,      // the request is well formed but would lose or corrupt data
-    InvalidInput, // what the user typed or chose cannot be used
+    Failed,        // a failure with nothing more specific to say
+    Unreadable,    // a file could not be opened or read
+    Unwritable,    // a file could not be created or written
+    NotAnImage,    // the file's size or layout is not that of an image
+    OutOfRange,    // a position, length or value lies outside what is allowed
+    Damaged,       // the data read is not what its format allows
+    Refused,       // the request is well formed but would lose or corrupt data
+    InvalidInput,  // what the user typed or chose cannot be used
 };
 
 // The failure side of a Result: its kind and a message fit to show the user

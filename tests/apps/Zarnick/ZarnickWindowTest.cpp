@@ -24,6 +24,7 @@
 #include "apps/Zarnick/InputForm.h"
 #include "apps/Zarnick/PictureArea.h"
 #include "apps/tessel-cli/MenusCommand.h"
+#include "core/image/Version.h"
 #include "core/menus/MenuFiles.h"
 #include "core/sample/SampleImage.h"
 #include "support/TempDir.h"
@@ -663,6 +664,12 @@ class ZarnickWindowTest : public QObject {
         window->action(QStringLiteral("&About ZK"))->trigger();
         QCOMPARE(dialogs_->shown.size(), std::size_t{1});
         QVERIFY(dialogs_->shown[0].text.startsWith(QStringLiteral("Zarnick (ZK)\r\n     ")));
+        // The suite's version, written the designer's way: "0.1.0" reads "0.10".
+        const QString version = QStringLiteral("     %1.%2%3\r\n")
+                                    .arg(romimage::kVersionMajor)
+                                    .arg(romimage::kVersionMinor)
+                                    .arg(romimage::kVersionPatch);
+        QVERIFY(dialogs_->shown[0].text.contains(version));
         QVERIFY(!dialogs_->shown[0].error);
         for (const char* caption : {"&Open", "&Compile", "&Decompile", "&Exit", "&Change"}) {
             QVERIFY2(window->action(QString::fromLatin1(caption)), caption);

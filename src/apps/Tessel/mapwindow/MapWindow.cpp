@@ -24,6 +24,7 @@
 #include "core/rooms/AreaFields.h"
 #include "core/rooms/CellCaption.h"
 #include "core/rooms/ViewWindow.h"
+#include "widgets/ProgramFolder.h"
 
 namespace mapwindow {
 
@@ -77,7 +78,7 @@ static QString AskForPassword(QWidget* parent) {
 
 ProgramPlaces ProgramPlaces::ofThisProgram() {
     const QFileInfo program(QCoreApplication::applicationFilePath());
-    const std::filesystem::path folder = program.absolutePath().toStdString();
+    const std::filesystem::path folder = widgets::OwnFilesFolder();
     return {folder, folder / (program.completeBaseName().toStdString() + ".ini"), folder / "menus"};
 }
 
