@@ -23,8 +23,7 @@ std::filesystem::path OwnFilesFolder() {
     const std::filesystem::path program = RunningProgramFolder();
     const bool writable = QFileInfo(QString::fromStdString(program.string())).isWritable();
     const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    const std::filesystem::path folder =
-        romimage::FilesFolder(program, writable, data.toStdString());
+    std::filesystem::path folder = romimage::FilesFolder(program, writable, data.toStdString());
     if (folder != program) {
         QDir().mkpath(QString::fromStdString(folder.string()));
     }

@@ -17,7 +17,8 @@ TEST(FilesFolder, AnInstalledProgramUsesTheSuitesFolderInTheUsersDataFolder) {
 TEST(FilesFolder, EveryProgramOfOneInstallationSharesOneFolder) {
     // The programs lie side by side; the folder depends on nothing of their own.
     EXPECT_EQ(FilesFolder("/usr/bin", false, "/data"), FilesFolder("/usr/bin", false, "/data"));
-    EXPECT_EQ(FilesFolder("/opt/tessel/bin", false, "/data"), std::filesystem::path("/data/Tessel"));
+    EXPECT_EQ(FilesFolder("/opt/tessel/bin", false, "/data"),
+              std::filesystem::path("/data/Tessel"));
 }
 
 TEST(FilesFolder, WithoutAUserDataFolderOnlyTheProgramsFolderIsLeft) {
