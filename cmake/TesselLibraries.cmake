@@ -1,7 +1,12 @@
+# The version header every program includes, generated into the build tree.
+configure_file(${CMAKE_CURRENT_LIST_DIR}/Version.h.in
+               ${PROJECT_BINARY_DIR}/generated/core/image/Version.h @ONLY)
+
 # tessel_core_library(name file...): a static library of the Qt-free core.
 function(tessel_core_library name)
     add_library(${name} STATIC ${ARGN})
-    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src
+                                              ${PROJECT_BINARY_DIR}/generated)
 endfunction()
 
 # One check proves that nothing under src/core includes a Qt header.

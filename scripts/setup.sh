@@ -4,9 +4,11 @@ set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build g++ clang libclang-rt-dev
+    clang-format clang-tidy git
     qt6-base-dev qt6-svg-dev libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth imagemagick fonts-dejavu-core
+    dpkg-dev file
 )
 
 missing=()

@@ -5,6 +5,7 @@
 
 #include "apps/Dorvane/DoorPictures.h"
 #include "apps/Dorvane/PointerWindow.h"
+#include "widgets/ProgramFolder.h"
 
 namespace dorvane {
 
@@ -42,7 +43,7 @@ void DorvaneStartup::showWindow() {
 }
 
 std::filesystem::path MenusFolderOfThisProgram() {
-    return std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) / "menus";
+    return widgets::OwnFilesFolder() / "menus";
 }
 
 }  // namespace dorvane

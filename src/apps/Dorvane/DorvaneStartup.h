@@ -45,7 +45,7 @@ class DorvaneStartup : public QObject {
     std::unique_ptr<PointerWindow> window_;
 };
 
-// The menus folder beside the running program.
+// The "menus" folder in the running program's own files folder.
 std::filesystem::path MenusFolderOfThisProgram();
 
 }  // namespace dorvane

@@ -21,6 +21,7 @@
 #include "core/image/ImageArguments.h"
 #include "core/image/Messages.h"
 #include "widgets/MessageBoxes.h"
+#include "widgets/ProgramFolder.h"
 
 int main(int argc, char* argv[]) {
     // Read before the window system is reached, so that --help and mistakes
@@ -29,6 +30,9 @@ int main(int argc, char* argv[]) {
     const romimage::ImageArguments parsed = romimage::ParseImageArguments(args);
     if (const auto status =
             romimage::ReportImageArguments(parsed, "Dorvane", std::cout, std::cerr)) {
+        if (parsed.outcome == romimage::ImageArguments::Outcome::Help) {
+            std::cout << widgets::OwnFilesHelp("Dorvane", false);
+        }
         return *status;
     }
     QApplication app(argc, argv);

@@ -18,6 +18,7 @@
 #include "apps/Tessel/startup/TesselStartup.h"
 #include "core/image/ImageArguments.h"
 #include "core/image/Messages.h"
+#include "widgets/ProgramFolder.h"
 
 int main(int argc, char* argv[]) {
     // Read before the window system is reached, so that --help and mistakes
@@ -26,6 +27,9 @@ int main(int argc, char* argv[]) {
     const romimage::ImageArguments parsed = romimage::ParseImageArguments(args);
     if (const auto status =
             romimage::ReportImageArguments(parsed, "Tessel", std::cout, std::cerr)) {
+        if (parsed.outcome == romimage::ImageArguments::Outcome::Help) {
+            std::cout << widgets::OwnFilesHelp("Tessel", true);
+        }
         return *status;
     }
     if (!parsed.screenshotPath.empty() && parsed.imagePath.empty()) {

@@ -16,14 +16,9 @@
 #include "apps/Zarnick/DesignerColours.h"
 #include "apps/Zarnick/DialogPictures.h"
 #include "apps/Zarnick/InputForm.h"
+#include "core/image/Version.h"
 #include "core/menudesign/TileValues.h"
 #include "widgets/CellPictureGrid.h"
-
-#ifndef ZARNICK_VERSION_MAJOR
-#define ZARNICK_VERSION_MAJOR 0
-#define ZARNICK_VERSION_MINOR 0
-#define ZARNICK_VERSION_PATCH 0
-#endif
 
 namespace zarnick {
 
@@ -309,7 +304,7 @@ void Form1::decompileMenu() {
 void Form1::showAbout() {
     messages_.inform(
         std::string(kAboutTitle),
-        AboutText(ZARNICK_VERSION_MAJOR, ZARNICK_VERSION_MINOR, ZARNICK_VERSION_PATCH));
+        AboutText(romimage::kVersionMajor, romimage::kVersionMinor, romimage::kVersionPatch));
 }
 
 void Form1::deleteCell() {

@@ -1,5 +1,6 @@
-// Zarnick, the tile-picker menu designer. Its menus folder is "menus" beside
-// the program, shared with the map editor when both lie in one folder.
+// Zarnick, the tile-picker menu designer. Its menus folder is "menus" in the
+// suite's files folder (beside the program unless it may not write there),
+// shared with the map editor.
 // Started without arguments it asks for a menu. Two optional arguments serve
 // scripts: a menu value file, opened as if chosen in "Open MENU", and
 // --screenshot FILE, which saves the window once the menu shows and ends the
@@ -13,8 +14,6 @@
 #include <vector>
 
 #include <QApplication>
-#include <QCoreApplication>
-#include <QDir>
 #include <QTimer>
 
 #include "apps/Zarnick/DesignerDialogs.h"
@@ -22,6 +21,7 @@
 #include "core/image/ImageArguments.h"
 #include "core/image/Messages.h"
 #include "widgets/MessageBoxes.h"
+#include "widgets/ProgramFolder.h"
 
 int main(int argc, char* argv[]) {
     // Read before the window system is reached, so that --help and mistakes
@@ -30,13 +30,14 @@ int main(int argc, char* argv[]) {
     const romimage::ImageArguments parsed = romimage::ParseImageArguments(args);
     if (const auto status = romimage::ReportImageArguments(parsed, "Zarnick", std::cout, std::cerr,
                                                            {"MENU.zkm", "menu"})) {
+        if (parsed.outcome == romimage::ImageArguments::Outcome::Help) {
+            std::cout << widgets::OwnFilesHelp("Zarnick", false);
+        }
         return *status;
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zarnick"));
-    const std::filesystem::path menus = QDir(QCoreApplication::applicationDirPath())
-                                            .filePath(QStringLiteral("menus"))
-                                            .toStdString();
+    const std::filesystem::path menus = widgets::OwnFilesFolder() / "menus";
     const QString screenshotPath = QString::fromStdString(parsed.screenshotPath);
     const bool unattended = !screenshotPath.isEmpty();
 

@@ -22,7 +22,7 @@ constexpr std::size_t kObjectBytesPerScreen = 256;
 
 struct SeenCell {
     menufile::CellBytes bytes;
-    std::array<Pixel, kCellPixels * kCellPixels> picture;
+    std::array<Pixel, std::size_t{kCellPixels} * kCellPixels> picture;
     std::array<unsigned, 256> valueCounts{};
 
     std::uint8_t commonestValue() const {
@@ -66,7 +66,7 @@ AutoMenu makeMenu(const std::string& name, std::span<const SeenCell> cells) {
         menu.values.cells[k] = menufile::CellText(values);
         const int left = kCellPixels * static_cast<int>(k % menufile::kMenuColumns);
         const int top = kCellPixels * static_cast<int>(k / menufile::kMenuColumns);
-        for (int y = 0; y < kCellPixels; ++y) {
+        for (std::ptrdiff_t y = 0; y < kCellPixels; ++y) {
             std::copy_n(cell.picture.begin() + y * kCellPixels, kCellPixels,
                         menu.picture.begin() + (top + y) * menufile::kPictureWidth + left);
         }
@@ -125,7 +125,7 @@ AutoMenuSet BuildAutoMenus(const std::string& imagePath, std::optional<int> pale
                     set.cells.push_back(cell);
                 }
                 ++set.cells[it->second]
-                      .valueCounts[objects[static_cast<std::size_t>(row * wide + column)]];
+                      .valueCounts[objects[static_cast<std::size_t>(row) * wide + column]];
             }
         }
     }

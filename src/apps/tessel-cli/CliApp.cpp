@@ -13,6 +13,7 @@
 #include "apps/tessel-cli/SampleCommand.h"
 #include "core/image/HexText.h"
 #include "core/image/ImagePaths.h"
+#include "core/image/Version.h"
 #include "core/lzss/Lzss.h"
 #include "core/rooms/CompressionBinding.h"
 
@@ -50,6 +51,7 @@ constexpr const char* kUsage =
     "  dialogue import FILE IMAGE   Put the texts of the script FILE back into IMAGE and save\n"
     "                               them as the dialogue editor does.\n"
     "  --help                       Show this text.\n"
+    "  --version                    Show the suite's version.\n"
     "\n"
     "Exit status: 0 success, 1 failure, 2 wrong usage.\n";
 
@@ -181,6 +183,10 @@ int RunCli(std::span<const std::string> args, std::ostream& out, std::ostream& e
     const auto rest = args.subspan(1);
     if (command == "--help" || command == "-h" || command == "help") {
         out << kUsage;
+        return kExitOk;
+    }
+    if (command == "--version") {
+        out << "tessel-cli " << romimage::kVersion << "\n";
         return kExitOk;
     }
     if (command == "decompress") {

@@ -30,7 +30,7 @@ std::vector<std::uint8_t> MakeDemoTileTable() {
         return seed >> 16;
     };
     std::vector<std::uint8_t> table;
-    table.reserve(kTilesPerRow * kRows * 2);
+    table.reserve(std::size_t{kTilesPerRow} * kRows * 2);
     for (int y = 0; y < kRows; ++y) {
         for (int x = 0; x < kTilesPerRow; ++x) {
             std::uint16_t tile = kGrass[(x & 1) + 2 * (y & 1)];

@@ -1,16 +1,12 @@
-#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "apps/tessel-cli/CliApp.h"
+#include "widgets/ProgramFolder.h"
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    std::error_code error;
-    auto folder = std::filesystem::read_symlink("/proc/self/exe", error).parent_path();
-    if (error) {
-        folder = std::filesystem::current_path();
-    }
-    return cli::RunCli(args, std::cout, std::cerr, folder);
+    // The menus folder and scratch file it shares with the editors.
+    return cli::RunCli(args, std::cout, std::cerr, widgets::OwnFilesFolder());
 }

@@ -133,8 +133,8 @@ romimage::Result<LoadedDialogue> ReadDialogue(std::span<const std::uint8_t> file
     const auto header = static_cast<std::uint64_t>(headerSize);
     const auto base = static_cast<std::uint32_t>(entryOffsets[0]);
     if (entryOffsets[0] < 0 || base + header >= file.size()) {
-        return Error{"The first entry of the pointer table points at ROM offset " +
-                       romText(base) + ", outside the image; no dialogue was loaded."};
+        return Error{"The first entry of the pointer table points at ROM offset " + romText(base) +
+                     ", outside the image; no dialogue was loaded."};
     }
     const std::size_t length = BlockLength(base + header, file.size());
     const std::span<const std::uint8_t> block = file.subspan(base + header, length);
@@ -154,8 +154,8 @@ romimage::Result<LoadedDialogue> ReadDialogue(std::span<const std::uint8_t> file
         const std::int32_t offset = entryOffsets[k];
         if (offset < entryOffsets[0] || static_cast<std::uint32_t>(offset) >= out.blockEnd) {
             return Error{"Entry " + std::to_string(k) + " points at ROM offset " +
-                           romText(static_cast<std::uint32_t>(offset)) +
-                           ", outside the dialogue block" + blockText};
+                         romText(static_cast<std::uint32_t>(offset)) +
+                         ", outside the dialogue block" + blockText};
         }
         const std::size_t from = static_cast<std::uint32_t>(offset) - base;
         const auto known = pieceAt.find(from);
@@ -163,8 +163,8 @@ romimage::Result<LoadedDialogue> ReadDialogue(std::span<const std::uint8_t> file
             known != pieceAt.end() ? std::optional(ends[known->second]) : pieceEnd(block, from);
         if (!end) {
             return Error{"The text of entry " + std::to_string(k) + " at ROM offset " +
-                           romText(static_cast<std::uint32_t>(offset)) +
-                           " has no end inside the dialogue block" + blockText};
+                         romText(static_cast<std::uint32_t>(offset)) +
+                         " has no end inside the dialogue block" + blockText};
         }
         ends.push_back(*end);
         if (known == pieceAt.end()) {
@@ -173,8 +173,8 @@ romimage::Result<LoadedDialogue> ReadDialogue(std::span<const std::uint8_t> file
         }
         if (taken > length) {
             return Error{"The entries of the pointer table up to entry " + std::to_string(k) +
-                           " take " + std::to_string(taken) + " bytes of text, more than the " +
-                           std::to_string(length) + " bytes of the dialogue block" + blockText};
+                         " take " + std::to_string(taken) + " bytes of text, more than the " +
+                         std::to_string(length) + " bytes of the dialogue block" + blockText};
         }
         out.textEnd = std::max(out.textEnd, base + static_cast<std::uint32_t>(*end));
     }

@@ -87,7 +87,7 @@ romimage::Result<std::string> ReadScriptFile(const std::filesystem::path& path) 
                                  " bytes (16 MiB). Nothing was read.";
     if (regular && !error && size > kLargestScript) {
         return Error{path.string() + " holds " + romimage::GroupedDecimal(size) + " bytes;" +
-                       tooLarge};
+                     tooLarge};
     }
     // Never more than the limit, whatever the file claims (a pipe, a device).
     std::string bytes(static_cast<std::size_t>(kLargestScript) + 1, '\0');
@@ -98,7 +98,7 @@ romimage::Result<std::string> ReadScriptFile(const std::filesystem::path& path) 
     bytes.resize(static_cast<std::size_t>(stream.gcount()));
     if (bytes.size() > kLargestScript) {
         return Error{path.string() + " holds more than " +
-                       romimage::GroupedDecimal(kLargestScript) + " bytes;" + tooLarge};
+                     romimage::GroupedDecimal(kLargestScript) + " bytes;" + tooLarge};
     }
     return bytes;
 }

@@ -82,8 +82,8 @@ void DrawTile(const VideoMemory& vram, const Palette& palette, std::uint16_t ent
 void DrawCell(const VideoMemory& vram, const Palette& palette, const menufile::CellBytes& cell,
               std::span<Pixel> image, int stride, int x, int y) {
     for (int quarter = 0; quarter < 4; ++quarter) {
-        const auto entry =
-            static_cast<std::uint16_t>(cell[2 * quarter] | cell[2 * quarter + 1] << 8);
+        const auto entry = static_cast<std::uint16_t>(cell[std::size_t{2} * quarter] |
+                                                      cell[std::size_t{2} * quarter + 1] << 8);
         DrawTile(vram, palette, entry, image, stride, x + kTilePixels * (quarter % 2),
                  y + kTilePixels * (quarter / 2));
     }

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "core/image/ImagePaths.h"
+#include "core/image/Version.h"
 
 namespace romimage {
 
@@ -15,6 +16,9 @@ ImageArguments ParseImageArguments(std::span<const std::string> args) {
             parsed.screenshotPath = args[++k];
         } else if (arg == "--help" || arg == "-h") {
             parsed.outcome = ImageArguments::Outcome::Help;
+            return parsed;
+        } else if (arg == "--version") {
+            parsed.outcome = ImageArguments::Outcome::Version;
             return parsed;
         } else if (parsed.imagePath.empty() && !arg.empty() && arg.rfind("--", 0) != 0) {
             parsed.imagePath = arg;
@@ -40,6 +44,9 @@ std::optional<int> ReportImageArguments(const ImageArguments& parsed, const std:
             break;
         case ImageArguments::Outcome::Help:
             out << usage;
+            return 0;
+        case ImageArguments::Outcome::Version:
+            out << program << " " << kVersion << "\n";
             return 0;
         case ImageArguments::Outcome::Usage:
             err << usage;

@@ -248,7 +248,7 @@ Result<CompiledMenu> MenuFolder::readCompiled(const std::string& name) const {
     auto menu = ReadCompiled(bytes.value());
     if (!menu) {
         return Error{compiledFile(name).string() +
-                       " is not a compiled menu: it has no XXX marker."};
+                     " is not a compiled menu: it has no XXX marker."};
     }
     return std::move(*menu);
 }

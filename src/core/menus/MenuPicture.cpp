@@ -69,7 +69,7 @@ romimage::Result<BitmapFacts> ReadBitmap(std::span<const std::uint8_t> bytes) {
     const std::uint32_t headerBytes = u32(bytes, kFileHeaderBytes);
     if (!knownHeader(headerBytes)) {
         return romimage::Error{"is a bitmap of a kind that cannot be read (a header of " +
-                                 std::to_string(headerBytes) + " bytes)"};
+                               std::to_string(headerBytes) + " bytes)"};
     }
     if (bytes.size() < kFileHeaderBytes + headerBytes) {
         return cutShort(bytes.size(), kFileHeaderBytes + headerBytes);
@@ -98,7 +98,7 @@ romimage::Result<BitmapFacts> ReadBitmap(std::span<const std::uint8_t> bytes) {
     if (facts.width <= 0 || facts.height <= 0 || facts.width > kLargestSide ||
         facts.height > kLargestSide) {
         return romimage::Error{"is a bitmap of " + std::to_string(facts.width) + " x " +
-                                 std::to_string(facts.height) + " pixels, which cannot be"};
+                               std::to_string(facts.height) + " pixels, which cannot be"};
     }
     const bool bitsKnown =
         bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
@@ -108,8 +108,8 @@ romimage::Result<BitmapFacts> ReadBitmap(std::span<const std::uint8_t> bytes) {
                                   (compression == kBitFields && (bits == 16 || bits == 32));
     if (planes != 1 || !bitsKnown || !compressionKnown) {
         return romimage::Error{"is a bitmap of a kind that cannot be read (" +
-                                 std::to_string(bits) + " bits a pixel, compression " +
-                                 std::to_string(compression) + ")"};
+                               std::to_string(bits) + " bits a pixel, compression " +
+                               std::to_string(compression) + ")"};
     }
 
     // The colour table or the bit masks lie between the headers and the pixels.
@@ -121,7 +121,7 @@ romimage::Result<BitmapFacts> ReadBitmap(std::span<const std::uint8_t> bytes) {
         const std::uint64_t colours = coloursUsed != 0 ? coloursUsed : 1u << bits;
         if (colours > 1u << bits) {
             return romimage::Error{"is a bitmap whose colour table is damaged (" +
-                                     std::to_string(colours) + " colours)"};
+                                   std::to_string(colours) + " colours)"};
         }
         tableEnd += colours * (core ? 3 : 4);
     }

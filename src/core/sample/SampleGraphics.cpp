@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 namespace cli::sample {
 
@@ -53,8 +54,14 @@ void disc(Pixels& p, int cx, int cy, int r, std::uint8_t value) {
     }
 }
 
-Pixels draw(unsigned tile, unsigned style) {
-    const unsigned s = style * 131 + tile;
+// The speckles' seed of a tile in a style.
+unsigned seed(unsigned tile, unsigned style) {
+    return style * 131 + tile;
+}
+
+// Open ground, water and rock; nothing for any other tile.
+std::optional<Pixels> drawGround(unsigned tile, unsigned style) {
+    const unsigned s = seed(tile, style);
     switch (tile) {
         case kBlank:
             return fill(0);
@@ -117,8 +124,9 @@ Pixels draw(unsigned tile, unsigned style) {
             Pixels p = fill(9);
             for (int y = 0; y < 8; ++y) {
                 for (int x = 0; x < 8; ++x) {
-                    if (y % 4 == 3 || (x + (y / 4) * 4) % 8 == 0)
+                    if (y % 4 == 3 || (x + (y / 4) * 4) % 8 == 0) {
                         p[y][x] = 10;
+                    }
                 }
             }
             return p;
@@ -134,6 +142,14 @@ Pixels draw(unsigned tile, unsigned style) {
             disc(p, 2, 7, 1, 7);
             return p;
         }
+        default:
+            return std::nullopt;
+    }
+}
+
+// Floors, walls and the furniture of buildings; nothing for any other tile.
+std::optional<Pixels> drawBuilding(unsigned tile, unsigned style) {
+    switch (tile) {
         case kPlanks: {
             Pixels p = fill(6);
             for (int x = 0; x < 8; ++x) {
@@ -154,17 +170,22 @@ Pixels draw(unsigned tile, unsigned style) {
         }
         case kChecker: {
             Pixels p{};
-            for (int y = 0; y < 8; ++y)
-                for (int x = 0; x < 8; ++x)
+            for (int y = 0; y < 8; ++y) {
+                for (int x = 0; x < 8; ++x) {
                     p[y][x] = ((x / 4 + y / 4) % 2) ? 12 : 13;
+                }
+            }
             return p;
         }
         case kBrick: {
             Pixels p = fill(3);
-            for (int y = 0; y < 8; ++y)
-                for (int x = 0; x < 8; ++x)
-                    if (y % 4 == 3 || (x + (y / 4) * 4) % 8 == 7)
+            for (int y = 0; y < 8; ++y) {
+                for (int x = 0; x < 8; ++x) {
+                    if (y % 4 == 3 || (x + (y / 4) * 4) % 8 == 7) {
                         p[y][x] = 1;
+                    }
+                }
+            }
             return p;
         }
         case kTimberWall: {
@@ -179,10 +200,13 @@ Pixels draw(unsigned tile, unsigned style) {
         case kRoof:
         case kRoofEdge: {
             Pixels p = fill(4);
-            for (int y = 0; y < 8; ++y)
-                for (int x = 0; x < 8; ++x)
-                    if ((x + y * 2) % 4 == 0 || y % 4 == 3)
+            for (int y = 0; y < 8; ++y) {
+                for (int x = 0; x < 8; ++x) {
+                    if ((x + y * 2) % 4 == 0 || y % 4 == 3) {
                         p[y][x] = 2;
+                    }
+                }
+            }
             if (tile == kRoofEdge) {
                 p[6].fill(1);
                 p[7].fill(1);
@@ -191,9 +215,11 @@ Pixels draw(unsigned tile, unsigned style) {
         }
         case kWindow: {
             Pixels p = fill(3);
-            for (int y = 1; y < 7; ++y)
-                for (int x = 1; x < 7; ++x)
+            for (int y = 1; y < 7; ++y) {
+                for (int x = 1; x < 7; ++x) {
                     p[y][x] = 10;
+                }
+            }
             for (int i = 1; i < 7; ++i) {
                 p[4][i] = 1;
                 p[i][4] = 1;
@@ -203,11 +229,14 @@ Pixels draw(unsigned tile, unsigned style) {
         case kDoorTop:
         case kDoorBottom: {
             Pixels p = fill(3);
-            for (int y = tile == kDoorTop ? 2 : 0; y < 8; ++y)
-                for (int x = 1; x < 7; ++x)
+            for (int y = tile == kDoorTop ? 2 : 0; y < 8; ++y) {
+                for (int x = 1; x < 7; ++x) {
                     p[y][x] = 6;
-            if (tile == kDoorBottom)
+                }
+            }
+            if (tile == kDoorBottom) {
                 p[3][5] = 9;
+            }
             return p;
         }
         case kCounter: {
@@ -237,14 +266,16 @@ Pixels draw(unsigned tile, unsigned style) {
         }
         case kStairs: {
             Pixels p{};
-            for (int y = 0; y < 8; ++y)
+            for (int y = 0; y < 8; ++y) {
                 p[y].fill(y % 2 ? 3 : 6);
+            }
             return p;
         }
         case kShelf: {
             Pixels p = fill(3);
-            for (int y : {3, 7})
+            for (int y : {3, 7}) {
                 p[y].fill(1);
+            }
             for (int x = 0; x < 8; ++x) {
                 p[1][x] = 8 + x % 3;
                 p[5][x] = 9 + x % 2;
@@ -260,6 +291,15 @@ Pixels draw(unsigned tile, unsigned style) {
             }
             return p;
         }
+        default:
+            return std::nullopt;
+    }
+}
+
+// Plants, crops and the things standing about outside; nothing for any other tile.
+std::optional<Pixels> drawPlant(unsigned tile, unsigned style) {
+    const unsigned s = seed(tile, style);
+    switch (tile) {
         case kCanopy: {
             Pixels p = fill(0);
             disc(p, 4, 4, 4, 3);
@@ -327,8 +367,9 @@ Pixels draw(unsigned tile, unsigned style) {
         }
         case kHay: {
             Pixels p = fill(12);
-            for (int y = 0; y < 8; ++y)
+            for (int y = 0; y < 8; ++y) {
                 p[y][(y * 3) % 8] = 11;
+            }
             return p;
         }
         case kWellStone: {
@@ -346,60 +387,83 @@ Pixels draw(unsigned tile, unsigned style) {
         }
         case kSign: {
             Pixels p = speckled(3, 2, 4, 5, s);
-            for (int y = 1; y < 4; ++y)
-                for (int x = 1; x < 7; ++x)
+            for (int y = 1; y < 4; ++y) {
+                for (int x = 1; x < 7; ++x) {
                     p[y][x] = 6;
-            for (int y = 4; y < 8; ++y)
+                }
+            }
+            for (int y = 4; y < 8; ++y) {
                 p[y][4] = 4;
+            }
             return p;
         }
         case kBarrel: {
             Pixels p = fill(0);
-            for (int y = 1; y < 8; ++y)
-                for (int x = 1; x < 7; ++x)
+            for (int y = 1; y < 8; ++y) {
+                for (int x = 1; x < 7; ++x) {
                     p[y][x] = y % 3 == 0 ? 2 : 4;
+                }
+            }
             return p;
         }
         case kFlowerPot: {
             Pixels p = fill(0);
             disc(p, 4, 3, 2, 13);
-            for (int y = 5; y < 8; ++y)
-                for (int x = 2; x < 6; ++x)
+            for (int y = 5; y < 8; ++y) {
+                for (int x = 2; x < 6; ++x) {
                     p[y][x] = 6;
+                }
+            }
             return p;
         }
         case kLamp: {
             Pixels p = fill(0);
-            for (int y = 2; y < 8; ++y)
+            for (int y = 2; y < 8; ++y) {
                 p[y][4] = 1;
+            }
             disc(p, 4, 1, 1, 8);
             return p;
         }
         case kLog: {
             Pixels p = speckled(3, 2, 4, 5, s);
-            for (int y = 3; y < 6; ++y)
-                for (int x = 0; x < 8; ++x)
+            for (int y = 3; y < 6; ++y) {
+                for (int x = 0; x < 8; ++x) {
                     p[y][x] = y == 4 ? 7 : 6;
+                }
+            }
             return p;
         }
         default:
-            return fill(0);
+            return std::nullopt;
     }
 }
 
+Pixels draw(unsigned tile, unsigned style) {
+    for (const auto& group : {drawGround, drawBuilding, drawPlant}) {
+        if (const std::optional<Pixels> p = group(tile, style)) {
+            return *p;
+        }
+    }
+    return fill(0);
+}
+
 void encode(const Pixels& p, std::uint8_t* out) {
-    for (int y = 0; y < 8; ++y) {
+    for (std::size_t y = 0; y < 8; ++y) {
         for (int x = 0; x < 8; ++x) {
             const unsigned value = p[y][x] & 0xF;
             const auto bit = static_cast<std::uint8_t>(0x80 >> x);
-            if (value & 1)
+            if (value & 1) {
                 out[2 * y] |= bit;
-            if (value & 2)
+            }
+            if (value & 2) {
                 out[2 * y + 1] |= bit;
-            if (value & 4)
+            }
+            if (value & 4) {
                 out[16 + 2 * y] |= bit;
-            if (value & 8)
+            }
+            if (value & 8) {
                 out[17 + 2 * y] |= bit;
+            }
         }
     }
 }
@@ -552,12 +616,15 @@ constexpr std::array<std::array<Rgb5, 16>, 8> kHues = {{
 }  // namespace
 
 unsigned SubPaletteOf(unsigned tile) {
-    if (tile == kBlank || (tile >= kGrass && tile <= kFlowersRed))
+    if (tile == kBlank || (tile >= kGrass && tile <= kFlowersRed)) {
         return kGreens;
-    if (tile == kSoilTilled || tile == kSoil || tile == kPath || tile == kSand)
+    }
+    if (tile == kSoilTilled || tile == kSoil || tile == kPath || tile == kSand) {
         return kEarth;
-    if (tile == kWater || tile == kWaterRipple || tile == kSnow)
+    }
+    if (tile == kWater || tile == kWaterRipple || tile == kSnow) {
         return kBlues;
+    }
     if (tile == kRock || tile == kCaveFloor || tile == kCaveWall || tile == kStonePath ||
         tile == kWellStone || tile == kFountain || tile == kLamp) {
         return tile == kFountain ? kBlues : kGreys;
@@ -566,10 +633,12 @@ unsigned SubPaletteOf(unsigned tile) {
         tile == kShelf || tile == kSign || tile == kBarrel || tile == kLog || tile == kStump) {
         return kWood;
     }
-    if (tile == kRoof || tile == kRoofEdge)
+    if (tile == kRoof || tile == kRoofEdge) {
         return kRoofs;
-    if (tile >= kCanopy)
+    }
+    if (tile >= kCanopy) {
         return kPlants;
+    }
     return kWalls;
 }
 

@@ -53,8 +53,9 @@ class Rom {
   public:
     Rom() : bytes_(kSampleRomSize, 0) {}
     void put(std::uint32_t at, const Bytes& data) {
-        if (at + data.size() > bytes_.size())
+        if (at + data.size() > bytes_.size()) {
             throw std::logic_error("sample data past the end of the ROM");
+        }
         std::copy(data.begin(), data.end(), bytes_.begin() + at);
     }
     void byte(std::uint32_t at, std::uint8_t value) { put(at, {value}); }
@@ -152,8 +153,9 @@ std::uint32_t placeEnd(std::uint32_t start, const std::vector<std::uint32_t>& st
                        std::uint32_t limit) {
     std::uint32_t end = limit;
     for (std::uint32_t other : starts) {
-        if (other > start)
+        if (other > start) {
             end = std::min(end, other);
+        }
     }
     return end;
 }
@@ -177,8 +179,9 @@ std::map<std::uint32_t, unsigned> placeGraphics(Rom& rom) {
             Bytes slot = sample::MakeTiles(sample::kTileCount, static_cast<unsigned>(k));
             slot.resize(kSlotBytes, 0);  // blank tiles after the set
             const Bytes stream = lzss::encodeToLength(slot, room);
-            if (stream.empty())
+            if (stream.empty()) {
                 throw std::logic_error("a sample block cannot fill its place");
+            }
             rom.put(starts[k], stream);
             tiles[starts[k]] = sample::kTileCount;
             continue;
@@ -203,8 +206,9 @@ unsigned fittingDetail(const AreaPlan& plan, std::size_t room, Bytes& stream) {
         const sample::SampleRoom made =
             sample::MakeRoom(plan.design, plan.wide, plan.high, detail, plan.variant);
         stream = lzss::encode(made.tileTable);
-        if (!stream.empty() && stream.size() <= room)
+        if (!stream.empty() && stream.size() <= room) {
             return detail;
+        }
     }
     throw std::logic_error("a sample room does not fit its place");
 }
@@ -223,8 +227,10 @@ Bytes propertyBlock(unsigned group) {
 void placeAreas(Rom& rom, const std::map<std::uint32_t, unsigned>& graphicsTiles) {
     const auto& plans = areaPlans();
     std::vector<std::uint32_t> tableStarts;
-    for (const AreaPlan& plan : plans)
+    tableStarts.reserve(plans.size());
+    for (const AreaPlan& plan : plans) {
         tableStarts.push_back(plan.tileTable);
+    }
     std::map<std::uint32_t, unsigned> groups;        // tile table -> property block
     std::map<std::uint32_t, unsigned> detailPlaced;  // tile table -> the detail it was made with
     std::uint32_t objectMap = kObjectMaps;
@@ -232,8 +238,9 @@ void placeAreas(Rom& rom, const std::map<std::uint32_t, unsigned>& graphicsTiles
     for (int area = 0; area < rooms::kAreaCount; ++area) {
         const AreaPlan& plan = plans[static_cast<std::size_t>(area)];
         for (std::uint32_t block : plan.graphics) {
-            if (graphicsTiles.at(block) < sample::kTileCount)
+            if (graphicsTiles.at(block) < sample::kTileCount) {
                 throw std::logic_error("a room links a partial block");
+            }
         }
         // The tile table, once per offset: plain for the three big maps, else compressed.
         if (!detailPlaced.count(plan.tileTable)) {

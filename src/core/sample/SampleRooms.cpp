@@ -239,19 +239,23 @@ class Grid {
     Cell at(int x, int y) const { return cells_[index(x, y)]; }
 
     void set(int x, int y, Cell cell) {
-        if (x < 0 || y < 0 || x >= wide_ || y >= high_)
+        if (x < 0 || y < 0 || x >= wide_ || y >= high_) {
             return;
+        }
         cells_[index(x, y)] = cell;
         objects_[index(x, y)] = objectOf(cell);
     }
     void setObject(int x, int y, std::uint8_t value) {
-        if (x >= 0 && y >= 0 && x < wide_ && y < high_)
+        if (x >= 0 && y >= 0 && x < wide_ && y < high_) {
             objects_[index(x, y)] = value;
+        }
     }
     void rect(int x, int y, int w, int h, Cell cell) {
-        for (int j = y; j < y + h; ++j)
-            for (int i = x; i < x + w; ++i)
+        for (int j = y; j < y + h; ++j) {
+            for (int i = x; i < x + w; ++i) {
                 set(i, j, cell);
+            }
+        }
     }
     void border(int x, int y, int w, int h, Cell cell, int thickness = 1) {
         for (int t = 0; t < thickness; ++t) {
@@ -267,21 +271,25 @@ class Grid {
         rect(x, y, w, roofRows - 1, Cell::Roof);
         rect(x, y + roofRows - 1, w, 1, Cell::RoofEdge);
         rect(x, y + roofRows, w, h - roofRows, wall);
-        for (int i = x + 1; i < x + w - 1; i += 3)
+        for (int i = x + 1; i < x + w - 1; i += 3) {
             set(i, y + roofRows, Cell::Window);
+        }
         const int doorX = x + w / 2;
         set(doorX, y + h - 1, Cell::Door);
         setObject(doorX, y + h - 1, door);
     }
     // Scatters `cell` over cells that hold `on`, about one in `every`.
     void scatter(Cell cell, Cell on, unsigned every, unsigned seed) {
-        for (int y = 0; y < high_; ++y)
-            for (int x = 0; x < wide_; ++x)
+        for (int y = 0; y < high_; ++y) {
+            for (int x = 0; x < wide_; ++x) {
                 if (at(x, y) == on &&
                     mix(seed, static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y)) %
                             every ==
-                        0)
+                        0) {
                     set(x, y, cell);
+                }
+            }
+        }
     }
 
     SampleRoom room(unsigned screensWide, unsigned screensHigh) const {
@@ -308,7 +316,7 @@ class Grid {
     }
 
   private:
-    std::size_t index(int x, int y) const { return static_cast<std::size_t>(y * wide_ + x); }
+    std::size_t index(int x, int y) const { return static_cast<std::size_t>(y) * wide_ + x; }
     int wide_;
     int high_;
     std::vector<Cell> cells_;
@@ -316,14 +324,16 @@ class Grid {
 };
 
 void decorate(Grid& g, unsigned detail, unsigned seed) {
-    if (detail >= 1)
+    if (detail >= 1) {
         g.scatter(Cell::Tufts, Cell::Grass, 9, seed);
+    }
     if (detail >= 2) {
         g.scatter(Cell::FlowersYellow, Cell::Grass, 23, seed + 1);
         g.scatter(Cell::FlowersRed, Cell::Grass, 29, seed + 2);
     }
-    if (detail >= 3)
+    if (detail >= 3) {
         g.scatter(Cell::Bush, Cell::Grass, 41, seed + 3);
+    }
 }
 
 void ranch(Grid& g, unsigned detail, unsigned variant) {
@@ -358,8 +368,9 @@ void ranch(Grid& g, unsigned detail, unsigned variant) {
     g.rect(w - 22, h / 2 + 8, 12, 8, Cell::Water);  // pond
     g.set(w - 25, h / 2 + 4, Cell::Well);
     g.setObject(w - 25, h / 2 + 4, kFirstDoorValue + 5);  // the spooky well
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < 6; ++i) {
         g.set(40 + i, h - 10, Cell::Hay);
+    }
     decorate(g, detail, 11 + variant);
 }
 
@@ -422,8 +433,9 @@ void road(Grid& g, unsigned detail, unsigned variant) {
     }
     g.set(w / 2 + 2, h / 2 + 2, Cell::Sign);
     g.rect(3, 3, 8, 1, Cell::Fence);
-    if (detail >= 1)
+    if (detail >= 1) {
         g.scatter(Cell::Tree, Cell::Grass, 11, 53 + variant);
+    }
     decorate(g, detail, 59 + variant);
 }
 
@@ -436,8 +448,9 @@ void festival(Grid& g, unsigned detail, unsigned variant) {
         g.rect(x, 6, 4, 1, Cell::Counter);  // stalls
         g.set(x, 5, Cell::Barrel);
     }
-    for (int x = 4; x < w - 4; x += 5)
+    for (int x = 4; x < w - 4; x += 5) {
         g.set(x, h - 5, Cell::Lamp);
+    }
     g.rect(4, h / 2, 3, 3, variant % 2 ? Cell::FlowersYellow : Cell::FlowerBush);
     g.setObject(w / 2, h - 1, kFirstDoorValue);
     g.set(w / 2, h - 1, Cell::Path);
@@ -451,25 +464,30 @@ void interior(Grid& g, Cell floor, Cell wall, unsigned detail, unsigned variant,
     g.rect(0, 0, 1, h, wall);
     g.rect(w - 1, 0, 1, h, wall);
     g.rect(0, h - 1, w, 1, wall);
-    for (int x = 2; x < w - 2; x += 4)
+    for (int x = 2; x < w - 2; x += 4) {
         g.set(x, 1, Cell::Window);
+    }
     g.set(w / 2, h - 1, Cell::Door);
     g.setObject(w / 2, h - 1, kFirstDoorValue);
     if (shop) {
         g.rect(3, 6, w - 6, 1, Cell::Counter);
-        for (int x = 2; x < w - 2; x += 2)
+        for (int x = 2; x < w - 2; x += 2) {
             g.set(x, 3, Cell::Shelf);
+        }
     } else {
         g.set(2, 4, Cell::Bed);
         g.set(w - 3, 4, Cell::Shelf);
         g.rect(w / 2 - 2, h / 2, 4, 3, Cell::Carpet);
     }
-    if (detail >= 1)
+    if (detail >= 1) {
         g.set(w - 3, h - 3, Cell::Pot);
-    if (detail >= 2)
+    }
+    if (detail >= 2) {
         g.set(2, h - 3, Cell::Barrel);
-    if (variant % 2)
+    }
+    if (variant % 2) {
         g.set(w - 2, 4, Cell::Stairs);
+    }
 }
 
 void barn(Grid& g, unsigned detail, unsigned variant) {
@@ -477,13 +495,15 @@ void barn(Grid& g, unsigned detail, unsigned variant) {
     g.rect(0, 0, w, h, Cell::Soil);
     g.border(0, 0, w, h, Cell::Timber);
     g.rect(1, 1, w - 2, 2, Cell::Timber);
-    for (int x = 2; x < w - 2; x += 3)
+    for (int x = 2; x < w - 2; x += 3) {
         g.set(x, 4, Cell::Hay);
+    }
     g.rect(2, 6, w - 4, 1, Cell::Fence);
     g.set(w / 2, h - 1, Cell::Door);
     g.setObject(w / 2, h - 1, kFirstDoorValue);
-    if (detail >= 1 && variant % 2)
+    if (detail >= 1 && variant % 2) {
         g.set(w - 3, h - 3, Cell::Barrel);
+    }
 }
 
 void cave(Grid& g, unsigned detail, unsigned variant) {

@@ -25,6 +25,7 @@
 #include "apps/Zarnick/ZarnickFakes.h"
 #include "apps/tessel-cli/MenusCommand.h"
 #include "core/image/Messages.h"
+#include "core/image/Version.h"
 #include "core/menus/MenuFiles.h"
 #include "core/sample/SampleImage.h"
 #include "support/RecordingMessages.h"
@@ -545,6 +546,12 @@ class ZarnickWindowTest : public QObject {
         window->action(QStringLiteral("&About ZK"))->trigger();
         QCOMPARE(messages_->shown.size(), std::size_t{1});
         QVERIFY(shownText(0).startsWith(QStringLiteral("Zarnick (ZK)\r\n     ")));
+        // The suite's version, written the designer's way: "0.1.0" reads "0.10".
+        const QString version = QStringLiteral("     %1.%2%3\r\n")
+                                    .arg(romimage::kVersionMajor)
+                                    .arg(romimage::kVersionMinor)
+                                    .arg(romimage::kVersionPatch);
+        QVERIFY(shownText(0).contains(version));
         QVERIFY(!shownAsError(0));
         QCOMPARE(shownTitle(0), QStringLiteral("About ZK"));
         for (const char* caption : {"&Open", "&Compile", "&Decompile", "&Exit", "&Change"}) {

@@ -7,6 +7,7 @@
 #include "core/image/ImageArguments.h"
 #include "core/image/ImagePaths.h"
 #include "core/image/LetterCase.h"
+#include "core/image/Version.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -186,6 +187,8 @@ TEST(ImageArguments, ImageScreenshotHelpAndMistakes) {
         {{image, "--screenshot", "shot.png"}, O::Run, -1, image, "shot.png"},
         {{"--screenshot", "shot.png", image}, O::Run, -1, image, "shot.png"},
         {{"--help"}, O::Help, 0, "", ""},
+        {{"--version"}, O::Version, 0, "", ""},
+        {{image, "--version"}, O::Version, 0, image, ""},
         {{image, image}, O::Usage, 2, image, ""},
         {{image, "--screenshot"}, O::Usage, 2, image, ""},
         {{"--verbose"}, O::Usage, 2, "", ""},
@@ -204,7 +207,10 @@ TEST(ImageArguments, ImageScreenshotHelpAndMistakes) {
         std::ostringstream err;
         const auto status = romimage::ReportImageArguments(parsed, "Tessel", out, err);
         EXPECT_EQ(status.value_or(-1), c.status) << what;
-        EXPECT_EQ(out.str().empty(), c.outcome != O::Help) << what;
+        EXPECT_EQ(out.str().empty(), c.outcome != O::Help && c.outcome != O::Version) << what;
+        if (c.outcome == O::Version) {
+            EXPECT_EQ(out.str(), "Tessel " + std::string(romimage::kVersion) + "\n") << what;
+        }
         EXPECT_EQ(err.str().empty(), c.status != 1 && c.status != 2) << what;
     }
 }

@@ -25,6 +25,7 @@
 #include "core/rooms/ViewWindow.h"
 #include "widgets/CellPictureGrid.h"
 #include "widgets/MenuPictures.h"
+#include "widgets/ProgramFolder.h"
 #include "widgets/SolidityColours.h"
 
 namespace mapwindow {
@@ -72,7 +73,7 @@ static QString AskForPassword(QWidget* parent) {
 
 ProgramPlaces ProgramPlaces::ofThisProgram() {
     const QFileInfo program(QCoreApplication::applicationFilePath());
-    const std::filesystem::path folder = program.absolutePath().toStdString();
+    const std::filesystem::path folder = widgets::OwnFilesFolder();
     return {folder, folder / (program.completeBaseName().toStdString() + ".ini"), folder / "menus"};
 }
 

@@ -36,7 +36,8 @@ struct ProgramPlaces {
     std::filesystem::path settingsFile;
     std::filesystem::path menusFolder;
 
-    // Beside the running program: its folder, its name + ".ini", "menus".
+    // The running program's own files folder (beside it unless it may not
+    // write there): that folder, the program's name + ".ini", "menus".
     static ProgramPlaces ofThisProgram();
 };
 
