@@ -286,7 +286,7 @@ bool InputForm::filterFieldKey(int index, QKeyEvent* event) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
             if (index < kObjectField) {
-                fields_[static_cast<std::size_t>(index + 1)]->setFocus(Qt::TabFocusReason);
+                fields_[static_cast<std::size_t>(index) + 1]->setFocus(Qt::TabFocusReason);
             } else {
                 SetValues();
             }

@@ -8,7 +8,9 @@ std::array<std::string, kTilePropertyBytes> TilePropertyTexts(std::span<const st
                                                               int tile) {
     std::array<std::string, kTilePropertyBytes> texts;
     for (int k = 0; k < kTilePropertyBytes; ++k) {
-        const auto at = static_cast<std::size_t>(kTilePropertyBytes * tile + k);
+        const auto at =
+            static_cast<std::size_t>(kTilePropertyBytes) * static_cast<std::size_t>(tile) +
+            static_cast<std::size_t>(k);
         texts[static_cast<std::size_t>(k)] = romimage::PadHex(at < block.size() ? block[at] : 0, 2);
     }
     return texts;
@@ -28,7 +30,8 @@ romimage::Status RememberTileProperties(std::span<std::uint8_t> block, int tile,
         }
         bytes[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(*value);
     }
-    const auto first = static_cast<std::size_t>(kTilePropertyBytes * tile);
+    const auto first =
+        static_cast<std::size_t>(kTilePropertyBytes) * static_cast<std::size_t>(tile);
     if (tile < 0 || first + kTilePropertyBytes > block.size()) {
         return romimage::Error{
             "There is no tile " + std::to_string(tile) + " in the property block.",

@@ -38,7 +38,7 @@ struct ScriptProblem {
 };
 
 // The largest script read: a whole game's script is well under 1 MiB.
-inline constexpr std::uint64_t kLargestScript = 16 * 1024 * 1024;
+inline constexpr std::uint64_t kLargestScript = std::uint64_t{16} * 1024 * 1024;
 
 // The bytes of the script file at `path`; a file larger than kLargestScript
 // is refused before it is read.

@@ -123,7 +123,7 @@ std::string PointerSession::imagePath() const {
 MenusLoaded PointerSession::LoadMenus(const std::filesystem::path& menusFolder) {
     menus_ = menufile::LoadCompiledMenus(menusFolder, "");
     menuIndex_ = menufile::MenuIndex(menus_.entries);
-    const MenusLoaded change{menus_.menus.size(), MenuProblems()};
+    MenusLoaded change{menus_.menus.size(), MenuProblems()};
     notify(change);
     return change;
 }

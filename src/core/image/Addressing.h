@@ -13,7 +13,7 @@ namespace romimage {
 inline constexpr std::uint32_t kCopierHeaderSize = 512;
 inline constexpr std::uint32_t kRomBankSize = 0x8000;
 // No SNES cartridge holds more; a larger file is not an image of the game.
-inline constexpr std::uint64_t kMaxRomSize = 8 * 1024 * 1024;
+inline constexpr std::uint64_t kMaxRomSize = std::uint64_t{8} * 1024 * 1024;
 
 // ROM offset of a 3-byte long pointer (low, high, bank) in the LoROM layout:
 // banks $80-$FF mirror $00-$7F, and an address below $8000 is read as if it

@@ -87,8 +87,8 @@ void TileValues::togglePriority() {
 void TileValues::swapTiles(int first, int second) {
     std::swap(fields_.at(static_cast<std::size_t>(first)),
               fields_.at(static_cast<std::size_t>(second)));
-    std::swap(fields_.at(static_cast<std::size_t>(first + 1)),
-              fields_.at(static_cast<std::size_t>(second + 1)));
+    std::swap(fields_.at(static_cast<std::size_t>(first) + 1),
+              fields_.at(static_cast<std::size_t>(second) + 1));
 }
 
 void TileValues::flipHorizontally() {
