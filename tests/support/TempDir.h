@@ -3,9 +3,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace testsupport {
+
+using Bytes = std::vector<std::uint8_t>;
 
 // A fresh folder under the system's temporary folder, removed with everything
 // in it when the object goes.
@@ -25,6 +28,10 @@ class TempDir {
 
 void WriteBytes(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& path);
+// The bytes of a text, as a file holding it has them.
+inline std::vector<std::uint8_t> BytesOf(const std::string& text) {
+    return {text.begin(), text.end()};
+}
 
 enum class CopierHeader { With, Without };
 

@@ -9,21 +9,13 @@
 
 namespace dorvane {
 
-namespace {
-
-void endWithFailure() {
+void PromptsWithMessages::endProgram() {
     for (QWidget* window : QApplication::topLevelWidgets()) {
         window->hide();
     }
     // Queued, so that it also ends a program whose event loop has not started.
     QMetaObject::invokeMethod(
         qApp, [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
-}
-
-}  // namespace
-
-void ModalPrompts::endProgram() {
-    endWithFailure();
 }
 
 QString ModalPrompts::chooseFile(QWidget* parent, const QString& caption, const QString& pattern,
@@ -48,10 +40,6 @@ std::optional<int> ModalPrompts::chooseArea(QWidget* parent) {
         return std::nullopt;
     }
     return dialog.chosenEntry();
-}
-
-void UnattendedPrompts::endProgram() {
-    endWithFailure();
 }
 
 QString UnattendedPrompts::chooseFile(QWidget*, const QString& caption, const QString&,

@@ -26,34 +26,35 @@ class Prompts {
     virtual std::optional<int> chooseArea(QWidget* parent) = 0;
 };
 
-// The real thing: the chooser CF1 and the dialog Form1, whose help goes to
-// `messages`.
-class ModalPrompts : public Prompts {
+// Prompts that say what they have to say through the suite's messages, and
+// end the program by hiding its windows and leaving with a failure.
+class PromptsWithMessages : public Prompts {
   public:
-    explicit ModalPrompts(romimage::Messages& messages) : messages_(messages) {}
-
+    explicit PromptsWithMessages(romimage::Messages& messages) : messages_(messages) {}
     void endProgram() override;
-    QString chooseFile(QWidget* parent, const QString& caption, const QString& pattern,
-                       const QString& folder) override;
-    std::optional<int> chooseArea(QWidget* parent) override;
 
-  private:
+  protected:
     romimage::Messages& messages_;
 };
 
-// For a run that nobody watches (--screenshot): whatever would wait for a
-// person gives up at once and says so in `messages`.
-class UnattendedPrompts : public Prompts {
+// The real thing: the chooser CF1 and the dialog Form1, whose help goes to
+// the messages.
+class ModalPrompts : public PromptsWithMessages {
   public:
-    explicit UnattendedPrompts(romimage::Messages& messages) : messages_(messages) {}
-
-    void endProgram() override;
+    using PromptsWithMessages::PromptsWithMessages;
     QString chooseFile(QWidget* parent, const QString& caption, const QString& pattern,
                        const QString& folder) override;
     std::optional<int> chooseArea(QWidget* parent) override;
+};
 
-  private:
-    romimage::Messages& messages_;
+// For a run that nobody watches (--screenshot): whatever would wait for a
+// person gives up at once and says so in the messages.
+class UnattendedPrompts : public PromptsWithMessages {
+  public:
+    using PromptsWithMessages::PromptsWithMessages;
+    QString chooseFile(QWidget* parent, const QString& caption, const QString& pattern,
+                       const QString& folder) override;
+    std::optional<int> chooseArea(QWidget* parent) override;
 };
 
 inline const QString kProgramName = QStringLiteral("Dorvane");

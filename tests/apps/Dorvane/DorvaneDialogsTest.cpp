@@ -22,22 +22,8 @@
 #include "support/TempDir.h"
 
 using namespace dorvane;
-using dorvanetest::ErrorsOf;
-using dorvanetest::HelpsOf;
-using dorvanetest::Recorded;
-using dorvanetest::RecordingPrompts;
-using testsupport::RecordingMessages;
-using testsupport::TempDir;
-using testsupport::WriteBytes;
-using Bytes = std::vector<std::uint8_t>;
-
-namespace {
-
-QString qpath(const std::filesystem::path& path) {
-    return QString::fromStdString(path.string());
-}
-
-}  // namespace
+using namespace dorvanetest;
+using namespace testsupport;
 
 class DorvaneDialogsTest : public QObject {
     Q_OBJECT
@@ -45,8 +31,7 @@ class DorvaneDialogsTest : public QObject {
   private slots:
     void theSplashClosesWhenTheWindowAppears() {
         TempDir program;
-        RecordingPrompts prompts;
-        RecordingMessages messages;
+        auto [prompts, messages] = Doubles{};
         DorvaneStartup startup(program / "menus", prompts, messages, 0);
         QSignalSpy shown(&startup, &DorvaneStartup::shown);
         startup.start();

@@ -35,21 +35,10 @@
 #include "widgets/Icons.h"
 
 using namespace dorvane;
-using dorvanetest::ErrorsOf;
-using dorvanetest::HelpsOf;
-using dorvanetest::Recorded;
-using dorvanetest::RecordingPrompts;
-using testsupport::ReadBytes;
-using testsupport::RecordingMessages;
-using testsupport::TempDir;
-using testsupport::WriteBytes;
-using Bytes = std::vector<std::uint8_t>;
+using namespace dorvanetest;
+using namespace testsupport;
 
 namespace {
-
-QString qpath(const std::filesystem::path& path) {
-    return QString::fromStdString(path.string());
-}
 
 QImage cellOf(const QImage& picture, int cell) {
     return picture.copy(cell % 16 * 16, cell / 16 * 16, 16, 16);
@@ -126,8 +115,7 @@ class PointerWindowTest : public QObject {
     }
 
     void beforeAPatchNothingReacts() {
-        RecordingPrompts prompts;
-        RecordingMessages messages;
+        auto [prompts, messages] = Doubles{};
         auto w = window(prompts, messages);
         w->show();
         QCOMPARE(w->windowTitle(), QStringLiteral("Dorvane - Door Pointer Editor"));
@@ -159,8 +147,7 @@ class PointerWindowTest : public QObject {
     }
 
     void newAndOpenAskTheChooserAndEnableTheButtons() {
-        RecordingPrompts prompts;
-        RecordingMessages messages;
+        auto [prompts, messages] = Doubles{};
         auto w = window(prompts, messages);
         // Cancelling the chooser changes nothing.
         w->action(QStringLiteral("&New"))->trigger();
@@ -191,8 +178,7 @@ class PointerWindowTest : public QObject {
     }
 
     void theViewDrawsKnownCellsFromTheMenus() {
-        RecordingPrompts prompts;
-        RecordingMessages messages;
+        auto [prompts, messages] = Doubles{};
         auto w = withPatch(prompts, messages);
         w->action(QStringLiteral("&Ranch"))->trigger();
         QVERIFY(w->map()->isEnabled());
@@ -217,8 +203,7 @@ class PointerWindowTest : public QObject {
     }
 
     void theDoorFourteenExample() {
-        RecordingPrompts prompts;
-        RecordingMessages messages;
+        auto [prompts, messages] = Doubles{};
         auto w = withPatch(prompts, messages);
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
@@ -270,8 +255,7 @@ class PointerWindowTest : public QObject {
     }
 
     void otherAreasKeepTheMapAndStoreTheirCode() {
-        RecordingPrompts prompts;
-        RecordingMessages messages;
+        auto [prompts, messages] = Doubles{};
         auto w = withPatch(prompts, messages);
         w->action(QStringLiteral("&Ranch"))->trigger();
         const QImage ranch = w->map()->picture();
@@ -297,8 +281,7 @@ class PointerWindowTest : public QObject {
     }
 
     void scrollBarsFollowTheMapKind() {
-        RecordingPrompts prompts;
-        RecordingMessages messages;
+        auto [prompts, messages] = Doubles{};
         auto w = withPatch(prompts, messages);
         // Before any area: nothing moves.
         w->horizontalScroll()->setValue(8);
@@ -328,8 +311,7 @@ class PointerWindowTest : public QObject {
     }
 
     void aMapTheMapEditorHasNotOpenedShowsUnknownTiles() {
-        RecordingPrompts prompts;
-        RecordingMessages messages;
+        auto [prompts, messages] = Doubles{};
         auto w = withPatch(prompts, messages);
         w->action(QStringLiteral("&Mountain"))->trigger();
         for (int cell = 0; cell < 224; ++cell) {
@@ -346,8 +328,7 @@ class PointerWindowTest : public QObject {
 
     void withoutMenusEveryTileIsUnknown() {
         TempDir empty;
-        RecordingPrompts prompts;
-        RecordingMessages messages;
+        auto [prompts, messages] = Doubles{};
         PointerWindow w(empty / "menus", prompts, messages);
         QCOMPARE(w.windowTitle(),
                  QStringLiteral("Dorvane - no compiled menus found: every tile shows as unknown"));
@@ -367,8 +348,7 @@ class PointerWindowTest : public QObject {
         std::filesystem::create_directories(folder / "menus");
         WriteBytes(folder / "menus" / "Ranch_Broken", Bytes{'0', '0', '1'});
         WriteBytes(folder / "menus" / "Town_Broken", Bytes{'0', '0', '1'});
-        RecordingPrompts prompts;
-        RecordingMessages messages;
+        auto [prompts, messages] = Doubles{};
         messages.answers.push_back(true);  // "Try to continue?" Yes
         PointerWindow w(folder / "menus", prompts, messages);
         QCOMPARE(ErrorsOf(messages).size(), std::size_t{1});
@@ -384,8 +364,7 @@ class PointerWindowTest : public QObject {
         const Bytes ranch = ReadBytes(menus() / "Ranch_Auto 01");
         // A truncated copy, loaded first: its cells must not claim the ranch.
         WriteBytes(folder / "menus" / "Aaa_Cut", Bytes(ranch.begin(), ranch.begin() + 2379 + 621));
-        RecordingPrompts prompts;
-        RecordingMessages messages;
+        auto [prompts, messages] = Doubles{};
         PointerWindow w(folder / "menus", prompts, messages);
         QCOMPARE(ErrorsOf(messages).size(), std::size_t{1});
         QVERIFY(ErrorsOf(messages)[0].text.startsWith(QStringLiteral("Tessel Error 0.9.1\r\n[")));
@@ -410,8 +389,7 @@ class PointerWindowTest : public QObject {
         TempDir folder;
         const Bytes headerless(image_.begin() + 512, image_.end());
         WriteBytes(folder / "farm.sfc", headerless);
-        RecordingPrompts prompts;
-        RecordingMessages messages;
+        auto [prompts, messages] = Doubles{};
         auto w = window(prompts, messages);
         prompts.nextFile = qpath(folder / "farm.sfc");
         w->action(QStringLiteral("&New"))->trigger();
@@ -441,8 +419,7 @@ class PointerWindowTest : public QObject {
     }
 
     void theWheelOverADoorListChoosesNoDoor() {
-        RecordingPrompts prompts;
-        RecordingMessages messages;
+        auto [prompts, messages] = Doubles{};
         auto w = withPatch(prompts, messages);
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
@@ -475,8 +452,7 @@ class PointerWindowTest : public QObject {
     }
 
     void thePlacedSquareFollowsTheMapAsItScrolls() {
-        RecordingPrompts prompts;
-        RecordingMessages messages;
+        auto [prompts, messages] = Doubles{};
         auto w = withPatch(prompts, messages);
         w->action(QStringLiteral("&Ranch"))->trigger();
         QAction* down = w->action(QStringLiteral("Down 1/2 a tile"));
@@ -504,8 +480,7 @@ class PointerWindowTest : public QObject {
 
     void anImageNamedAtStartOpensItsPatch() {
         WriteBytes(dir_->path() / "farm.DVP", Bytes(472, 0x33));
-        RecordingPrompts prompts;
-        RecordingMessages messages;
+        auto [prompts, messages] = Doubles{};
         DorvaneStartup startup(menus(), prompts, messages, 0);
         QSignalSpy shown(&startup, &DorvaneStartup::shown);
         startup.start(qpath(imagePath()));
@@ -557,8 +532,7 @@ class PointerWindowTest : public QObject {
     }
 
     void halfTileItemsMoveTheSquareAndTheDestination() {
-        RecordingPrompts prompts;
-        RecordingMessages messages;
+        auto [prompts, messages] = Doubles{};
         auto w = withPatch(prompts, messages);
         w->action(QStringLiteral("&Ranch"))->trigger();
         QAction* right = w->action(QStringLiteral("Right 1/2 a tile"));
@@ -584,8 +558,7 @@ class PointerWindowTest : public QObject {
     }
 
     void thePageScrollBarBringsAPageToTheFront() {
-        RecordingPrompts prompts;
-        RecordingMessages messages;
+        auto [prompts, messages] = Doubles{};
         auto w = withPatch(prompts, messages);
         w->action(QStringLiteral("&Town"))->trigger();
         QCOMPARE(w->pageScroll()->maximum(), 1);
@@ -599,8 +572,7 @@ class PointerWindowTest : public QObject {
     }
 
     void helpButtonsShowTheirTexts() {
-        RecordingPrompts prompts;
-        RecordingMessages messages;
+        auto [prompts, messages] = Doubles{};
         auto w = withPatch(prompts, messages);
         w->action(QStringLiteral("&Ranch"))->trigger();
         QTest::mouseClick(w->helpButton(), Qt::LeftButton);
@@ -618,8 +590,7 @@ class PointerWindowTest : public QObject {
     void aTooLongPatchIsReportedAndASecondErrorEndsTheProgram() {
         const Bytes tooLong(480, 0x11);
         WriteBytes(patchPath(), tooLong);
-        RecordingPrompts prompts;
-        RecordingMessages messages;
+        auto [prompts, messages] = Doubles{};
         messages.answers.push_back(true);  // "Try to continue?" Yes
         auto w = window(prompts, messages);
         prompts.nextFile = qpath(patchPath());
@@ -652,8 +623,7 @@ class PointerWindowTest : public QObject {
     }
 
     void answeringNoEndsTheProgramAtTheFirstError() {
-        RecordingPrompts prompts;
-        RecordingMessages messages;
+        auto [prompts, messages] = Doubles{};
         auto w = window(prompts, messages);
         prompts.nextFile = qpath(dir_->path() / "none.DVP");
         w->action(QStringLiteral("&Open"))->trigger();
@@ -665,8 +635,7 @@ class PointerWindowTest : public QObject {
 
     void aMissingImageIsReportedAtPatchToGame() {
         TempDir alone;
-        RecordingPrompts prompts;
-        RecordingMessages messages;
+        auto [prompts, messages] = Doubles{};
         auto w = window(prompts, messages);
         WriteBytes(alone / "lone.DVP", Bytes(464, 0));
         prompts.nextFile = qpath(alone / "lone.DVP");
@@ -682,8 +651,7 @@ class PointerWindowTest : public QObject {
         TempDir folder;
         WriteBytes(folder / "farm.SMC", image_);
         std::filesystem::create_directories(folder / "farm.QVT");  // cannot be read
-        RecordingPrompts prompts;
-        RecordingMessages messages;
+        auto [prompts, messages] = Doubles{};
         messages.answers.push_back(true);  // "Try to continue?" Yes
         auto w = window(prompts, messages);
         prompts.nextFile = qpath(folder / "farm.SMC");

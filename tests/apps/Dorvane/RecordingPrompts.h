@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <filesystem>
 #include <optional>
 #include <vector>
 
@@ -9,6 +10,10 @@
 #include "support/RecordingMessages.h"
 
 namespace dorvanetest {
+
+inline QString qpath(const std::filesystem::path& path) {
+    return QString::fromStdString(path.string());
+}
 
 // Answers the dialogs that are no message as the test says and keeps what
 // was asked; messages go to testsupport::RecordingMessages.
@@ -70,5 +75,11 @@ inline QStringList HelpsOf(const testsupport::RecordingMessages& messages) {
     }
     return helps;
 }
+
+// A test's two recorders, made together: `auto [prompts, messages] = Doubles{};`.
+struct Doubles {
+    RecordingPrompts prompts;
+    testsupport::RecordingMessages messages;
+};
 
 }  // namespace dorvanetest

@@ -28,11 +28,7 @@
 
 using namespace areawindow;
 using mapwindow::MapWindow;
-using testsupport::ReadBytes;
-using testsupport::RecordingMessages;
-using testsupport::TempDir;
-using testsupport::WriteBytes;
-using Bytes = std::vector<std::uint8_t>;
+using namespace testsupport;
 
 namespace {
 

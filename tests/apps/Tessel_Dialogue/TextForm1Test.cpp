@@ -29,11 +29,7 @@
 #include "widgets/Icons.h"
 
 using namespace dialoguewindow;
-using testsupport::ReadBytes;
-using testsupport::RecordingMessages;
-using testsupport::TempDir;
-using testsupport::WriteBytes;
-using Bytes = std::vector<std::uint8_t>;
+using namespace testsupport;
 
 namespace {
 

@@ -16,6 +16,7 @@
 
 #include "apps/Zarnick/DesignerDialogs.h"
 #include "apps/Zarnick/InputForm.h"
+#include "support/TempDir.h"
 #include "widgets/CellPictureGrid.h"
 
 namespace zarnicktest {
@@ -77,10 +78,6 @@ inline std::vector<std::string> listing(const std::filesystem::path& folder) {
     }
     std::sort(names.begin(), names.end());
     return names;
-}
-
-inline Bytes bytesOf(const std::string& text) {
-    return {text.begin(), text.end()};
 }
 
 inline QString qpath(const std::filesystem::path& path) {

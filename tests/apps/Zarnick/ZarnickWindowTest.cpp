@@ -95,7 +95,7 @@ class ZarnickWindowTest : public QObject {
         const std::string cell = "001032002032017032018032007";
         std::string text(2376, '0');
         text.replace(27 * 3, 27, cell);
-        WriteBytes(menus_ / "Barn.zkm", bytesOf(text));
+        WriteBytes(menus_ / "Barn.zkm", testsupport::BytesOf(text));
         const QImage picture = gradient(128, 176);
         QVERIFY(picture.save(qpath(menus_ / "Barn.bmp"), "BMP"));
         const Bytes pictureBytes = ReadBytes(menus_ / "Barn.bmp");
@@ -110,13 +110,13 @@ class ZarnickWindowTest : public QObject {
             QVERIFY(dialogs_->setups.empty());
         }
         QVERIFY(messages_->shown.empty());
-        QVERIFY(ReadBytes(menus_ / "Barn.zkm") == bytesOf(text));
+        QVERIFY(ReadBytes(menus_ / "Barn.zkm") == testsupport::BytesOf(text));
         QVERIFY(ReadBytes(menus_ / "Barn.bmp") == pictureBytes);
     }
 
     void unattendedEveryMessageGoesToTheStreamAndNothingWaits() {
         std::filesystem::create_directories(menus_);
-        WriteBytes(menus_ / "Big.zkm", bytesOf(std::string(2376, '0')));
+        WriteBytes(menus_ / "Big.zkm", testsupport::BytesOf(std::string(2376, '0')));
         QVERIFY(gradient(256, 352).save(qpath(menus_ / "Big.bmp"), "BMP"));
         const Bytes big = ReadBytes(menus_ / "Big.bmp");
         {
@@ -165,7 +165,7 @@ class ZarnickWindowTest : public QObject {
         QVERIFY(window);
         QCOMPARE(window->windowTitle(), QStringLiteral("Zarnick"));
         QCOMPARE(listing(menus_), (std::vector<std::string>{"Barn.bmp", "Barn.zkm"}));
-        QVERIFY(ReadBytes(menus_ / "Barn.zkm") == bytesOf(std::string(2376, '0')));
+        QVERIFY(ReadBytes(menus_ / "Barn.zkm") == testsupport::BytesOf(std::string(2376, '0')));
         const QImage picture(qpath(menus_ / "Barn.bmp"));
         QCOMPARE(picture.size(), QSize(128, 176));
         QVERIFY(allOneColour(picture, kBackground));
@@ -178,7 +178,7 @@ class ZarnickWindowTest : public QObject {
         const std::string cell = "001032002032017032018032007";
         std::string text(2376, '0');
         text.replace(27 * 5, 27, cell);
-        WriteBytes(menus_ / "Barn.zkm", bytesOf(text));
+        WriteBytes(menus_ / "Barn.zkm", testsupport::BytesOf(text));
         QVERIFY(window->openMenu(QStringLiteral("Barn.ZKM")));
         QCOMPARE(window->design().name(), std::string("Barn"));
         QCOMPARE(window->design().cell(5), cell);
@@ -204,7 +204,7 @@ class ZarnickWindowTest : public QObject {
 
     void aMenuWithoutPictureOpensOnTheBackgroundAndGetsOneAtTheNextSave() {
         std::filesystem::create_directories(menus_);
-        WriteBytes(menus_ / "Null_Menu.zkm", bytesOf(std::string(2376, '1')));
+        WriteBytes(menus_ / "Null_Menu.zkm", testsupport::BytesOf(std::string(2376, '1')));
         auto window = started(QStringLiteral("Null_Menu.zkm"));
         QVERIFY(window);
         QCOMPARE(window->design().cell(87), std::string(27, '1'));
@@ -218,7 +218,7 @@ class ZarnickWindowTest : public QObject {
 
     void aSmallerPictureOpensOnTheBackground() {
         std::filesystem::create_directories(menus_);
-        WriteBytes(menus_ / "Small.zkm", bytesOf(std::string(2376, '0')));
+        WriteBytes(menus_ / "Small.zkm", testsupport::BytesOf(std::string(2376, '0')));
         QImage small(64, 64, QImage::Format_RGB32);
         small.fill(Qt::red);
         QVERIFY(small.save(qpath(menus_ / "Small.bmp"), "BMP"));
@@ -259,7 +259,7 @@ class ZarnickWindowTest : public QObject {
             Bytes picture;
             const char* says;
         } cases[] = {
-            {"damaged", bytesOf("BM damaged"), "cut short"},
+            {"damaged", testsupport::BytesOf("BM damaged"), "cut short"},
             {"cut short", Bytes(menuSized.begin(), menuSized.begin() + 621),
              "cut short: 621 bytes"},
             {"twice the size", bitmapOf(256, 352), "256 x 352 pixels, larger than a menu's"},
@@ -268,7 +268,7 @@ class ZarnickWindowTest : public QObject {
         };
         for (const auto& c : cases) {
             messages_->shown.clear();
-            WriteBytes(menus_ / "Hay.zkm", bytesOf(std::string(2376, '2')));
+            WriteBytes(menus_ / "Hay.zkm", testsupport::BytesOf(std::string(2376, '2')));
             WriteBytes(menus_ / "Hay.bmp", c.picture);
             const Bytes values = ReadBytes(menus_ / "Barn.zkm");
             const Bytes picture = ReadBytes(menus_ / "Barn.bmp");
@@ -284,7 +284,7 @@ class ZarnickWindowTest : public QObject {
             // Nothing written, now or by the next change of the open menu.
             window->deleteCell();
             QVERIFY(ReadBytes(menus_ / "Hay.bmp") == c.picture);
-            QVERIFY(ReadBytes(menus_ / "Hay.zkm") == bytesOf(std::string(2376, '2')));
+            QVERIFY(ReadBytes(menus_ / "Hay.zkm") == testsupport::BytesOf(std::string(2376, '2')));
             QVERIFY(ReadBytes(menus_ / "Barn.zkm") == values);
             QCOMPARE(listing(menus_),
                      (std::vector<std::string>{"Barn.bmp", "Barn.zkm", "Hay.bmp", "Hay.zkm"}));
@@ -294,7 +294,7 @@ class ZarnickWindowTest : public QObject {
 
     void aPictureOfMenuSizeOpensWhole() {
         std::filesystem::create_directories(menus_);
-        WriteBytes(menus_ / "Full.zkm", bytesOf(std::string(2376, '0')));
+        WriteBytes(menus_ / "Full.zkm", testsupport::BytesOf(std::string(2376, '0')));
         const QImage full = gradient(128, 176);
         QVERIFY(full.save(qpath(menus_ / "Full.bmp"), "BMP"));
         auto window = started(QStringLiteral("Full.zkm"));
@@ -336,7 +336,7 @@ class ZarnickWindowTest : public QObject {
         QCOMPARE(saved.copy(64, 96, 16, 16).convertToFormat(QImage::Format_RGB32),
                  source.copy(32, 16, 16, 16));
         // Values are not touched by a copy.
-        QVERIFY(ReadBytes(menus_ / "Barn.zkm") == bytesOf(std::string(2376, '0')));
+        QVERIFY(ReadBytes(menus_ / "Barn.zkm") == testsupport::BytesOf(std::string(2376, '0')));
 
         // With a modifier held the source cursor stays; the menu cursor follows.
         hover(sourceArea, QPoint(100, 50), Qt::ShiftModifier);
@@ -378,7 +378,7 @@ class ZarnickWindowTest : public QObject {
         std::filesystem::create_directories(menus_);
         std::string text(2376, '0');
         text.replace(27 * 9, 27, "001032002032017032018032007");
-        WriteBytes(menus_ / "Barn.zkm", bytesOf(text));
+        WriteBytes(menus_ / "Barn.zkm", testsupport::BytesOf(text));
         auto window = started(QStringLiteral("Barn"));
         QVERIFY(window);
         widgets::CellPictureGrid* menuArea = window->area(Form1::Menu);
@@ -396,7 +396,7 @@ class ZarnickWindowTest : public QObject {
         QVERIFY(
             window->statusLine()->text().startsWith(QStringLiteral("Menu cell 87 (row 10, "
                                                                    "column 7)\nGraphic: 1 32")));
-        QVERIFY(ReadBytes(menus_ / "Barn.zkm") == bytesOf(text));
+        QVERIFY(ReadBytes(menus_ / "Barn.zkm") == testsupport::BytesOf(text));
         QVERIFY(messages_->shown.empty());
     }
 
@@ -478,7 +478,7 @@ class ZarnickWindowTest : public QObject {
         auto window = started(QStringLiteral("Barn"));
         QVERIFY(window);
         widgets::CellPictureGrid* menuArea = window->area(Form1::Menu);
-        WriteBytes(menus_ / "Barn.zkm", bytesOf(std::string(2376, '1')));
+        WriteBytes(menus_ / "Barn.zkm", testsupport::BytesOf(std::string(2376, '1')));
         QVERIFY(window->openMenu(QStringLiteral("Barn")));
         menuArea->setSquare(QPoint(48, 160), gradient(16, 16));
         QTest::mouseClick(menuArea, Qt::RightButton, Qt::NoModifier, QPoint(50, 161));  // cell 83
@@ -659,7 +659,7 @@ class ZarnickWindowTest : public QObject {
         }
         const std::filesystem::path folder = deep / "menus";
         std::filesystem::create_directories(folder);
-        WriteBytes(folder / "Barn.zkm", bytesOf(std::string(2376, '0')));
+        WriteBytes(folder / "Barn.zkm", testsupport::BytesOf(std::string(2376, '0')));
         FakeDialogs dialogs;
         for (const auto& [caption, patterns] :
              {std::pair{QStringLiteral("Open MENU"), QStringList{QStringLiteral("*.zkm")}},

@@ -10,14 +10,7 @@
 namespace {
 
 using namespace mapwindow;
-using Bytes = std::vector<std::uint8_t>;
-using testsupport::ReadBytes;
-using testsupport::TempDir;
-using testsupport::WriteBytes;
-
-Bytes bytesOf(const std::string& text) {
-    return {text.begin(), text.end()};
-}
+using namespace testsupport;
 
 TEST(PlanPassword, FieldScramblingAndRefusals) {
     const struct {
@@ -55,12 +48,14 @@ TEST(WritePassword, WritesBothFieldsOrNothing) {
     WriteBytes(image, Bytes(0x200000 + 512, 0));
     ASSERT_TRUE(WritePassword(image.string(), PlanPassword("abc")).ok());
     Bytes written = ReadBytes(image);
-    EXPECT_EQ(Bytes(written.begin() + 0x200000, written.begin() + 0x20000A), bytesOf("c0ab000000"));
+    EXPECT_EQ(Bytes(written.begin() + 0x200000, written.begin() + 0x20000A),
+              testsupport::BytesOf("c0ab000000"));
     EXPECT_EQ(written[0x1EEEEE], '0');
     // The special code leaves the password and sets the flag.
     ASSERT_TRUE(WritePassword(image.string(), PlanPassword("73A9C2B4D6")).ok());
     written = ReadBytes(image);
-    EXPECT_EQ(Bytes(written.begin() + 0x200000, written.begin() + 0x20000A), bytesOf("c0ab000000"));
+    EXPECT_EQ(Bytes(written.begin() + 0x200000, written.begin() + 0x20000A),
+              testsupport::BytesOf("c0ab000000"));
     EXPECT_EQ(written[0x1EEEEE], '1');
 
     // An image too short for the password: refused, nothing written.
@@ -77,7 +72,7 @@ TEST(WritePassword, AnImageWithoutACopierHeader) {
         testsupport::WriteImage(dir / "game.sfc", rom, testsupport::CopierHeader::Without);
     ASSERT_TRUE(WritePassword(image.string(), PlanPassword("abc")).ok());
     Bytes expected = rom;
-    const Bytes stored = bytesOf("c0ab000000");
+    const Bytes stored = testsupport::BytesOf("c0ab000000");
     std::copy(stored.begin(), stored.end(), expected.begin() + kPasswordOffset);
     expected[kPasswordFlagOffset] = '0';
     EXPECT_EQ(ReadBytes(image), expected);

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "core/doors/DoorTableImage.h"
 #include "core/doors/PointerPatch.h"
 #include "core/doors/PointerSession.h"
 #include "core/image/Addressing.h"
@@ -12,11 +13,7 @@
 namespace {
 
 using namespace dorvane;
-using Bytes = std::vector<std::uint8_t>;
-using testsupport::ReadBytes;
-using testsupport::TempDir;
-using testsupport::TestRom;
-using testsupport::WriteBytes;
+using namespace testsupport;
 
 // Whether `result` failed with an error of the kind, whatever the step.
 template <class R>
@@ -35,14 +32,7 @@ bool FailedAt(const R& result, FaultKind kind, Step step) {
 // is k * 7 + 1.
 class PatchFiles : public ::testing::Test {
   protected:
-    void SetUp() override {
-        TestRom rom;
-        for (std::uint32_t k = 0; k < kNewPatchSize; ++k) {
-            rom.bytes[kDoorTableStart + k] = static_cast<std::uint8_t>(k * 7 + 1);
-        }
-        rom.write(image());
-        original_ = ReadBytes(image());
-    }
+    void SetUp() override { original_ = doorstest::WriteDistinctDoorTable(image(), 7, 1); }
 
     std::filesystem::path image() const { return dir_ / "farm.SMC"; }
     std::filesystem::path patch() const { return dir_ / "farm.DVP"; }

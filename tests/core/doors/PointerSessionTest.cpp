@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "core/doors/DoorTableImage.h"
 #include "core/doors/PointerSession.h"
 #include "core/image/Addressing.h"
 #include "support/TempDir.h"
@@ -14,21 +15,12 @@
 namespace {
 
 using namespace dorvane;
-using Bytes = std::vector<std::uint8_t>;
-using testsupport::ReadBytes;
-using testsupport::TempDir;
-using testsupport::TestRom;
-using testsupport::WriteBytes;
+using namespace testsupport;
 
 class Operations : public ::testing::Test {
   protected:
     void SetUp() override {
-        TestRom rom;
-        for (std::uint32_t k = 0; k < kNewPatchSize; ++k) {
-            rom.bytes[kDoorTableStart + k] = static_cast<std::uint8_t>(k * 3 + 2);
-        }
-        rom.write(image());
-        original_ = ReadBytes(image());
+        original_ = doorstest::WriteDistinctDoorTable(image(), 3, 2);
         session_.onChanged([this](const Change& change) { changes_.push_back(change); });
     }
 

@@ -3,15 +3,12 @@
 #include <string>
 
 #include "core/lzss/Lzss.h"
+#include "support/TempDir.h"
 
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 using lzss::DecodeStatus;
-
-Bytes bytesOf(const std::string& text) {
-    return {text.begin(), text.end()};
-}
 
 struct WorkedExample {
     const char* name;
@@ -22,23 +19,29 @@ struct WorkedExample {
 
 std::vector<WorkedExample> workedExamples() {
     return {
-        {"five literals", {0x05, 0, 0, 0, 0x1F, 'A', 'B', 'C', 'D', 'E'}, bytesOf("ABCDE"), 10},
+        {"five literals",
+         {0x05, 0, 0, 0, 0x1F, 'A', 'B', 'C', 'D', 'E'},
+         testsupport::BytesOf("ABCDE"),
+         10},
         {"run through an overlapping reference",
          {0x0A, 0, 0, 0, 0x01, 'A', 0xDE, 0xE6},
-         bytesOf("AAAAAAAAAA"),
+         testsupport::BytesOf("AAAAAAAAAA"),
          8},
         {"references into the untouched ring",
          {0x28, 0, 0, 0, 0x00, 0x00, 0x1F, 0x00, 0x03},
          Bytes(40, 0),
          9},
-        {"reference cut at n", {0x04, 0, 0, 0, 0x01, 'x', 0xDE, 0xE2}, bytesOf("xxxx"), 8},
+        {"reference cut at n",
+         {0x04, 0, 0, 0, 0x01, 'x', 0xDE, 0xE2},
+         testsupport::BytesOf("xxxx"),
+         8},
         {"two flag bytes",
          {0x09, 0, 0, 0, 0xFF, '1', '2', '3', '4', '5', '6', '7', '8', 0x01, '9'},
-         bytesOf("123456789"),
+         testsupport::BytesOf("123456789"),
          15},
         {"reference three back",
          {0x08, 0, 0, 0, 0x07, 'a', 'b', 'c', 0xDE, 0xE2},
-         bytesOf("abcabcab"),
+         testsupport::BytesOf("abcabcab"),
          10},
     };
 }

@@ -20,10 +20,6 @@ using testsupport::ReadBytes;
 using testsupport::TempDir;
 using testsupport::WriteBytes;
 
-Bytes bytesOf(const std::string& text) {
-    return {text.begin(), text.end()};
-}
-
 TEST(FieldNumber, LeadingDigitsOrZero) {
     const std::pair<const char*, int> cases[] = {
         {"", 0}, {"005", 5}, {"255", 255}, {"300", 300}, {"12a", 12}, {" 7", 7}, {"abc", 0}};
@@ -201,7 +197,8 @@ TEST_F(MenuDesignTest, ANewMenuIsSavedAsZerosAndItsPicture) {
     EXPECT_EQ(design_.existingMenu("Barn"), std::nullopt);
     ASSERT_TRUE(design_.StartNew("Barn"));
     ASSERT_TRUE(design_.Save(picture_));
-    EXPECT_EQ(ReadBytes(dir_.path() / "menus" / "Barn.zkm"), bytesOf(std::string(2376, '0')));
+    EXPECT_EQ(ReadBytes(dir_.path() / "menus" / "Barn.zkm"),
+              testsupport::BytesOf(std::string(2376, '0')));
     EXPECT_EQ(ReadBytes(dir_.path() / "menus" / "Barn.bmp"), picture_);
     EXPECT_EQ(design_.existingMenu("BARN"), "Barn");
 }
@@ -226,7 +223,7 @@ TEST_F(MenuDesignTest, SlotsCopyTextsAndAnUnfilledSlotEmptiesTheCell) {
 
 TEST_F(MenuDesignTest, OpeningReadsTheValueFileAsItIsSpelt) {
     ASSERT_TRUE(design_.MakeFolder());
-    WriteBytes(dir_.path() / "menus" / "Null_Menu.zkm", bytesOf("001002003"));
+    WriteBytes(dir_.path() / "menus" / "Null_Menu.zkm", testsupport::BytesOf("001002003"));
     const auto name = design_.existingMenu("null_menu");
     ASSERT_EQ(name, "Null_Menu");
     ASSERT_TRUE(design_.Open(*name));
@@ -249,7 +246,7 @@ TEST_F(MenuDesignTest, CompileAndDecompileReportTheirFailuresByKind) {
     EXPECT_EQ(ReadBytes(menus / "Barn").size(), 2376u + 3 + picture_.size());
 
     WriteBytes(menus / "Empty", Bytes{});
-    WriteBytes(menus / "NoMarker", bytesOf("000111222"));
+    WriteBytes(menus / "NoMarker", testsupport::BytesOf("000111222"));
     const std::pair<const char*, ErrorCode> failures[] = {
         {"Missing", ErrorCode::FileMissing},  {"Empty", ErrorCode::BadMenuFile},
         {"NoMarker", ErrorCode::BadMenuFile}, {"../menus/Barn", ErrorCode::BadMenuName},
@@ -308,8 +305,9 @@ TEST_F(MenuDesignTest, RefusalsOfCompileAndDecompileWriteNothing) {
         {"values one short", Bytes(values.begin() + 1, values.end()), picture_,
          ErrorCode::BadValueFile, "Barn.zkm: it holds 2375 characters"},
         {"a value file of a menu of Tessel's own making, with more after it",
-         bytesOf(std::string(2376 + 27, '0')), picture_, ErrorCode::BadValueFile, "holds 2403"},
-        {"a sign among the digits", bytesOf(letter), picture_, ErrorCode::BadValueFile,
+         testsupport::BytesOf(std::string(2376 + 27, '0')), picture_, ErrorCode::BadValueFile,
+         "holds 2403"},
+        {"a sign among the digits", testsupport::BytesOf(letter), picture_, ErrorCode::BadValueFile,
          "position 31 (cell 1)"},
         {"the picture cut short", values, cutPicture, ErrorCode::BadPicture,
          "Barn.bmp: it is cut short: 621 bytes"},
@@ -332,7 +330,7 @@ TEST(MenuPictureChecks, CutShortOrLargerThanAMenu) {
     const std::filesystem::path file = "menus/Barn.bmp";
     EXPECT_TRUE(PictureFileProblem(file, whole));
     // Other kinds are the picture loader's to judge.
-    EXPECT_TRUE(PictureFileProblem(file, bytesOf("GIF89a")));
+    EXPECT_TRUE(PictureFileProblem(file, testsupport::BytesOf("GIF89a")));
     const auto cut = PictureFileProblem(file, Bytes(whole.begin(), whole.end() - 1));
     ASSERT_FALSE(cut.ok());
     EXPECT_EQ(cut.code(), romimage::ErrorCode::Damaged);
@@ -357,7 +355,7 @@ TEST(MenuPictureChecks, CutShortOrLargerThanAMenu) {
 
 TEST(MenuArguments, TheEditorsArgumentsWithAMenu) {
     TempDir dir;
-    WriteBytes(dir / "Barn.zkm", bytesOf(std::string(2376, '0')));
+    WriteBytes(dir / "Barn.zkm", testsupport::BytesOf(std::string(2376, '0')));
     const std::string menu = (dir / "Barn.zkm").string();
     const struct {
         std::vector<std::string> args;

@@ -20,10 +20,6 @@ using testsupport::WriteBytes;
 
 const std::string kCell = "001032002032017032018032007";
 
-Bytes bytesOf(const std::string& text) {
-    return {text.begin(), text.end()};
-}
-
 // Every file of the folder with its bytes.
 std::vector<std::pair<std::string, Bytes>> folderBytes(const std::filesystem::path& folder) {
     std::vector<std::pair<std::string, Bytes>> files;
@@ -65,7 +61,7 @@ TEST_F(MenuSession, OpeningTellsTheMenuBeforeAndAfter) {
 
     std::string text(2376, '0');
     text.replace(27 * 5, 27, kCell);
-    WriteBytes(menus() / "Hay.zkm", bytesOf(text));
+    WriteBytes(menus() / "Hay.zkm", testsupport::BytesOf(text));
     ASSERT_TRUE(design_.SetCell(3, kCell));
     const auto opened = design_.Open("Hay");
     ASSERT_TRUE(opened);
@@ -178,7 +174,7 @@ TEST_F(MenuSession, SavingTellsBothFilesBeforeAndAfter) {
     ASSERT_EQ(first->files.size(), 2u);
     EXPECT_EQ(first->files[0].file, menus() / "Barn.zkm");
     EXPECT_EQ(first->files[0].before, std::nullopt);
-    EXPECT_EQ(first->files[0].after, bytesOf(std::string(2376, '0')));
+    EXPECT_EQ(first->files[0].after, testsupport::BytesOf(std::string(2376, '0')));
     EXPECT_EQ(first->files[1].file, menus() / "Barn.bmp");
     EXPECT_EQ(first->files[1].before, std::nullopt);
     EXPECT_EQ(first->files[1].after, picture_);
@@ -188,7 +184,7 @@ TEST_F(MenuSession, SavingTellsBothFilesBeforeAndAfter) {
     const auto second = design_.Save(other);
     ASSERT_TRUE(second);
     ASSERT_EQ(changes_.size(), 1u);
-    EXPECT_EQ(second->files[0].before, bytesOf(std::string(2376, '0')));
+    EXPECT_EQ(second->files[0].before, testsupport::BytesOf(std::string(2376, '0')));
     EXPECT_EQ(second->files[0].after, ReadBytes(menus() / "Barn.zkm"));
     EXPECT_EQ(std::string(second->files[0].after.begin(), second->files[0].after.begin() + 27),
               kCell);
@@ -205,7 +201,7 @@ TEST_F(MenuSession, ARefusedSaveLeavesBothFilesAsTheyWere) {
     changes_.clear();
     const auto before = folderBytes(menus());
     // Not a bitmap, or one cut short.
-    EXPECT_FALSE(design_.Save(bytesOf("GIF89a")).ok());
+    EXPECT_FALSE(design_.Save(testsupport::BytesOf("GIF89a")).ok());
     EXPECT_FALSE(design_.Save(Bytes(picture_.begin(), picture_.end() - 1)).ok());
     EXPECT_EQ(folderBytes(menus()), before);
 

@@ -18,10 +18,6 @@ using testsupport::TempDir;
 using testsupport::WriteBytes;
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes bytesOf(const std::string& text) {
-    return {text.begin(), text.end()};
-}
-
 std::string cellTextOf(int n) {
     return menufile::CellText({static_cast<std::uint8_t>(n), 0, 0, 0, 0, 0, 0, 0, 7});
 }
@@ -39,7 +35,7 @@ void writeCompiled(const std::filesystem::path& path, int firstCell, int cells,
     for (int k = 0; k < cells; ++k) {
         text += cellTextOf(firstCell + k);
     }
-    Bytes bytes = bytesOf(text + "XXX");
+    Bytes bytes = testsupport::BytesOf(text + "XXX");
     bytes.insert(bytes.end(), picture().begin(),
                  picture().begin() + static_cast<std::ptrdiff_t>(pictureBytes));
     WriteBytes(path, bytes);
@@ -94,8 +90,8 @@ TEST(LoadCompiledMenus, MenusInNameOrderWithEightyEightPlacesEach) {
 
 TEST(LoadCompiledMenus, BrokenFilesGiveAnEmptyMenuAndSayWhy) {
     TempDir dir;
-    WriteBytes(dir / "Ranch_A", bytesOf(cellTextOf(1)));  // no marker
-    writeCompiled(dir / "Ranch_B", 300, 100);             // too many cells: the rest dropped
+    WriteBytes(dir / "Ranch_A", testsupport::BytesOf(cellTextOf(1)));  // no marker
+    writeCompiled(dir / "Ranch_B", 300, 100);  // too many cells: the rest dropped
     const LoadedMenus menus = LoadCompiledMenus(dir.path(), "ranch_");
     ASSERT_EQ(menus.menus.size(), 2u);
     EXPECT_NE(menus.menus[0].problem.find("Ranch_A"), std::string::npos);

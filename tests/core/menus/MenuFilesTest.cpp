@@ -13,10 +13,6 @@ using testsupport::ReadBytes;
 using testsupport::TempDir;
 using testsupport::WriteBytes;
 
-Bytes bytesOf(const std::string& text) {
-    return {text.begin(), text.end()};
-}
-
 TEST(CellText, ThreeDigitsAValue) {
     EXPECT_EQ(CellText({1, 32, 2, 32, 17, 32, 18, 32, 7}), "001032002032017032018032007");
     EXPECT_EQ(CellText({0, 0, 0, 0, 0, 0, 0, 0, 255}), "000000000000000000000000255");
@@ -49,7 +45,7 @@ TEST(ValueText, ReadsGroupsOfThreeIntoCells) {
          first.substr(21), ""},
     };
     for (const auto& c : cases) {
-        const MenuValues values = ReadValueText(bytesOf(c.text));
+        const MenuValues values = ReadValueText(testsupport::BytesOf(c.text));
         EXPECT_EQ(values.cells[0], c.cell0) << c.what;
         EXPECT_EQ(values.cells[1], c.cell1) << c.what;
         EXPECT_EQ(values.cells[2], c.cell2) << c.what;
@@ -59,12 +55,12 @@ TEST(ValueText, ReadsGroupsOfThreeIntoCells) {
 TEST(ValueText, StopsAfterCell87AndPadsWhatIsMissing) {
     std::string long_text(2376, '1');
     long_text += "999999";
-    const MenuValues values = ReadValueText(bytesOf(long_text));
+    const MenuValues values = ReadValueText(testsupport::BytesOf(long_text));
     EXPECT_EQ(values.cells[87], std::string(27, '1'));
     EXPECT_EQ(WriteValueText(values), std::string(2376, '1'));
 
     // A short file: its last cell is completed, the rest become zeros.
-    const MenuValues shortValues = ReadValueText(bytesOf(std::string(30, '2')));
+    const MenuValues shortValues = ReadValueText(testsupport::BytesOf(std::string(30, '2')));
     const std::string written = WriteValueText(shortValues);
     ASSERT_EQ(written.size(), 2376u);
     EXPECT_EQ(written.substr(0, 30), std::string(30, '2'));
@@ -74,7 +70,7 @@ TEST(ValueText, StopsAfterCell87AndPadsWhatIsMissing) {
 TEST(ReadCompiled, SplitsAtTheMarker) {
     const std::string values(2376, '0');
     const Bytes picture = {'B', 'M', 'X', 'X', 'X', 1, 2};
-    Bytes compiled = bytesOf(values + "XXX");
+    Bytes compiled = testsupport::BytesOf(values + "XXX");
     compiled.insert(compiled.end(), picture.begin(), picture.end());
     const auto menu = ReadCompiled(compiled);
     ASSERT_TRUE(menu.has_value());
@@ -82,11 +78,11 @@ TEST(ReadCompiled, SplitsAtTheMarker) {
     EXPECT_EQ(menu->picture, picture);
 
     // The marker counts only at a multiple of three.
-    const auto shifted = ReadCompiled(bytesOf("0XXX00XXXpic"));
+    const auto shifted = ReadCompiled(testsupport::BytesOf("0XXX00XXXpic"));
     ASSERT_TRUE(shifted.has_value());
     EXPECT_EQ(shifted->valueText, "0XXX00");
-    EXPECT_EQ(shifted->picture, bytesOf("pic"));
-    EXPECT_FALSE(ReadCompiled(bytesOf("000111")).has_value());
+    EXPECT_EQ(shifted->picture, testsupport::BytesOf("pic"));
+    EXPECT_FALSE(ReadCompiled(testsupport::BytesOf("000111")).has_value());
     EXPECT_FALSE(ReadCompiled(Bytes{}).has_value());
 }
 
@@ -152,7 +148,8 @@ TEST(ReadBitmap, CompleteBitmapsOnly) {
         {"one byte short", cut(whole, whole.size() - 1), false, "cut short"},
         {"paletted, colour table cut", cut(paletted, 54 + 1000), false, "cut short"},
         {"paletted, pixels cut", cut(paletted, paletted.size() - 1), false, "cut short"},
-        {"not a bitmap", bytesOf("GIF89a and more bytes than a header"), false, "not a bitmap"},
+        {"not a bitmap", testsupport::BytesOf("GIF89a and more bytes than a header"), false,
+         "not a bitmap"},
         {"unknown header", with(whole, 14, 41, 4), false, "cannot be read"},
         {"no width", with(whole, 18, 0, 4), false, "0 x 176"},
         {"no height", with(whole, 22, 0, 4), false, "128 x 0"},
@@ -190,7 +187,7 @@ TEST(ValueTextProblem, TwentyThreeSeventySixDigits) {
         {"a letter", letter, "position 101 (cell 3)"},
     };
     for (const auto& c : cases) {
-        const std::string problem = ValueTextProblem(bytesOf(c.text));
+        const std::string problem = ValueTextProblem(testsupport::BytesOf(c.text));
         if (std::string(c.says).empty()) {
             EXPECT_EQ(problem, "") << c.what;
         } else {
@@ -254,7 +251,7 @@ TEST_F(MenuFolderTest, DecompileThenCompileGivesTheSameFile) {
 }
 
 TEST_F(MenuFolderTest, FailuresLeaveTheFolderAsItWas) {
-    WriteBytes(dir_ / "NoMarker", bytesOf("000000111"));
+    WriteBytes(dir_ / "NoMarker", testsupport::BytesOf("000000111"));
     WriteBytes(dir_ / "Empty", Bytes{});
     const auto before = listing(dir_.path());
     for (const char* name : {"NoMarker", "Empty", "Missing"}) {
@@ -309,10 +306,11 @@ TEST_F(MenuFolderTest, CompileRefusesABadValueFileOrPictureAndWritesNothing) {
         {"a letter", letter, picture_, "Ranch_Fields.zkm holds a character"},
         {"picture cut short", good, Bytes(picture_.begin(), picture_.begin() + 621),
          "Ranch_Fields.bmp is cut short"},
-        {"picture of another kind", good, bytesOf("GIF89a"), "Ranch_Fields.bmp is not a bitmap"},
+        {"picture of another kind", good, testsupport::BytesOf("GIF89a"),
+         "Ranch_Fields.bmp is not a bitmap"},
     };
     for (const auto& c : cases) {
-        WriteBytes(dir_ / "Ranch_Fields.zkm", bytesOf(c.values));
+        WriteBytes(dir_ / "Ranch_Fields.zkm", testsupport::BytesOf(c.values));
         WriteBytes(dir_ / "Ranch_Fields.bmp", c.picture);
         const auto before = listing(dir_.path());
         const auto result = folder_.compile("Ranch_Fields");
@@ -333,7 +331,7 @@ TEST(MenuFolderSpelling, FilesKeepTheSpellingTheFolderAlreadyHas) {
     EXPECT_EQ(folder.findMenu("Barn"), std::nullopt);
     EXPECT_EQ(folder.valueFile("Barn"), dir / "Barn.zkm");
 
-    WriteBytes(dir / "BARN.ZKM", bytesOf(std::string(2376, '0')));
+    WriteBytes(dir / "BARN.ZKM", testsupport::BytesOf(std::string(2376, '0')));
     WriteBytes(dir / "barn.Bmp", Bytes(4, 1));
     std::filesystem::create_directory(dir / "barn.bmp");  // a folder is no picture
     for (const char* typed : {"Barn", "barn", "BARN"}) {
@@ -345,7 +343,7 @@ TEST(MenuFolderSpelling, FilesKeepTheSpellingTheFolderAlreadyHas) {
     EXPECT_EQ(ReadBytes(dir / "barn.Bmp"), Bytes(2, 7));
 
     // The exact spelling wins over one that differs in letter case.
-    WriteBytes(dir / "Barn.zkm", bytesOf(std::string(2376, '1')));
+    WriteBytes(dir / "Barn.zkm", testsupport::BytesOf(std::string(2376, '1')));
     EXPECT_EQ(folder.findMenu("Barn"), "Barn");
     EXPECT_EQ(folder.findMenu("bARN"), "BARN");
     EXPECT_EQ(folder.findMenu("Bar"), std::nullopt);

@@ -16,14 +16,7 @@
 namespace {
 
 using namespace mapwindow;
-using Bytes = std::vector<std::uint8_t>;
-using testsupport::ReadBytes;
-using testsupport::TempDir;
-using testsupport::WriteBytes;
-
-Bytes bytesOf(const std::string& text) {
-    return {text.begin(), text.end()};
-}
+using namespace testsupport;
 
 const std::string kDefaults = "SPRITESIZE=0\r\nPAINTBRUSH=0\r\nPOINTERPOP=0\r\n";
 
@@ -48,7 +41,7 @@ TEST(SettingsFile, RecordsAreReadAtFourteenByteSteps) {
          false},
     };
     for (const auto& c : cases) {
-        const Settings s = SettingsFromDigits(ParseSettingsRecords(bytesOf(c.file)));
+        const Settings s = SettingsFromDigits(ParseSettingsRecords(testsupport::BytesOf(c.file)));
         EXPECT_EQ(s.cellSize, c.cellSize) << c.what;
         EXPECT_EQ(s.paintbrushOn, c.paintbrush) << c.what;
         EXPECT_EQ(s.pointerPopUpOn, c.pointerPop) << c.what;
@@ -60,17 +53,17 @@ TEST(SettingsFile, AMissingFileIsCreatedWithTheDefaults) {
     const auto path = dir / "Tessel.ini";
     const auto digits = ReadSettingsFile(path);
     ASSERT_TRUE(digits.ok());
-    EXPECT_EQ(ReadBytes(path), bytesOf(kDefaults));
+    EXPECT_EQ(ReadBytes(path), testsupport::BytesOf(kDefaults));
     EXPECT_EQ(SettingsFromDigits(digits.value()).cellSize, 16);
 }
 
 TEST(SettingsFile, AShortFileGetsTheDefaultsAppendedAndTheyDoNotLineUp) {
     TempDir dir;
     const auto path = dir / "Tessel.ini";
-    WriteBytes(path, bytesOf("SPRITESIZE=1\r"));  // 13 bytes: one short of a record
+    WriteBytes(path, testsupport::BytesOf("SPRITESIZE=1\r"));  // 13 bytes: one short of a record
     const auto digits = ReadSettingsFile(path);
     ASSERT_TRUE(digits.ok());
-    EXPECT_EQ(ReadBytes(path), bytesOf("SPRITESIZE=1\r" + kDefaults));
+    EXPECT_EQ(ReadBytes(path), testsupport::BytesOf("SPRITESIZE=1\r" + kDefaults));
     // The first record is recognised; the appended ones start at byte 13.
     EXPECT_EQ(SettingsFromDigits(digits.value()).cellSize, 32);
 }
@@ -80,19 +73,20 @@ TEST(SettingsFile, ALongFileIsReadWithoutChange) {
     const auto path = dir / "Tessel.ini";
     const std::string content = "PAINTBRUSH=1\r\nJUNKJUNKJUN=5\r\n" + kDefaults.substr(0, 14) +
                                 kDefaults.substr(28) + "PAINTBRUSH=1\r\n";
-    WriteBytes(path, bytesOf(content));
+    WriteBytes(path, testsupport::BytesOf(content));
     const auto digits = ReadSettingsFile(path);
     ASSERT_TRUE(digits.ok());
-    EXPECT_EQ(ReadBytes(path), bytesOf(content));
+    EXPECT_EQ(ReadBytes(path), testsupport::BytesOf(content));
     EXPECT_TRUE(SettingsFromDigits(digits.value()).paintbrushOn);
 }
 
 TEST(SettingsFile, WritingLeavesTheCanonicalFortyTwoBytes) {
     TempDir dir;
     const auto path = dir / "Tessel.ini";
-    WriteBytes(path, bytesOf(kDefaults + "PAINTBRUSH=1\r\nJUNKJUNKJUN=5\r\n"));
+    WriteBytes(path, testsupport::BytesOf(kDefaults + "PAINTBRUSH=1\r\nJUNKJUNKJUN=5\r\n"));
     ASSERT_TRUE(WriteSettingsFile(path, {32, true, false}).ok());
-    EXPECT_EQ(ReadBytes(path), bytesOf("SPRITESIZE=1\r\nPAINTBRUSH=1\r\nPOINTERPOP=0\r\n"));
+    EXPECT_EQ(ReadBytes(path),
+              testsupport::BytesOf("SPRITESIZE=1\r\nPAINTBRUSH=1\r\nPOINTERPOP=0\r\n"));
 }
 
 TEST(SettingsFile, TheOpenImageIsNeverWrittenOver) {
@@ -109,7 +103,7 @@ TEST(SettingsFile, TheOpenImageIsNeverWrittenOver) {
     }
     // Another file is written as ever.
     ASSERT_TRUE(WriteSettingsFile(dir / "other.ini", {}, image).ok());
-    EXPECT_EQ(ReadBytes(dir / "other.ini"), bytesOf(kDefaults));
+    EXPECT_EQ(ReadBytes(dir / "other.ini"), testsupport::BytesOf(kDefaults));
 }
 
 TEST(SettingsFile, AnUnwritableFolderIsAFailure) {
@@ -165,22 +159,10 @@ TEST(MapLayout, BothCellSizes) {
         Rect view, vScroll, hScroll, rightFrame, cell223;
         int specialWidth, patchLeft;
     } cases[] = {
-        {16,
-         {0, 0, 256, 224},
-         {256, 0, 17, 224},
-         {0, 224, 256, 17},
-         {273, 0, 128, 240},
-         {240, 208, 16, 16},
-         77,
-         96},
-        {32,
-         {0, 0, 512, 448},
-         {512, 0, 17, 448},
-         {0, 448, 512, 17},
-         {529, 0, 256, 416},
-         {480, 416, 32, 32},
-         205,
-         138},
+        // clang-format off
+        {16, {0, 0, 256, 224}, {256, 0, 17, 224}, {0, 224, 256, 17}, {273, 0, 128, 240}, {240, 208, 16, 16}, 77, 96},
+        {32, {0, 0, 512, 448}, {512, 0, 17, 448}, {0, 448, 512, 17}, {529, 0, 256, 416}, {480, 416, 32, 32}, 205, 138},
+        // clang-format on
     };
     for (const auto& c : cases) {
         const MapLayout l = LayOut(c.c);
@@ -263,9 +245,11 @@ TEST(ParseCustomValue, ZeroTo255) {
 
 // ---- exits and the pointer pop-up ----------------------------------------
 
+using rooms::AreaKind;
+using enum rooms::AreaKind;
+using R = rooms::ExitRecord;
+
 TEST(PlaceExit, TemplatesByKindAndValue) {
-    using rooms::AreaKind;
-    using R = rooms::ExitRecord;
     const struct {
         const char* what;
         AreaKind kind;
@@ -276,47 +260,29 @@ TEST(PlaceExit, TemplatesByKindAndValue) {
         R record;
     } cases[] = {
         // One screen wide: cell 17 is the first of the second row.
-        {"ranch door", AreaKind::Ranch, 196, 17, 256, 2, {0, 0, 0, 1, 0x08, 0, 0x28, 0}},
-        {"town entrance top-left",
-         AreaKind::Town,
-         192,
-         1,
-         256,
-         0,
-         {4, 0, 0, 1, 0xF8, 0xFF, 0x08, 0}},
-        {"ranch entrance", AreaKind::Ranch, 192, 1, 256, 0, {0, 2, 0, 1, 0x18, 0, 0x08, 0}},
-        {"ranch 193-195 share slot 1",
-         AreaKind::Ranch,
-         195,
-         2,
-         256,
-         1,
-         {0, 0, 0, 0x81, 0x18, 0, 0x18, 0}},
-        {"ranch 200 is raised", AreaKind::Ranch, 200, 33, 256, 5, {0, 0, 0, 1, 0x08, 0, 0x18, 0}},
-        {"mountain 192", AreaKind::Mountain, 192, 1, 1024, 0, {0x10, 1, 0, 1, 0x08, 0, 0xF8, 0xFF}},
-        {"mountain 196 to slot 3",
-         AreaKind::Mountain,
-         196,
-         1,
-         1024,
-         3,
-         {0x10, 0, 0, 1, 8, 0, 24, 0}},
-        {"town 197 to slot 5", AreaKind::Town, 197, 1, 1024, 5, {4, 0, 0, 1, 8, 0, 24, 0}},
-        {"town 200", AreaKind::Town, 200, 1, 1024, 8, {4, 1, 0x1F, 1, 8, 0, 0xF8, 0xFF}},
-        {"town 201", AreaKind::Town, 201, 1, 1024, 9, {4, 0, 0, 1, 8, 0, 24, 0}},
-        {"other 192 is not moved", AreaKind::Other, 192, 1, 256, 0, {0, 2, 0, 1, 8, 0, 24, 0}},
-        {"other 200", AreaKind::Other, 200, 1, 256, 0, {0, 0, 0, 1, 8, 0, 24, 0}},
+        {"ranch door", Ranch, 196, 17, 256, 2, {0, 0, 0, 1, 0x08, 0, 0x28, 0}},
+        {"town entrance top-left", Town, 192, 1, 256, 0, {4, 0, 0, 1, 0xF8, 0xFF, 0x08, 0}},
+        {"ranch entrance", Ranch, 192, 1, 256, 0, {0, 2, 0, 1, 0x18, 0, 0x08, 0}},
+        {"ranch 193-195 share slot 1", Ranch, 195, 2, 256, 1, {0, 0, 0, 0x81, 0x18, 0, 0x18, 0}},
+        {"ranch 200 is raised", Ranch, 200, 33, 256, 5, {0, 0, 0, 1, 0x08, 0, 0x18, 0}},
+        {"mountain 192", Mountain, 192, 1, 1024, 0, {0x10, 1, 0, 1, 0x08, 0, 0xF8, 0xFF}},
+        {"mountain 196 to slot 3", Mountain, 196, 1, 1024, 3, {0x10, 0, 0, 1, 8, 0, 24, 0}},
+        {"town 197 to slot 5", Town, 197, 1, 1024, 5, {4, 0, 0, 1, 8, 0, 24, 0}},
+        {"town 200", Town, 200, 1, 1024, 8, {4, 1, 0x1F, 1, 8, 0, 0xF8, 0xFF}},
+        {"town 201", Town, 201, 1, 1024, 9, {4, 0, 0, 1, 8, 0, 24, 0}},
+        {"other 192 is not moved", Other, 192, 1, 256, 0, {0, 2, 0, 1, 8, 0, 24, 0}},
+        {"other 200", Other, 200, 1, 256, 0, {0, 0, 0, 1, 8, 0, 24, 0}},
         // Four screens wide: cell 1025 starts the 17th row.
-        {"wide room", AreaKind::Ranch, 197, 1025, 1024, 3, {0, 0, 0, 1, 8, 0, 0x18, 1}},
-        {"ranch 199", AreaKind::Ranch, 199, 1, 256, std::nullopt, {}},
-        {"ranch 201", AreaKind::Ranch, 201, 1, 256, std::nullopt, {}},
-        {"mountain 195", AreaKind::Mountain, 195, 1, 256, std::nullopt, {}},
-        {"mountain 197", AreaKind::Mountain, 197, 1, 256, std::nullopt, {}},
-        {"other 199", AreaKind::Other, 199, 1, 256, std::nullopt, {}},
-        {"other 201", AreaKind::Other, 201, 1, 256, std::nullopt, {}},
-        {"below 192", AreaKind::Town, 191, 1, 256, std::nullopt, {}},
-        {"above 201", AreaKind::Town, 202, 1, 256, std::nullopt, {}},
-        {"a room without width", AreaKind::Town, 193, 1, 0, std::nullopt, {}},
+        {"wide room", Ranch, 197, 1025, 1024, 3, {0, 0, 0, 1, 8, 0, 0x18, 1}},
+        {"ranch 199", Ranch, 199, 1, 256, std::nullopt, {}},
+        {"ranch 201", Ranch, 201, 1, 256, std::nullopt, {}},
+        {"mountain 195", Mountain, 195, 1, 256, std::nullopt, {}},
+        {"mountain 197", Mountain, 197, 1, 256, std::nullopt, {}},
+        {"other 199", Other, 199, 1, 256, std::nullopt, {}},
+        {"other 201", Other, 201, 1, 256, std::nullopt, {}},
+        {"below 192", Town, 191, 1, 256, std::nullopt, {}},
+        {"above 201", Town, 202, 1, 256, std::nullopt, {}},
+        {"a room without width", Town, 193, 1, 0, std::nullopt, {}},
     };
     for (const auto& c : cases) {
         const auto placed = PlaceExit(c.kind, static_cast<std::uint8_t>(c.value), c.cell, c.width,
@@ -330,8 +296,6 @@ TEST(PlaceExit, TemplatesByKindAndValue) {
 }
 
 TEST(PlaceExit, OnlyThePositionChangesInARecordTheImageHolds) {
-    using rooms::AreaKind;
-    using R = rooms::ExitRecord;
     const struct {
         const char* what;
         AreaKind kind;
@@ -339,39 +303,17 @@ TEST(PlaceExit, OnlyThePositionChangesInARecordTheImageHolds) {
         R current;
         R placed;
     } cases[] = {
+        // clang-format off
         // Cell 1 of a room one screen wide: (8, 24) before the shifts.
-        {"a real town door",
-         AreaKind::Town,
-         193,
-         {4, 3, 0, 1, 0x50, 0, 0x60, 0},
-         {4, 3, 0, 1, 8, 0, 24, 0}},
-        {"town 200 keeps its own head",
-         AreaKind::Town,
-         200,
-         {4, 9, 0x20, 2, 1, 2, 3, 4},
-         {4, 9, 0x20, 2, 8, 0, 0xF8, 0xFF}},
-        {"a ranch entrance",
-         AreaKind::Ranch,
-         192,
-         {0, 0x12, 0, 1, 0, 0, 0, 0},
-         {0, 0x12, 0, 1, 0x18, 0, 8, 0}},
-        {"one non-zero byte is enough",
-         AreaKind::Mountain,
-         194,
-         {0, 0, 0, 7, 0, 0, 0, 0},
-         {0, 0, 0, 7, 8, 0, 24, 0}},
-        {"an unused slot takes the template",
-         AreaKind::Town,
-         193,
-         {0, 0, 0, 0, 9, 9, 9, 9},
-         {4, 0, 0, 1, 8, 0, 24, 0}},
+        {"a real town door", Town, 193, {4, 3, 0, 1, 0x50, 0, 0x60, 0}, {4, 3, 0, 1, 8, 0, 24, 0}},
+        {"town 200 keeps its own head", Town, 200, {4, 9, 0x20, 2, 1, 2, 3, 4}, {4, 9, 0x20, 2, 8, 0, 0xF8, 0xFF}},
+        {"a ranch entrance", Ranch, 192, {0, 0x12, 0, 1, 0, 0, 0, 0}, {0, 0x12, 0, 1, 0x18, 0, 8, 0}},
+        {"one non-zero byte is enough", Mountain, 194, {0, 0, 0, 7, 0, 0, 0, 0}, {0, 0, 0, 7, 8, 0, 24, 0}},
+        {"an unused slot takes the template", Town, 193, {0, 0, 0, 0, 9, 9, 9, 9}, {4, 0, 0, 1, 8, 0, 24, 0}},
         // The other areas' one slot lies in no image: what the editor put
         // there before does not stay.
-        {"other areas: always the template",
-         AreaKind::Other,
-         196,
-         {0, 2, 0, 1, 8, 0, 24, 0},
-         {0, 0, 0, 1, 8, 0, 24, 0}},
+        {"other areas: always the template", Other, 196, {0, 2, 0, 1, 8, 0, 24, 0}, {0, 0, 0, 1, 8, 0, 24, 0}},
+        // clang-format on
     };
     for (const auto& c : cases) {
         const auto placed =
@@ -393,16 +335,16 @@ TEST(NextCaptureNumber, LowestFreeNumberAndEmptyFilesCountAsFree) {
     TempDir dir;
     EXPECT_EQ(NextCaptureNumber(dir.path()), 1);
     for (int n : {1, 2, 3}) {
-        WriteBytes(CapturePath(dir.path(), n), bytesOf("BM"));
+        WriteBytes(CapturePath(dir.path(), n), testsupport::BytesOf("BM"));
     }
     std::filesystem::remove(CapturePath(dir.path(), 2));
     EXPECT_EQ(NextCaptureNumber(dir.path()), 2);
-    WriteBytes(CapturePath(dir.path(), 2), bytesOf("BM"));
+    WriteBytes(CapturePath(dir.path(), 2), testsupport::BytesOf("BM"));
     WriteBytes(CapturePath(dir.path(), 4), {});
     EXPECT_EQ(NextCaptureNumber(dir.path()), 4);
     EXPECT_FALSE(std::filesystem::exists(CapturePath(dir.path(), 4)));
     for (int n = 1; n <= 255; ++n) {
-        WriteBytes(CapturePath(dir.path(), n), bytesOf("BM"));
+        WriteBytes(CapturePath(dir.path(), n), testsupport::BytesOf("BM"));
     }
     EXPECT_EQ(NextCaptureNumber(dir.path()), std::nullopt);
     EXPECT_EQ(CapturePath(dir.path(), 17).filename(), "Image17.bmp");
