@@ -24,7 +24,7 @@ fi
 # Only the findings and their context; not the count of suppressed warnings.
 sed 's/\x1b\[[0-9;]*m//g' "$log" |
     grep -v -E '^[0-9]+ (warning|error)s? (and [0-9]+ (warning|error)s? )?generated\.$|^clang-tidy|^Suppressed|^Use -header-filter|^Running clang-tidy|^Enabled checks|^ +[a-z]+-[a-z-]+$|^$' || true
-findings=$(sed 's/\x1b\[[0-9;]*m//g' "$log" | grep -E ': (error|warning): ' | sort -u | wc -l)
+findings=$(sed 's/\x1b\[[0-9;]*m//g' "$log" | { grep -E ': (error|warning): ' || true; } | sort -u | wc -l)
 if [ "$status" -ne 0 ] || [ "$findings" -ne 0 ]; then
     echo "check-tidy: $findings findings" >&2
     exit 1
