@@ -1,9 +1,9 @@
 #include "core/sample/SampleDialogue.h"
+#include "core/sample/SampleFault.h"
 
 #include <algorithm>
 #include <array>
 #include <span>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -417,7 +417,7 @@ void appendText(Words& words, std::string_view text) {
     for (std::size_t at = 0; at < text.size();) {
         const Token token = tokenAt(text, at);
         if (token.length == 0) {
-            throw std::logic_error("sample dialogue: cannot store '" + std::string(text) + "'");
+            sample::SampleFault("sample dialogue: cannot store '" + std::string(text) + "'");
         }
         if (token.keyword != nullptr) {
             words.insert(words.end(),

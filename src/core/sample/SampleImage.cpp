@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <map>
-#include <stdexcept>
 #include <string>
 
 #include "core/graphics/SnesGraphics.h"
@@ -10,6 +9,7 @@
 #include "core/lzss/Lzss.h"
 #include "core/rooms/AreaCatalogue.h"
 #include "core/sample/SampleDialogue.h"
+#include "core/sample/SampleFault.h"
 #include "core/sample/SampleGraphics.h"
 #include "core/sample/SampleRooms.h"
 
@@ -54,7 +54,7 @@ class Rom {
     Rom() : bytes_(kSampleRomSize, 0) {}
     void put(std::uint32_t at, const Bytes& data) {
         if (at + data.size() > bytes_.size()) {
-            throw std::logic_error("sample data past the end of the ROM");
+            sample::SampleFault("sample data past the end of the ROM");
         }
         std::copy(data.begin(), data.end(), bytes_.begin() + at);
     }
@@ -180,7 +180,7 @@ std::map<std::uint32_t, unsigned> placeGraphics(Rom& rom) {
             slot.resize(kSlotBytes, 0);  // blank tiles after the set
             const Bytes stream = lzss::encodeToLength(slot, room);
             if (stream.empty()) {
-                throw std::logic_error("a sample block cannot fill its place");
+                sample::SampleFault("a sample block cannot fill its place");
             }
             rom.put(starts[k], stream);
             tiles[starts[k]] = sample::kTileCount;
@@ -210,7 +210,7 @@ unsigned fittingDetail(const AreaPlan& plan, std::size_t room, Bytes& stream) {
             return detail;
         }
     }
-    throw std::logic_error("a sample room does not fit its place");
+    sample::SampleFault("a sample room does not fit its place");
 }
 
 Bytes propertyBlock(unsigned group) {
@@ -239,7 +239,7 @@ void placeAreas(Rom& rom, const std::map<std::uint32_t, unsigned>& graphicsTiles
         const AreaPlan& plan = plans[static_cast<std::size_t>(area)];
         for (std::uint32_t block : plan.graphics) {
             if (graphicsTiles.at(block) < sample::kTileCount) {
-                throw std::logic_error("a room links a partial block");
+                sample::SampleFault("a room links a partial block");
             }
         }
         // The tile table, once per offset: plain for the three big maps, else compressed.
