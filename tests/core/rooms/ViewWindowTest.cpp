@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "core/menus/MenuFiles.h"
 #include "core/menus/MenuIndex.h"
 #include "core/rooms/AreaFields.h"
+#include "core/rooms/NullMenu.h"
 #include "core/rooms/ViewWindow.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -58,6 +61,54 @@ TEST(InitialScroll, SecondDigitTimesSixteen) {
     for (const auto& c : cases) {
         EXPECT_EQ(InitialScroll(c.field, c.maximum), c.position) << c.field;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Cell (row, column) of the view holds tile bytes row, column, 1..6 and the
+// value row * 16 + column, so that every cell of the corner is told apart.
+rooms::ViewBuffers numberedView() {
+    rooms::ViewBuffers view;
+    for (int cell = 0; cell < rooms::kViewCells; ++cell) {
+        const int row = cell / rooms::kViewColumns;
+        const int column = cell % rooms::kViewColumns;
+        menufile::CellBytes bytes{};
+        for (std::size_t k = 0; k < bytes.size(); ++k) {
+            bytes[k] = static_cast<std::uint8_t>(k < 2 ? (k == 0 ? row : column) : k);
+        }
+        view.setCellBytes(cell, bytes);
+        view.cellValues[static_cast<std::size_t>(cell)] = static_cast<std::uint8_t>(cell);
+    }
+    return view;
+}
+
+TEST(NullMenu, TheViewsTopLeftCornerRowByRow) {
+    const rooms::ViewBuffers view = numberedView();
+    const std::string text = mapwindow::NullMenuText(view);
+    ASSERT_EQ(text.size(), menufile::kValueTextLength);
+    // Menu cell 8 is the view's cell 16: the second row's first.
+    EXPECT_EQ(text.substr(0, 27), "000000002003004005006007000");
+    EXPECT_EQ(text.substr(8 * 27, 27), "001000002003004005006007016");
+    EXPECT_EQ(text.substr(87 * 27, 27), "010007002003004005006007167");
+}
+
+TEST(NullMenu, WrittenAnewInAFolderMadeForItButNeverOverTheImage) {
+    testsupport::TempDir dir;
+    const rooms::ViewBuffers view = numberedView();
+    const auto path = dir / "menus" / mapwindow::kNullMenuName;
+    ASSERT_TRUE(mapwindow::WriteNullMenu(path, (dir / "game.smc").string(), view).ok());
+    const std::string text = mapwindow::NullMenuText(view);
+    EXPECT_EQ(testsupport::ReadBytes(path), testsupport::BytesOf(text));
+
+    const auto image = dir / "game.smc";
+    const testsupport::Bytes original(0x8000, 0x5A);
+    testsupport::WriteBytes(image, original);
+    const auto refused = mapwindow::WriteNullMenu(image, image.string(), view);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.code(), romimage::ErrorCode::Refused);
+    EXPECT_EQ(testsupport::ReadBytes(image), original);
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 // Editing the map with the mouse: hovering, painting, picking, object values,
 // exits, the custom value, the null menu and the password.
 
-#include <fstream>
 
 #include <QLineEdit>
 
@@ -10,6 +9,7 @@
 #include "core/menus/MenuFiles.h"
 #include "core/rooms/CellCaption.h"
 #include "core/rooms/ExitPlacement.h"
+#include "core/rooms/NullMenu.h"
 #include "widgets/CellPictureGrid.h"
 
 namespace mapwindow {
@@ -17,7 +17,6 @@ namespace mapwindow {
 namespace {
 
 constexpr const char* kTitle = rooms::messages::kTitle;
-constexpr const char* kNullMenuName = "Null_Menu.zkm";
 constexpr const char* kPasswordWrittenNotPatched =
     "The password was written, but the area was not patched.";
 
@@ -97,18 +96,6 @@ void MapWindow::pickCell(int cell) {
     const auto& view = session_.view();
     const menufile::CellBytes bytes = view.cellBytes(cell);
     const std::uint8_t value = view.cellValues[static_cast<std::size_t>(cell)];
-    if (nullMenuRecording_) {
-        menufile::CellValues values{};
-        std::copy(bytes.begin(), bytes.end(), values.begin());
-        values[8] = value;
-        std::error_code error;
-        std::filesystem::create_directories(places_.menusFolder, error);
-        std::ofstream out(nullMenuPath(), std::ios::binary | std::ios::app);
-        out << menufile::CellText(values);
-        if (!out) {
-            messages_.fail(kTitle, "Cannot write " + nullMenuPath().string() + ".");
-        }
-    }
     // Tile and value both come from the pressed cell: the caption may still
     // name a cell the view showed before it moved.
     selectedTile_ = bytes;
@@ -137,15 +124,21 @@ void MapWindow::MakeNullMenu() {
         messages_.fail(kTitle, problem);
         return;
     }
-    nullMenuRecording_ = true;
     std::error_code error;
     std::filesystem::remove(nullMenuPath(), error);  // nothing of an earlier one survives
+    // Each cell is picked as a right press picks it; the last stays selected.
     for (int row = 0; row < kPickerRows; ++row) {
         for (int column = 0; column < kPickerColumns; ++column) {
             viewPressed(rooms::kViewColumns * row + column, Qt::RightButton, Qt::NoModifier);
         }
     }
-    nullMenuRecording_ = false;
+    if (!session_.HasImage() || !session_.descriptor()) {
+        return;
+    }
+    if (auto written = WriteNullMenu(nullMenuPath(), session_.imagePath(), session_.view());
+        !written) {
+        messages_.fail(kTitle, written.error());
+    }
 }
 
 void MapWindow::SetPassword() {

@@ -167,7 +167,6 @@ class MapWindow : public QWidget {
     menufile::LoadedMenus menus_;
     bool solidityMode_ = false;
     bool areaOpen_ = false;
-    bool nullMenuRecording_ = false;
     bool mapshotRunning_ = false;
     PasswordPrompt passwordPrompt_;
 
