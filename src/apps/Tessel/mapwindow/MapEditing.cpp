@@ -1,7 +1,6 @@
 // Editing the map with the mouse: hovering, painting, picking, object values,
 // exits, the custom value, the null menu and the password.
 
-
 #include <QLineEdit>
 
 #include "apps/Tessel/mapwindow/MapWindow.h"
