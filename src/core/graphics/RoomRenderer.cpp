@@ -68,7 +68,7 @@ romimage::Result<RoomGraphics> LoadRoomGraphics(const std::string& imagePath, in
     const std::uint64_t romSize = image->romSize();
 
     for (const rooms::RoomLink& link : room.linksBefore) {
-        const auto block = rooms::DecompressFromImage(imagePath, link.target);
+        const auto block = rooms::DecompressFromImage(image.value(), link.target);
         const std::string where =
             "graphics block " + hex6(link.target) + " (tag " + PadHex(link.tag, 4) + ")";
         if (!block.ok()) {
@@ -91,7 +91,7 @@ romimage::Result<RoomGraphics> LoadRoomGraphics(const std::string& imagePath, in
     const std::size_t tableLength = static_cast<std::size_t>(room.header.screensWide()) *
                                     room.header.screensHigh() * kTableBytesPerScreen;
     if (room.compressed) {
-        auto table = rooms::DecompressFromImage(imagePath, room.tileTableOffset);
+        auto table = rooms::DecompressFromImage(image.value(), room.tileTableOffset);
         if (table.ok()) {
             graphics.tileTable = std::move(table.data);
         } else {

@@ -75,6 +75,20 @@ DecompressOutcome DecompressFromImage(const std::string& imagePath, std::uint32_
     return outcome;
 }
 
+DecompressOutcome DecompressFromImage(const romimage::ImageFile& image, std::uint32_t romOffset) {
+    DecodedStream decoded = DecodeStreamAt(image, image.filePosition(romOffset), kPackerBufferSize);
+    DecompressOutcome outcome;
+    if (decoded.error != Packer::Error::None) {
+        outcome.status = decoded.error == Packer::Error::PastEnd ? DecompressStatus::PastEnd
+                                                                 : DecompressStatus::Undecodable;
+        return outcome;
+    }
+    outcome.status = DecompressStatus::Ok;
+    outcome.data = std::move(decoded.data);
+    outcome.streamLength = decoded.lastRomPosition - romOffset + 1;
+    return outcome;
+}
+
 DecompressOutcome DecompressToFile(const std::string& imagePath, std::uint32_t romOffset,
                                    const std::filesystem::path& output) {
     Packer packer;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/image/ImageFile.h"
+
 namespace rooms {
 
 enum class DecompressStatus {
@@ -28,6 +30,9 @@ struct DecompressOutcome {
 
 // Decompresses the stream at a ROM offset of the image into memory.
 DecompressOutcome DecompressFromImage(const std::string& imagePath, std::uint32_t romOffset);
+// The same from an image already open, for an action that reads several
+// streams of it.
+DecompressOutcome DecompressFromImage(const romimage::ImageFile& image, std::uint32_t romOffset);
 
 // Decompresses the stream at a ROM offset into the first n bytes of `output`
 // (created when missing, never truncated: a longer file keeps its tail). On

@@ -32,22 +32,35 @@ std::size_t Packer::PackerDecompress(std::span<std::uint8_t> destination, std::u
         lastError_ = Error::BadFormat;
         return 0;
     }
-    if (start >= image_->size()) {
-        lastError_ = Error::PastEnd;
-        return 0;
-    }
-    // Only the bytes that exist: a stream cut off by the end of the image is damaged.
-    const auto stream = image_->readAvailable(start, lzss::kMaxStreamSize);
-    const auto decoded = lzss::decode(stream, std::min(maxSize, destination.size()));
-    if (!decoded.ok()) {
-        lastError_ = Error::Undecodable;
+    const DecodedStream decoded =
+        DecodeStreamAt(*image_, start, std::min(maxSize, destination.size()));
+    lastError_ = decoded.error;
+    if (decoded.error != Error::None) {
         return 0;
     }
     std::copy(decoded.data.begin(), decoded.data.end(), destination.begin());
-    lastRomPosition =
-        static_cast<std::uint32_t>(start + decoded.consumed - 1 - image_->headerSize());
-    lastError_ = Error::None;
+    lastRomPosition = decoded.lastRomPosition;
     return decoded.data.size();
+}
+
+DecodedStream DecodeStreamAt(const romimage::ImageFile& image, std::uint64_t start,
+                             std::size_t maxSize) {
+    DecodedStream result;
+    if (start >= image.size()) {
+        result.error = Packer::Error::PastEnd;
+        return result;
+    }
+    // Only the bytes that exist: a stream cut off by the end of the image is damaged.
+    const auto stream = image.readAvailable(start, lzss::kMaxStreamSize);
+    auto decoded = lzss::decode(stream, maxSize);
+    if (!decoded.ok()) {
+        result.error = Packer::Error::Undecodable;
+        return result;
+    }
+    result.lastRomPosition =
+        static_cast<std::uint32_t>(start + decoded.consumed - 1 - image.headerSize());
+    result.data = std::move(decoded.data);
+    return result;
 }
 
 std::size_t Packer::PackerRecompress(std::span<const std::uint8_t> source,

@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "core/image/ImageFile.h"
 
@@ -64,5 +65,16 @@ class Packer {
     Error lastError_ = Error::None;
     std::string openError_;
 };
+
+// The stream at a file position of an open image, decoded to at most
+// `maxSize` bytes: the data and the ROM offset of the stream's last byte, or
+// why there is none (empty data).
+struct DecodedStream {
+    std::vector<std::uint8_t> data;
+    std::uint32_t lastRomPosition = 0;
+    Packer::Error error = Packer::Error::None;
+};
+DecodedStream DecodeStreamAt(const romimage::ImageFile& image, std::uint64_t start,
+                             std::size_t maxSize);
 
 }  // namespace rooms

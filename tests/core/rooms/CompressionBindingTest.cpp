@@ -58,6 +58,21 @@ TEST_F(BindingTest, DecompressesFromTheImage) {
     EXPECT_EQ(rooms::DecompressFromImage(image_, secondBlock_).data, secondData_);
 }
 
+TEST_F(BindingTest, AnOpenImageDecompressesAsItsPathDoes) {
+    const auto image = romimage::ImageFile::open(image_);
+    ASSERT_TRUE(image.ok());
+    // A stream, one the image cuts short, random bytes, and past the end.
+    const Bytes stream = lzss::encode(RandomBytes(600, 9));
+    const std::uint32_t cut = kRomSize - static_cast<std::uint32_t>(stream.size()) + 5;
+    for (const std::uint32_t at : {kFirstBlock, secondBlock_, cut, 0x100u, kRomSize + 16}) {
+        const auto byPath = rooms::DecompressFromImage(image_.string(), at);
+        const auto byImage = rooms::DecompressFromImage(image.value(), at);
+        EXPECT_EQ(byImage.status, byPath.status) << at;
+        EXPECT_EQ(byImage.data, byPath.data) << at;
+        EXPECT_EQ(byImage.streamLength, byPath.streamLength) << at;
+    }
+}
+
 TEST_F(BindingTest, DecompressToFileReplacesOnlyTheFirstNBytes) {
     const auto output = dir_ / "tempfile.bin";
     const Bytes longer(10000, 0xEE);
