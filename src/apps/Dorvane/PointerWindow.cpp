@@ -19,6 +19,7 @@
 #include "core/image/ImagePaths.h"
 #include "core/menus/MenuFiles.h"
 #include "widgets/MenuPictures.h"
+#include "widgets/Text.h"
 
 namespace dorvane {
 
@@ -56,10 +57,6 @@ const QString kOtherAreas = QStringLiteral("&Other Areas");
 const QString kRightHalf = QStringLiteral("Right 1/2 a tile");
 const QString kDownHalf = QStringLiteral("Down 1/2 a tile");
 
-QString qtext(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 void styleList(QComboBox* list, bool chosen) {
     QPalette palette = list->palette();
     palette.setColor(QPalette::Button, chosen ? kChosenList : QColor(Qt::white));
@@ -90,7 +87,7 @@ PointerWindow::PointerWindow(std::filesystem::path menusFolder, Prompts& prompts
       messages_(messages),
       unknownTile_(UnknownTilePicture()) {
     setWindowIcon(DorvaneIcon());
-    setWindowTitle(qtext(kInitialCaption));
+    setWindowTitle(widgets::QText(kInitialCaption));
     buildWidgets();
     buildMenus();
     setFixedSize(kWindowWidth, kWindowHeight);
@@ -183,7 +180,7 @@ QWidget* PointerWindow::buildDoorPage(DoorPage page, int firstList) {
     auto* frame = new QWidget;
     frame->setAutoFillBackground(true);
     const bool out = page == DoorPage::ComingOutOf;
-    auto* title = new QLabel(qtext(out ? kComingOutOfTitle : kEnteringTitle), frame);
+    auto* title = new QLabel(widgets::QText(out ? kComingOutOfTitle : kEnteringTitle), frame);
     title->setGeometry(0, 0, kPanelWidth, 24);
     title->setAlignment(Qt::AlignCenter);
     QFont bold = title->font();
@@ -198,12 +195,12 @@ QWidget* PointerWindow::buildDoorPage(DoorPage page, int firstList) {
     for (int k = 0; k < kListsPerPage; ++k) {
         const int n = firstList + k;
         const DoorList& list = DoorLists()[static_cast<std::size_t>(n)];
-        auto* label = new QLabel(qtext(list.label), frame);
+        auto* label = new QLabel(widgets::QText(list.label), frame);
         label->setGeometry(8, 32 + 60 * k, kPanelWidth - 16, 18);
         auto* combo = new QComboBox(frame);
         combo->setGeometry(8, 52 + 60 * k, kPanelWidth - 16, 24);
         for (int d = 0; d < list.doorCount; ++d) {
-            combo->addItem(qtext(DoorAt(list.firstDoor + d)->name));
+            combo->addItem(widgets::QText(DoorAt(list.firstDoor + d)->name));
         }
         combo->setCurrentIndex(-1);
         combo->setMaxVisibleItems(list.doorCount);
@@ -231,8 +228,8 @@ void PointerWindow::buildMenus() {
 
     openAreaMenu_ = new QMenu(QStringLiteral("&Open Area"), this);
     for (MapKind kind : kMapKinds) {
-        connect(openAreaMenu_->addAction(qtext(MapKindOf(kind).item)), &QAction::triggered, this,
-                [this, kind] { ChooseMap(kind); });
+        connect(openAreaMenu_->addAction(widgets::QText(MapKindOf(kind).item)), &QAction::triggered,
+                this, [this, kind] { ChooseMap(kind); });
     }
     openAreaMenu_->addSeparator();
     otherAreasAction_ = openAreaMenu_->addAction(kOtherAreas);
@@ -308,7 +305,7 @@ void PointerWindow::loadMenus(const MenusLoaded& loaded) {
         menuPictures_.push_back(std::move(menu.picture));
     }
     if (!session_.HasMenus()) {
-        setWindowTitle(qtext(kNoMenusCaption));
+        setWindowTitle(widgets::QText(kNoMenusCaption));
     }
     showStatus();
     if (!problems.empty()) {

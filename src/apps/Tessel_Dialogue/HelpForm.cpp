@@ -4,14 +4,11 @@
 #include <QPlainTextEdit>
 
 #include "core/dialogue/EditorTexts.h"
+#include "widgets/Text.h"
 
 namespace dialoguewindow {
 
 namespace {
-
-QString text(std::string_view utf8) {
-    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-}
 
 // MS Sans Serif 12 pt, or the nearest the system has.
 QFont labelFont() {
@@ -27,7 +24,7 @@ QFont labelFont() {
 
 HelpForm::HelpForm(const QPixmap& picture, QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("HelpForm"));
-    setWindowTitle(text(dialogue::kCheatSheetCaption));
+    setWindowTitle(widgets::QText(dialogue::kCheatSheetCaption));
     setFixedSize(393, 464);
     QPalette grey = palette();
     grey.setColor(QPalette::Window, QColor(192, 192, 192));
@@ -35,7 +32,7 @@ HelpForm::HelpForm(const QPixmap& picture, QWidget* parent) : QWidget(parent, Qt
     setAutoFillBackground(true);
 
     auto addLabel = [&](const char* name, const QRect& place, std::string_view content) {
-        auto* label = new QLabel(text(content), this);
+        auto* label = new QLabel(widgets::QText(content), this);
         label->setObjectName(QString::fromLatin1(name));
         label->setGeometry(place);
         label->setFont(labelFont());
@@ -53,7 +50,7 @@ HelpForm::HelpForm(const QPixmap& picture, QWidget* parent) : QWidget(parent, Qt
     text1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     text1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     text1_->setReadOnly(true);
-    QString keywords = text(dialogue::CheatSheetKeywords());
+    QString keywords = widgets::QText(dialogue::CheatSheetKeywords());
     keywords.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text1_->setPlainText(keywords);
 

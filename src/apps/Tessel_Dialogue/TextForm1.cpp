@@ -19,14 +19,11 @@
 #include "apps/Tessel_Dialogue/HelpForm.h"
 #include "core/dialogue/EditorTexts.h"
 #include "core/dialogue/PieceSearch.h"
+#include "widgets/Text.h"
 
 namespace dialoguewindow {
 
 namespace {
-
-QString text(std::string_view utf8) {
-    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-}
 
 QFont fontOf(const QStringList& families, QFont::StyleHint hint, qreal points) {
     QFont font;
@@ -56,7 +53,7 @@ const QColor kButtonColour(184, 154, 35);
 TextForm1::TextForm1(dialogue::DialogueStore& store, romimage::Messages& messages, QWidget* parent)
     : QWidget(parent), store_(store), messages_(messages) {
     setObjectName(QStringLiteral("TextForm1"));
-    setWindowTitle(text(dialogue::kEditorCaption));
+    setWindowTitle(widgets::QText(dialogue::kEditorCaption));
     setWindowIcon(ProgramIcon());
     setFixedSize(513, 150);
     QPalette black = palette();
@@ -84,7 +81,7 @@ void TextForm1::changed(const dialogue::DialogueChange& change) {
     } else if (const auto* selected = std::get_if<dialogue::PieceSelected>(&change)) {
         showPiece(selected->after);
     } else if (std::holds_alternative<dialogue::EntryAdded>(change)) {
-        pointerList1_->addItem(text(dialogue::kNewEntryLine));
+        pointerList1_->addItem(widgets::QText(dialogue::kNewEntryLine));
     } else if (std::holds_alternative<dialogue::DialogueSaved>(change)) {
         showTableCommand();
         showSaved();
@@ -102,7 +99,7 @@ void TextForm1::buildWidgets() {
     pointerList1_->setFont(courierNew(9.75));
     connect(pointerList1_, &QListWidget::currentRowChanged, this, &TextForm1::entryChanged);
 
-    command2_ = new QPushButton(text(dialogue::kMoveTableCaption), this);
+    command2_ = new QPushButton(widgets::QText(dialogue::kMoveTableCaption), this);
     command2_->setObjectName(QStringLiteral("Command2"));
     command2_->setGeometry(0, 132, 101, 16);
     connect(command2_, &QPushButton::clicked, this, &TextForm1::tableButton);
@@ -134,7 +131,7 @@ void TextForm1::buildWidgets() {
         button->setGeometry(x, 112, 36, 36);
         button->setIcon(QIcon(picture));
         button->setIconSize(QSize(32, 32));
-        button->setToolTip(text(tip));
+        button->setToolTip(widgets::QText(tip));
         button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; border: 2px "
                                              "outset %2; } QPushButton:pressed { border-style: "
                                              "inset; }")
@@ -162,7 +159,7 @@ void TextForm1::buildWidgets() {
         auto* menu = new QMenu(QString::fromLatin1(caption), this);
         menu->setObjectName(QString::fromLatin1(name));
     }
-    mnuFind_ = new QAction(text(dialogue::kFindMenu), this);
+    mnuFind_ = new QAction(widgets::QText(dialogue::kFindMenu), this);
     mnuFind_->setObjectName(QStringLiteral("mnuFind"));
     mnuFind_->setShortcut(QKeySequence(Qt::Key_F3));
     mnuFind_->setShortcutContext(Qt::WindowShortcut);
@@ -205,8 +202,8 @@ void TextForm1::showEntries() {
 }
 
 void TextForm1::showTableCommand() {
-    command2_->setText(
-        text(store_.AddsEntries() ? dialogue::kAddEntryCaption : dialogue::kMoveTableCaption));
+    command2_->setText(widgets::QText(store_.AddsEntries() ? dialogue::kAddEntryCaption
+                                                           : dialogue::kMoveTableCaption));
 }
 
 void TextForm1::selectEntry(int row) {

@@ -14,14 +14,11 @@
 #include "core/areaprops/RoomSession.h"
 #include "core/image/HexText.h"
 #include "core/image/Messages.h"
+#include "widgets/Text.h"
 
 namespace areawindow {
 
 namespace {
-
-QString text(std::string_view view) {
-    return QString::fromUtf8(view.data(), static_cast<qsizetype>(view.size()));
-}
 
 QLabel* label(const QString& caption, QWidget* parent) {
     return new QLabel(caption, parent);
@@ -42,7 +39,7 @@ void setTextIfOther(QLineEdit* field, const std::string& text) {
 // ---- page 0 ---------------------------------------------------------------
 
 PropertiesPage::PropertiesPage(QWidget* parent)
-    : QGroupBox(text(kPageCaptions[kPropertiesPage]), parent),
+    : QGroupBox(widgets::QText(kPageCaptions[kPropertiesPage]), parent),
       roomData_(new HexField(6, false, this)),
       objectPointer_(new HexField(6, false, this)),
       tablePointer_(new HexField(6, false, this)),
@@ -114,7 +111,7 @@ rooms::AreaFields PropertiesPage::typed() const {
 
 TilePropertiesPage::TilePropertiesPage(rooms::RoomSession& session, romimage::Messages& messages,
                                        QWidget* parent)
-    : QGroupBox(text(kPageCaptions[kTilePage]), parent),
+    : QGroupBox(widgets::QText(kPageCaptions[kTilePage]), parent),
       session_(session),
       messages_(messages),
       pointer_(new HexField(6, false, this)),
@@ -179,12 +176,12 @@ void TilePropertiesPage::remember() {
 
 GraphicsPage::GraphicsPage(rooms::RoomSession& session, romimage::Messages& messages,
                            QWidget* parent)
-    : QGroupBox(text(kPageCaptions[kGraphicsPage]), parent),
+    : QGroupBox(widgets::QText(kPageCaptions[kGraphicsPage]), parent),
       session_(session),
       messages_(messages),
       list_(new QComboBox(this)) {
     for (const std::string_view entry : GraphicsList()) {
-        list_->addItem(text(entry));
+        list_->addItem(widgets::QText(entry));
     }
     list_->setCurrentIndex(0);
     list_->setMaxVisibleItems(20);
@@ -238,7 +235,7 @@ void GraphicsPage::recompress() {
 
 StatisticsPage::StatisticsPage(rooms::RoomSession& session, romimage::Messages& messages,
                                QWidget* parent)
-    : QGroupBox(text(kPageCaptions[kStatisticsPage]), parent),
+    : QGroupBox(widgets::QText(kPageCaptions[kStatisticsPage]), parent),
       session_(session),
       messages_(messages),
       season_(new QComboBox(this)),
@@ -259,18 +256,18 @@ StatisticsPage::StatisticsPage(rooms::RoomSession& session, romimage::Messages& 
         fields_[k] = new HexField(fields[k].digits, true, this);
         const int row = 1 + static_cast<int>(k % kLeftColumn);
         const int column = k < kLeftColumn ? 0 : 3;
-        layout->addWidget(label(text(fields[k].label), this), row, column);
+        layout->addWidget(label(widgets::QText(fields[k].label), this), row, column);
         layout->addWidget(fields_[k], row, column + 1, Qt::AlignLeft);
     }
     layout->addWidget(label(QStringLiteral(" x10"), this), 1, 2);
     for (const std::string_view name : kWeekdays) {
-        weekday_->addItem(text(name));
+        weekday_->addItem(widgets::QText(name));
     }
     for (int d = 0; d < kDayCount; ++d) {
         day_->addItem(QStringLiteral("%1").arg(d, 2, 10, QLatin1Char('0')));
     }
     for (const std::string_view name : kSeasons) {
-        season_->addItem(text(name));
+        season_->addItem(widgets::QText(name));
     }
     auto* date = new QHBoxLayout;
     date->addWidget(label(QStringLiteral("Date"), this));
