@@ -1,15 +1,10 @@
 #include "widgets/MessageBoxes.h"
+#include "widgets/Text.h"
 
 #include <QApplication>
 #include <QMessageBox>
 
 namespace widgets {
-
-QString ShownText(const std::string& text) {
-    QString shown = QString::fromStdString(text);
-    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    return shown;
-}
 
 QWidget* MessageBoxes::parentWindow() const {
     return parent_ ? parent_.data() : QApplication::activeWindow();
@@ -29,14 +24,14 @@ void MessageBoxes::show(romimage::Severity severity, const std::string& title,
             icon = QMessageBox::Critical;
             break;
     }
-    QMessageBox box(icon, QString::fromStdString(title), ShownText(text), QMessageBox::Ok,
-                    parentWindow());
+    QMessageBox box(icon, QString::fromStdString(title), WithLineFeeds(QText(text)),
+                    QMessageBox::Ok, parentWindow());
     box.exec();
 }
 
 bool MessageBoxes::askYesNo(const std::string& title, const std::string& question) {
-    return QMessageBox::question(parentWindow(), QString::fromStdString(title), ShownText(question),
-                                 QMessageBox::Yes | QMessageBox::No,
+    return QMessageBox::question(parentWindow(), QString::fromStdString(title),
+                                 WithLineFeeds(QText(question)), QMessageBox::Yes | QMessageBox::No,
                                  yesByDefault_ ? QMessageBox::Yes : QMessageBox::No) ==
            QMessageBox::Yes;
 }

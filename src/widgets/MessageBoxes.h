@@ -29,7 +29,4 @@ class MessageBoxes : public romimage::Messages {
     bool yesByDefault_ = false;
 };
 
-// Texts keep the game tools' CR LF line ends; a message box wants line feeds.
-QString ShownText(const std::string& text);
-
 }  // namespace widgets

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/menus/LoadedMenus.h"
+#include "support/QtPaths.h"
 #include "support/TempDir.h"
 #include "widgets/FileChooser.h"
 #include "widgets/Icons.h"
@@ -33,9 +34,7 @@ std::vector<std::uint8_t> bmpBytes(const QImage& image) {
     return {bytes.begin(), bytes.end()};
 }
 
-QString qpath(const std::filesystem::path& path) {
-    return QString::fromStdString(path.string());
-}
+using testsupport::qpath;
 
 void touch(const std::filesystem::path& path) {
     const std::vector<std::uint8_t> one{1};

@@ -8,6 +8,7 @@
 
 #include "core/doors/DoorTable.h"
 #include "core/doors/HelpTexts.h"
+#include "widgets/Text.h"
 
 namespace dorvane {
 
@@ -19,7 +20,7 @@ Form1::Form1(HelpShower help, QWidget* parent)
 
     areaList_ = new QComboBox(this);
     for (std::string_view entry : AvailableAreas()) {
-        areaList_->addItem(QString::fromUtf8(entry.data(), static_cast<qsizetype>(entry.size())));
+        areaList_->addItem(widgets::QText(entry));
     }
     areaList_->setCurrentIndex(-1);
     areaList_->setMaxVisibleItems(kAvailableAreaCount);

@@ -50,9 +50,7 @@ HelpForm::HelpForm(const QPixmap& picture, QWidget* parent) : QWidget(parent, Qt
     text1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     text1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     text1_->setReadOnly(true);
-    QString keywords = widgets::QText(dialogue::CheatSheetKeywords());
-    keywords.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text1_->setPlainText(keywords);
+    text1_->setPlainText(widgets::WithLineFeeds(widgets::QText(dialogue::CheatSheetKeywords())));
 
     QLabel* lowerCase = addLabel("Label6", QRect(0, 264, 392, 20), dialogue::kCheatSheetLowerCase);
     QFont italic = labelFont();

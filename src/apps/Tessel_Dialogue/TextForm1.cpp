@@ -41,9 +41,7 @@ QFont courierNew(qreal points) {
 
 // The box shows line ends as the text box's own; the pieces keep CR LF.
 QString shownText(const std::u16string& piece) {
-    QString shown = QString::fromStdU16String(piece);
-    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    return shown;
+    return widgets::WithLineFeeds(QString::fromStdU16String(piece));
 }
 
 const QColor kButtonColour(184, 154, 35);

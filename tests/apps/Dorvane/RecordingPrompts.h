@@ -7,13 +7,12 @@
 #include <vector>
 
 #include "apps/Dorvane/Prompts.h"
+#include "support/QtPaths.h"
 #include "support/RecordingMessages.h"
 
 namespace dorvanetest {
 
-inline QString qpath(const std::filesystem::path& path) {
-    return QString::fromStdString(path.string());
-}
+using testsupport::qpath;
 
 // Answers the dialogs that are no message as the test says and keeps what
 // was asked; messages go to testsupport::RecordingMessages.

@@ -16,6 +16,7 @@
 
 #include "apps/Zarnick/DesignerDialogs.h"
 #include "apps/Zarnick/InputForm.h"
+#include "support/QtPaths.h"
 #include "support/TempDir.h"
 #include "widgets/CellPictureGrid.h"
 
@@ -80,9 +81,7 @@ inline std::vector<std::string> listing(const std::filesystem::path& folder) {
     return names;
 }
 
-inline QString qpath(const std::filesystem::path& path) {
-    return QString::fromStdString(path.string());
-}
+using testsupport::qpath;
 
 inline bool allOneColour(const QImage& image, const QColor& colour) {
     for (int y = 0; y < image.height(); ++y) {

@@ -24,6 +24,7 @@
 #include "core/image/Addressing.h"
 #include "core/rooms/AreaCatalogue.h"
 #include "widgets/SolidityColours.h"
+#include "widgets/Text.h"
 
 namespace areawindow {
 
@@ -73,12 +74,11 @@ Form2::Form2(mapwindow::MapWindow& map, romimage::Messages& messages, QWidget* p
     auto* area = new QGroupBox(QStringLiteral("AREA"), this);
     for (int i = 0; i < rooms::kAreaCount; ++i) {
         const auto name = rooms::AreaName(i);
-        areaList_->addItem(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+        areaList_->addItem(widgets::QText(name));
     }
     areaList_->setMaxVisibleItems(24);
     for (const std::string_view prefix : rooms::MenuSetPrefixes()) {
-        menuSetList_->addItem(
-            QString::fromUtf8(prefix.data(), static_cast<qsizetype>(prefix.size())));
+        menuSetList_->addItem(widgets::QText(prefix));
     }
     menuSetList_->setMaxVisibleItems(18);
     menuSetList_->setToolTip(
@@ -244,7 +244,7 @@ void Form2::showHelp(const QString& text, bool warning) {
     colours.setColor(QPalette::Window, warning ? kWarningRed : kHelpYellow);
     colours.setColor(QPalette::WindowText, Qt::black);
     help_->setPalette(colours);
-    help_->setText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    help_->setText(widgets::WithLineFeeds(text));
 }
 
 void Form2::closeEvent(QCloseEvent* event) {

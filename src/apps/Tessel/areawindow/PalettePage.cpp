@@ -10,6 +10,7 @@
 
 #include "core/areaprops/RoomSession.h"
 #include "core/image/Messages.h"
+#include "widgets/Text.h"
 
 namespace areawindow {
 
@@ -37,7 +38,7 @@ PalettePage::PalettePage(rooms::RoomSession& session, romimage::Messages& messag
       saveRom_(new QPushButton(QStringLiteral("SAVE TO ROM"), this)),
       saveTpl_(new QPushButton(QStringLiteral("SAVE TO TLP"), this)) {
     for (const std::string_view name : PaletteNames()) {
-        list_->addItem(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+        list_->addItem(widgets::QText(name));
     }
     list_->setCurrentIndex(-1);  // no palette until the page is first shown
     list_->setMaxVisibleItems(20);

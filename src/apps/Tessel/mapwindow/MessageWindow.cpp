@@ -8,6 +8,7 @@
 #include <QScreen>
 
 #include "widgets/MessageBoxes.h"
+#include "widgets/Text.h"
 
 namespace mapwindow {
 
@@ -39,7 +40,7 @@ MessageWindow::MessageWindow(const QString& text, QWidget* parent)
     setBackground(frame_, kFrameGrey);
     // The label shares the frame's colour.
     label_->setTextFormat(Qt::PlainText);
-    label_->setText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    label_->setText(widgets::WithLineFeeds(text));
     label_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     setBackground(label_, kFrameGrey);
     ok_->setDefault(true);
