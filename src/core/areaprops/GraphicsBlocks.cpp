@@ -117,7 +117,7 @@ romimage::Result<std::string> DecompressGraphics(const std::string& imagePath,
         ErrorCode::Damaged};
 }
 
-romimage::Status RecompressGraphics(const std::string& imagePath, const std::string& basePath,
+romimage::Status RecompressGraphics(const romimage::KnownImage& image, const std::string& basePath,
                                     std::uint32_t offset) {
     using romimage::Error;
     using romimage::ErrorCode;
@@ -137,7 +137,7 @@ romimage::Status RecompressGraphics(const std::string& imagePath, const std::str
         return data.failure();
     }
     const rooms::RecompressOutcome outcome =
-        rooms::RecompressIntoImage(imagePath, offset, data.value());
+        rooms::RecompressIntoImage(image, offset, data.value(), "Import Graphics, " + hex6(offset));
     switch (outcome.status) {
         case rooms::RecompressStatus::Written:
         case rooms::RecompressStatus::Unchanged:  // the block there already holds the file

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/image/ImageFile.h"
 #include "core/image/Result.h"
 
 namespace areawindow {
@@ -30,7 +31,7 @@ romimage::Result<std::string> DecompressGraphics(const std::string& imagePath,
 // Packs the block's file back into the image at `offset`. Refused, the image
 // unchanged, when the file is missing, or the block no longer fits or cannot
 // be packed.
-romimage::Status RecompressGraphics(const std::string& imagePath, const std::string& basePath,
+romimage::Status RecompressGraphics(const romimage::KnownImage& image, const std::string& basePath,
                                     std::uint32_t offset);
 
 }  // namespace areawindow

@@ -138,11 +138,11 @@ struct OpenPalette {
     std::uint32_t offset;
 };
 
-romimage::Result<OpenPalette> openPalette(const std::string& imagePath, int k) {
+romimage::Result<OpenPalette> openPalette(const romimage::KnownImage& known, int k) {
     if (k < 0 || k >= snesgfx::kPaletteCount) {
         return romimage::Error{"There is no palette " + std::to_string(k) + "."};
     }
-    auto image = romimage::ImageFile::open(imagePath);
+    auto image = known.open();
     if (!image) {
         return romimage::Error{image.error()};
     }
@@ -157,7 +157,7 @@ std::span<const std::string_view> PaletteNames() {
 }
 
 romimage::Result<PaletteCells> ReadPalette(const std::string& imagePath, int k) {
-    auto palette = openPalette(imagePath, k);
+    auto palette = openPalette(romimage::KnownImage(imagePath), k);
     if (!palette) {
         return romimage::Error{palette.error()};
     }
@@ -176,8 +176,8 @@ romimage::Result<PaletteCells> ReadPalette(const std::string& imagePath, int k) 
     return cells;
 }
 
-romimage::Status WritePalette(const std::string& imagePath, int k, const PaletteCells& cells) {
-    auto palette = openPalette(imagePath, k);
+romimage::Status WritePalette(const romimage::KnownImage& image, int k, const PaletteCells& cells) {
+    auto palette = openPalette(image, k);
     if (!palette) {
         return romimage::Error{palette.error()};
     }
@@ -188,8 +188,9 @@ romimage::Status WritePalette(const std::string& imagePath, int k, const Palette
         bytes.push_back(static_cast<std::uint8_t>(word & 0xFF));
         bytes.push_back(static_cast<std::uint8_t>(word >> 8));
     }
-    if (const auto written =
-            palette->image.write(palette->image.filePosition(palette->offset), bytes);
+    if (const auto written = palette->image.write(
+            palette->image.filePosition(palette->offset), bytes,
+            "Save Palette, " + std::string(kNames[static_cast<std::size_t>(k)]));
         !written) {
         return romimage::Error{"Palette not saved: " + written.error(), written.code()};
     }

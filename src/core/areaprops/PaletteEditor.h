@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/image/ColourWord.h"
+#include "core/image/ImageFile.h"
 #include "core/image/Result.h"
 
 namespace areawindow {
@@ -34,7 +35,7 @@ using PaletteCells = std::array<romimage::Channels, kPaletteCells>;
 romimage::Result<PaletteCells> ReadPalette(const std::string& imagePath, int k);
 
 // Writes the cells as 128 words (bit 15 clear) where palette k's entry points.
-romimage::Status WritePalette(const std::string& imagePath, int k, const PaletteCells& cells);
+romimage::Status WritePalette(const romimage::KnownImage& image, int k, const PaletteCells& cells);
 
 // "TPL", a zero byte, then red, green and blue (each channel times 8) of every
 // cell: 388 bytes.

@@ -47,8 +47,8 @@ PasswordPlan PlanPassword(std::string_view answer) {
     return plan;
 }
 
-romimage::Status WritePassword(const std::string& imagePath, const PasswordPlan& plan) {
-    auto image = romimage::ImageFile::open(imagePath);
+romimage::Status WritePassword(const romimage::KnownImage& known, const PasswordPlan& plan) {
+    auto image = known.open();
     if (!image) {
         return romimage::Error{image.error()};
     }
@@ -58,7 +58,7 @@ romimage::Status WritePassword(const std::string& imagePath, const PasswordPlan&
                          std::vector<std::uint8_t>(plan.stored.begin(), plan.stored.end())});
     }
     batch.push_back({image->filePosition(kPasswordFlagOffset), {plan.flag}});
-    if (const auto written = image->write(batch); !written) {
+    if (const auto written = image->write(batch, "Set Password"); !written) {
         return romimage::Error{"Password not written: " + written.error(), written.code()};
     }
     return {};

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/image/ImageFile.h"
 #include "core/image/Result.h"
 
 namespace mapwindow {
@@ -37,6 +38,6 @@ PasswordPlan PlanPassword(std::string_view answer);
 
 // Writes the plan's bytes into the image: all of them or, when the image is
 // too short for the fields or cannot be written, none (the failure says why).
-romimage::Status WritePassword(const std::string& imagePath, const PasswordPlan& plan);
+romimage::Status WritePassword(const romimage::KnownImage& image, const PasswordPlan& plan);
 
 }  // namespace mapwindow

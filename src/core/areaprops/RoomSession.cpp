@@ -89,6 +89,7 @@ RoomSession::RoomSession(romimage::Messages& messages, std::filesystem::path pro
 
 void RoomSession::SetImage(const std::string& imagePath) {
     imagePath_ = imagePath;
+    image_ = romimage::KnownImage(imagePath);
     basePath_ = romimage::ImageBasePath(imagePath);
     descriptor_.reset();
 }
@@ -113,7 +114,10 @@ romimage::Result<RoomSession::Candidate> RoomSession::readCandidate(int area) {
         return refused("There is no area " + std::to_string(area) + ".",
                        romimage::ErrorCode::OutOfRange);
     }
-    auto image = romimage::ImageFile::open(imagePath_);
+    // Reading an area afresh is opening the image again: what it holds now
+    // is what later writes are checked against.
+    image_.forget();
+    auto image = image_.open();
     if (!image) {
         return image.failure();
     }
@@ -255,13 +259,12 @@ romimage::Status RoomSession::load() {
     for (const ExitRecord& record : exitSlots_) {
         exits.insert(exits.end(), record.begin(), record.end());
     }
-    for (const auto& status : {file->write(kObjectMapPosition, objectMap),
-                               file->write(kTileTablePosition, std::span(table).first(head)),
-                               file->write(kTileTableTailPosition, std::span(table).subspan(head)),
-                               file->write(kExitRecordPosition, exits)}) {
-        if (!status) {
-            return status;
-        }
+    file->write(kObjectMapPosition, objectMap);
+    file->write(kTileTablePosition, std::span(table).first(head));
+    file->write(kTileTableTailPosition, std::span(table).subspan(head));
+    file->write(kExitRecordPosition, exits);
+    if (auto status = file->commit(); !status) {
+        return status;
     }
     objectMapLength_ = objectLength;
     tileTableLength_ = table.size();
@@ -306,25 +309,18 @@ romimage::Status RoomSession::StoreCell(int cell) {
     if (!file) {
         return file.failure();
     }
-    std::vector<romimage::Status> results;
-    results.push_back(
-        file->write(view_.cellNumbers[cell] - 1, std::span(&view_.cellValues[cell], 1)));
+    file->write(view_.cellNumbers[cell] - 1, std::span(&view_.cellValues[cell], 1));
     const int b = ViewBuffers::tileBase(cell);
     for (int j = 0; j < 4; ++j) {
         for (int at : {b + j, b + j + kViewTileRowBytes}) {
-            results.push_back(file->write(TileTableFilePosition(view_.tilePositions[at]),
-                                          std::span(&view_.tileBytes[at], 1)));
+            file->write(TileTableFilePosition(view_.tilePositions[at]),
+                        std::span(&view_.tileBytes[at], 1));
         }
     }
     for (std::size_t k = 0; k < exitSlots_.size(); ++k) {
-        results.push_back(file->write(kExitRecordPosition + k * kExitRecordSize, exitSlots_[k]));
+        file->write(kExitRecordPosition + k * kExitRecordSize, exitSlots_[k]);
     }
-    for (const auto& status : results) {
-        if (!status) {
-            return status;
-        }
-    }
-    return {};
+    return file->commit();
 }
 
 void RoomSession::SetMenuEntries(const std::vector<std::string>& entries) {
@@ -384,7 +380,7 @@ romimage::Status RoomSession::patch() {
     }
     const RoomHeader& header = fieldsHeader.value();
 
-    auto image = romimage::ImageFile::open(imagePath_);
+    auto image = image_.open();
     if (!image) {
         return refused(refusal(image.error()), image.code());
     }
@@ -514,7 +510,9 @@ romimage::Status RoomSession::patch() {
     if (problem) {
         return refused(*problem);
     }
-    if (const auto written = image->write(batch); !written) {
+    if (const auto written =
+            image->write(batch, "Patch to Game, area " + std::to_string(room.area));
+        !written) {
         return refused(refusal(written.error()), written.code());
     }
     if (countSkipped && !ranchCountMessageShown_) {

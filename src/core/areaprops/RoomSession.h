@@ -11,6 +11,7 @@
 #include "core/areaprops/PaletteEditor.h"
 #include "core/areaprops/SessionChange.h"
 #include "core/areaprops/StartingStatistics.h"
+#include "core/image/ImageFile.h"
 #include "core/image/Messages.h"
 #include "core/image/Result.h"
 #include "core/menus/MenuIndex.h"
@@ -177,6 +178,9 @@ class RoomSession {
     std::vector<ChangeListener> listeners_;
     std::filesystem::path programFolder_;
     std::string imagePath_;
+    // The image as this session last read or wrote it: a write is refused
+    // when another program changed it meanwhile.
+    romimage::KnownImage image_;
     std::string basePath_;
 
     std::optional<RoomDescriptor> descriptor_;

@@ -124,8 +124,8 @@ romimage::Result<std::optional<ExitChange>> RoomSession::placeExit(int cell, std
     if (!file) {
         return file.failure();
     }
-    if (auto status = file->write(kExitRecordPosition + slot * kExitRecordSize, change.after);
-        !status) {
+    file->write(kExitRecordPosition + slot * kExitRecordSize, change.after);
+    if (auto status = file->commit(); !status) {
         return status.failure();
     }
     exitSlots_[slot] = change.after;

@@ -106,9 +106,8 @@ romimage::Result<ImageChange> RoomSession::writePalette() {
     if (paletteIndex_ < 0) {
         return Error{"No palette is loaded.", ErrorCode::Refused};
     }
-    return writeImage(ChangeKind::Palette, [&] {
-        return areawindow::WritePalette(imagePath_, paletteIndex_, palette_);
-    });
+    return writeImage(ChangeKind::Palette,
+                      [&] { return areawindow::WritePalette(image_, paletteIndex_, palette_); });
 }
 
 romimage::Result<std::string> RoomSession::writePaletteFile() {
@@ -147,9 +146,8 @@ romimage::Result<ImageChange> RoomSession::writeStartingStatistics(
         return Error{"The starting date names no season, weekday or day of the calendar.",
                      ErrorCode::OutOfRange};
     }
-    auto change = writeImage(ChangeKind::Statistics, [&] {
-        return areawindow::WriteStartingStatistics(imagePath_, stats);
-    });
+    auto change = writeImage(ChangeKind::Statistics,
+                             [&] { return areawindow::WriteStartingStatistics(image_, stats); });
     if (change) {
         statistics_ = stats;
     }
@@ -174,8 +172,7 @@ romimage::Result<ImageChange> RoomSession::storePassword(const std::string& answ
         // Said before the empty password is stored in its place.
         messages_.warn(messages::kTitle, *plan.complaint);
     }
-    return writeImage(ChangeKind::Password,
-                      [&] { return mapwindow::WritePassword(imagePath_, plan); });
+    return writeImage(ChangeKind::Password, [&] { return mapwindow::WritePassword(image_, plan); });
 }
 
 // ---- graphics blocks -----------------------------------------------------------
@@ -223,9 +220,8 @@ romimage::Result<ImageChange> RoomSession::importGraphics(std::uint32_t offset) 
     if (auto status = checkBlock(offset); !status) {
         return status.failure();
     }
-    return writeImage(ChangeKind::GraphicsBlock, [&] {
-        return areawindow::RecompressGraphics(imagePath_, basePath_, offset);
-    });
+    return writeImage(ChangeKind::GraphicsBlock,
+                      [&] { return areawindow::RecompressGraphics(image_, basePath_, offset); });
 }
 
 }  // namespace rooms

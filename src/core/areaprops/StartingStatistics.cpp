@@ -56,9 +56,9 @@ romimage::Result<StartingStatistics> ReadStartingStatistics(const std::string& i
     return stats;
 }
 
-romimage::Status WriteStartingStatistics(const std::string& imagePath,
+romimage::Status WriteStartingStatistics(const romimage::KnownImage& known,
                                          const StartingStatistics& stats) {
-    auto image = romimage::ImageFile::open(imagePath);
+    auto image = known.open();
     if (!image) {
         return romimage::Error{image.error()};
     }
@@ -84,7 +84,7 @@ romimage::Status WriteStartingStatistics(const std::string& imagePath,
         {image->filePosition(kWeekdayOffset),
          {stats.weekday ? static_cast<std::uint8_t>(*stats.weekday) : stats.weekdayByte}});
     batch.push_back({image->filePosition(kDayOffset), {static_cast<std::uint8_t>(stats.day)}});
-    if (const auto written = image->write(batch); !written) {
+    if (const auto written = image->write(batch, "Save Starting Statistics"); !written) {
         return romimage::Error{"Starting statistics not saved: " + written.error(), written.code()};
     }
     return {};

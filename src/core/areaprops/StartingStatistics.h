@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/image/ImageFile.h"
 #include "core/image/Result.h"
 
 namespace areawindow {
@@ -44,7 +45,7 @@ struct StartingStatistics {
 romimage::Result<StartingStatistics> ReadStartingStatistics(const std::string& imagePath);
 
 // Writes every value; a field that is not hex refuses the whole save.
-romimage::Status WriteStartingStatistics(const std::string& imagePath,
+romimage::Status WriteStartingStatistics(const romimage::KnownImage& image,
                                          const StartingStatistics& stats);
 
 }  // namespace areawindow

@@ -29,8 +29,8 @@ std::string romText(std::uint64_t offset) {
 }
 
 // The whole image, read in one go for an action that looks at much of it.
-Result<std::vector<std::uint8_t>> readImage(const std::string& path) {
-    auto image = ImageFile::open(path);
+Result<std::vector<std::uint8_t>> readImage(const romimage::KnownImage& known) {
+    auto image = known.open();
     if (!image) {
         return Error{image.error()};
     }
@@ -104,7 +104,10 @@ void DialogueStore::tell(const DialogueChange& change) const {
 }
 
 Status DialogueStore::OpenImage(const std::string& path) {
-    auto image = ImageFile::open(path);
+    // What the image holds now is what the save is checked against: a save
+    // never undoes what another program wrote meanwhile.
+    const romimage::KnownImage known(path);
+    auto image = known.open();
     if (!image) {
         return Error{image.error()};
     }
@@ -116,6 +119,7 @@ Status DialogueStore::OpenImage(const std::string& path) {
     }
     const auto address = image->read(addressAt, kEntrySize);
     romPath_ = path;
+    image_ = known;
     headerSize_ = header;
     tableAddress_ = {address[0], address[1], address[2]};
     tableOffset_ = static_cast<std::int32_t>(
@@ -125,7 +129,7 @@ Status DialogueStore::OpenImage(const std::string& path) {
 }
 
 Status DialogueStore::ScanPointerTable() {
-    auto image = readImage(romPath_);
+    auto image = readImage(image_);
     if (!image) {
         return Error{image.error()};
     }
@@ -144,7 +148,7 @@ Status DialogueStore::ScanPointerTable() {
 }
 
 Status DialogueStore::LoadPieces() {
-    auto image = readImage(romPath_);
+    auto image = readImage(image_);
     if (!image) {
         return Error{image.error()};
     }
@@ -432,7 +436,7 @@ Result<DialogueSaved> DialogueStore::write(Plan& plan, std::optional<std::uint64
     batch.push_back({kTableAddressAt + header, address});
     batch.push_back({kTableAddressCopyAt + header, address});
     // What each write replaces, so that the save can be taken back.
-    auto current = readImage(romPath_);
+    auto current = readImage(image_);
     if (!current) {
         return Error{current.error() + kNothingSaved, current.code()};
     }
@@ -445,12 +449,12 @@ Result<DialogueSaved> DialogueStore::write(Plan& plan, std::optional<std::uint64
         }
         saved.patches.push_back(std::move(patch));
     }
-    auto image = ImageFile::open(romPath_);
+    auto image = image_.open();
     if (!image) {
         return Error{image.error() + kNothingSaved, image.code()};
     }
-    if (const auto written = image->write(batch); !written) {
-        return Error{written.error() + kNothingSaved, romimage::ErrorCode::Unwritable};
+    if (const auto written = image->write(batch, "Save Dialogue"); !written) {
+        return Error{written.error() + kNothingSaved, written.code()};
     }
     // The image now holds what was written: the next save compares with it.
     for (std::size_t k = 0; k < plan.lengths.size(); ++k) {

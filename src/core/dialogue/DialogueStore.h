@@ -18,6 +18,7 @@
 #include "core/dialogue/DialogueChange.h"
 #include "core/dialogue/DialogueLayout.h"
 #include "core/dialogue/TextCodec.h"
+#include "core/image/ImageFile.h"
 #include "core/image/Result.h"
 
 namespace dialogue {
@@ -125,6 +126,7 @@ class DialogueStore {
     std::optional<TextFault> refusedAt_;
 
     std::string romPath_;
+    romimage::KnownImage image_;
     std::int16_t headerSize_ = 0;
     LongPointer tableAddress_{};
     std::int32_t tableOffset_ = 0;

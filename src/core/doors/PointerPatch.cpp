@@ -157,7 +157,7 @@ Result<TableWrite> PatchToGame(const std::filesystem::path& image, const PatchSl
         batch.push_back({file->filePosition(Doors()[i].romOffset),
                          Bytes(slots[i].bytes.begin(), slots[i].bytes.end())});
     }
-    if (const auto written = file->write(batch); !written) {
+    if (const auto written = file->write(batch, "Patch to Game, doors"); !written) {
         const FaultKind kind = written.code() == romimage::ErrorCode::ReadOnly
                                    ? FaultKind::AccessDenied
                                    : FaultKind::WriteFailed;

@@ -25,6 +25,8 @@ class Descriptor {
     Descriptor& operator=(const Descriptor&) = delete;
     ~Descriptor();
     int get() const { return fd_; }
+    // Gives up the descriptor without closing it (it was closed already).
+    void release() { fd_ = -1; }
 
   private:
     int fd_;

@@ -2,12 +2,13 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "core/image/FileIo.h"
 #include "core/image/Result.h"
 
 namespace romimage {
@@ -18,29 +19,49 @@ struct ImageWrite {
     std::vector<std::uint8_t> bytes;
 };
 
+// The image as a program read or wrote it: enough to tell, later, that
+// someone else changed it on disk. The contents decide: a file touched but
+// not changed is the same image.
+struct ImageStamp {
+    std::uint64_t size = 0;
+    std::int64_t modified = 0;  // nanoseconds since the epoch
+    std::uint64_t hash = 0;     // ContentHash of every byte
+
+    bool sameContents(const ImageStamp& other) const {
+        return size == other.size && hash == other.hash;
+    }
+};
+
 // The one way to the image. An ImageFile is opened for one user action and
 // closed when it goes out of scope. Opening reads the whole image (at most
 // 8 MiB), so that a failing disk shows at open and every later read is safe.
-// It reads and writes at explicit file positions and never changes the
-// image's length: reads past the end give zero bytes, and a batch of writes
-// is checked as a whole before its first byte is written.
+// It reads at explicit file positions: reads past the end give zero bytes.
+//
+// The image file is only ever read and replaced, never written in place: a
+// write makes the new image in memory, puts the right cartridge checksum into
+// it, keeps the image as it was as a restore point and then replaces the file
+// as a whole (see ReplaceFile). A write is refused, with nothing written,
+// when the image on disk is no longer the one this program knows.
 class ImageFile {
   public:
-    // Opens for reading and writing; an image the user may only read opens
-    // read-only, and its writes are then refused. A file whose size is not
-    // that of an image (see CopierHeaderFor) is refused, saying why.
+    // An image the user may only read opens read-only, and its writes are
+    // then refused. A file whose size is not that of an image (see
+    // CopierHeaderFor) is refused, saying why.
     static Result<ImageFile> open(const std::filesystem::path& path);
 
-    std::uint64_t size() const { return size_; }
+    std::uint64_t size() const { return bytes_.size(); }
     // 512 for an image with a copier header, 0 for one without.
     std::uint32_t headerSize() const { return headerSize_; }
-    std::uint64_t romSize() const { return size_ - headerSize_; }
+    std::uint64_t romSize() const { return size() - headerSize_; }
     // The file position of a ROM offset in this image.
     std::uint64_t filePosition(std::uint32_t romOffset) const {
         return static_cast<std::uint64_t>(romOffset) + headerSize_;
     }
     bool writable() const { return writable_; }
     const std::filesystem::path& path() const { return path_; }
+    // The whole image, as read at open and changed by this action's writes.
+    std::span<const std::uint8_t> bytes() const { return bytes_; }
+    const ImageStamp& stamp() const { return stamp_; }
 
     // `count` bytes from `position`; bytes past the end read as zero.
     std::vector<std::uint8_t> read(std::uint64_t position, std::size_t count) const;
@@ -49,24 +70,64 @@ class ImageFile {
     std::uint8_t readByte(std::uint64_t position) const;
     std::uint16_t readWord(std::uint64_t position) const;  // little-endian
 
-    // Writes every part of the batch, in order, or none of it. Refused with
-    // OutOfRange for a write past the end and ReadOnly for an image the user
-    // may only read, before any byte is written; Unwritable when the system
-    // fails midway, after the bytes already written were put back as far as
-    // the system let us. The message names the file position.
-    Status write(std::span<const ImageWrite> batch);
-    Status write(std::uint64_t position, std::span<const std::uint8_t> bytes);
+    // Writes every part of the batch, in order, or none of it; `action`
+    // names the restore point ("Patch to Game, area 21"). Refused before
+    // anything is written: OutOfRange for a write past the end, ReadOnly for
+    // an image the user may only read, Refused when the image changed on
+    // disk, Unwritable when the restore point or the new image cannot be
+    // written (the old image then stays as it was). A batch that changes
+    // nothing writes nothing.
+    Status write(std::span<const ImageWrite> batch, std::string_view action);
+    Status write(std::uint64_t position, std::span<const std::uint8_t> bytes,
+                 std::string_view action);
+    // The whole image replaced by `bytes` exactly as they are (a restore
+    // gives back the earlier image byte for byte, checksum and all); its
+    // size may change. Refused like write.
+    Status replace(std::vector<std::uint8_t> bytes, std::string_view action);
 
   private:
-    ImageFile(fileio::Descriptor fd, std::vector<std::uint8_t> bytes, std::uint32_t headerSize,
-              bool writable, std::filesystem::path path);
+    friend class KnownImage;
+    ImageFile(std::vector<std::uint8_t> bytes, std::uint32_t headerSize, bool writable,
+              std::filesystem::path path, ImageStamp stamp);
+    Status commit(std::vector<std::uint8_t> next, std::string_view action);
 
-    fileio::Descriptor fd_;
-    std::vector<std::uint8_t> bytes_;  // the image as read at open, kept up to date by writes
-    std::uint64_t size_ = 0;
+    std::vector<std::uint8_t> bytes_;
     std::uint32_t headerSize_ = 0;
     bool writable_ = false;
     std::filesystem::path path_;
+    ImageStamp stamp_;     // the file as read at open or last written
+    ImageStamp expected_;  // what the disk must still hold for a write
+    std::shared_ptr<std::optional<ImageStamp>> known_;
+};
+
+// "IMAGE was changed on disk after it was opened. Open it again and redo the
+// change."
+std::string ChangedOnDiskMessage(const std::string& file);
+
+// The image as one program knows it: its path and its stamp as the program
+// first read it, moved on by the program's own writes. Every write of an
+// image opened through it is refused when the image on disk is no longer
+// that one, so that an edit never undoes what another program wrote
+// meanwhile. Copies share what they know.
+class KnownImage {
+  public:
+    KnownImage() = default;
+    explicit KnownImage(std::filesystem::path path);
+
+    const std::filesystem::path& path() const { return path_; }
+    bool empty() const { return path_.empty(); }
+
+    // Opens for one action. The first opening is what the program knows;
+    // reading never refuses, writing does.
+    Result<ImageFile> open() const;
+    // Takes the image as it is on disk at the next opening (the user opened
+    // it again).
+    void forget() const { stamp_->reset(); }
+
+  private:
+    std::filesystem::path path_;
+    std::shared_ptr<std::optional<ImageStamp>> stamp_ =
+        std::make_shared<std::optional<ImageStamp>>();
 };
 
 }  // namespace romimage

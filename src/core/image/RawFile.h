@@ -5,41 +5,54 @@
 #include <span>
 #include <vector>
 
-#include "core/image/FileIo.h"
 #include "core/image/Result.h"
 
 namespace romimage {
 
-// Companion and scratch files (working files, graphics files): opened for one
-// action, created when missing and never truncated, so that bytes beyond what
-// an action writes stay as they were. Unlike the image, these may grow.
+// Every file the suite writes is replaced as a whole: the new contents go to
+// a temporary file in the same folder, are flushed to the disk and renamed
+// over the old file, keeping its permissions (a link's target is replaced,
+// the link stays). A kill at any moment leaves the old file or the new one,
+// never a mix; a failure leaves the old file and no temporary one.
+Status ReplaceFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 
+// The steps of ReplaceFile, which tests make fail one by one: the next
+// `step`th step from now (1 = the very next, across all files) fails as if
+// the system refused it. 0 makes none fail.
+void FailFileStepForTesting(int step);
+
+// The whole file; a missing file is a failure.
+Result<std::vector<std::uint8_t>> ReadWholeFile(const std::filesystem::path& path);
+
+// `bytes` put at `position` of the file, the rest kept (a missing file is
+// created; a gap before `position` reads as zero). The file may grow.
 Status WriteFileAt(const std::filesystem::path& path, std::uint64_t position,
                    std::span<const std::uint8_t> bytes);
-
-// The whole file made anew with `bytes`: whatever it held before is gone
-// (settings files, palette files).
-Status ReplaceFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 
 // `count` bytes from `position`; bytes past the end of the file read as zero.
 // A missing file is a failure.
 Result<std::vector<std::uint8_t>> ReadFileAt(const std::filesystem::path& path,
                                              std::uint64_t position, std::size_t count);
 
-// A companion file held open for the several writes of one action.
+// A companion file (working file, graphics file) changed by the several
+// writes of one action and replaced once, when the action commits: either
+// all of them reach the disk or none. Bytes no write touches stay as they
+// were; the file may grow.
 class CompanionFile {
   public:
-    // Opens for writing, creating the file when missing; never truncates.
+    // Reads the file as it is; a missing file starts empty.
     static Result<CompanionFile> open(const std::filesystem::path& path);
 
-    Status write(std::uint64_t position, std::span<const std::uint8_t> bytes);
+    void write(std::uint64_t position, std::span<const std::uint8_t> bytes);
+    Status commit();
     const std::filesystem::path& path() const { return path_; }
+    const std::vector<std::uint8_t>& bytes() const { return bytes_; }
 
   private:
-    CompanionFile(fileio::Descriptor fd, std::filesystem::path path)
-        : fd_(std::move(fd)), path_(std::move(path)) {}
+    CompanionFile(std::vector<std::uint8_t> bytes, std::filesystem::path path)
+        : bytes_(std::move(bytes)), path_(std::move(path)) {}
 
-    fileio::Descriptor fd_;
+    std::vector<std::uint8_t> bytes_;
     std::filesystem::path path_;
 };
 

@@ -45,6 +45,8 @@ class Result {
     T&& value() && { return std::move(*value_); }
     T* operator->() { return &*value_; }
     const T* operator->() const { return &*value_; }
+    T& operator*() & { return *value_; }
+    const T& operator*() const& { return *value_; }
 
     // The error's message; empty when the result holds a value.
     const std::string& error() const { return error_.message; }

@@ -164,20 +164,20 @@ std::size_t StreamPlace(std::uint32_t romOffset, std::size_t streamLength) {
     return std::min(streamLength, toBankEnd);
 }
 
-RecompressOutcome RecompressIntoImage(const std::string& imagePath, std::uint32_t romOffset,
-                                      std::span<const std::uint8_t> data) {
-    PreparedStream prepared = PrepareRecompression(imagePath, romOffset, data);
+RecompressOutcome RecompressIntoImage(const romimage::KnownImage& known, std::uint32_t romOffset,
+                                      std::span<const std::uint8_t> data, std::string_view action) {
+    PreparedStream prepared = PrepareRecompression(known.path().string(), romOffset, data);
     RecompressOutcome& outcome = prepared.outcome;
     if (!outcome.written()) {
         return outcome;
     }
-    auto image = romimage::ImageFile::open(imagePath);
+    auto image = known.open();
     if (!image) {
         outcome.status = RecompressStatus::ImageUnavailable;
         outcome.detail = image.error();
         return outcome;
     }
-    if (const auto written = image->write(image->filePosition(romOffset), prepared.stream);
+    if (const auto written = image->write(image->filePosition(romOffset), prepared.stream, action);
         !written) {
         outcome.status = written.code() == romimage::ErrorCode::OutOfRange
                              ? RecompressStatus::PastEnd

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/image/ImageFile.h"
@@ -83,7 +84,7 @@ std::size_t StreamPlace(std::uint32_t romOffset, std::size_t streamLength);
 // place wherever the data allow, so that the place never shrinks. Data the
 // stream there already decodes to are not written at all (Unchanged). Every
 // outcome but Written leaves the image untouched.
-RecompressOutcome RecompressIntoImage(const std::string& imagePath, std::uint32_t romOffset,
-                                      std::span<const std::uint8_t> data);
+RecompressOutcome RecompressIntoImage(const romimage::KnownImage& image, std::uint32_t romOffset,
+                                      std::span<const std::uint8_t> data, std::string_view action);
 
 }  // namespace rooms

@@ -65,7 +65,7 @@ TEST(Palette, AnUnchangedPaletteComesBackWithOnlyBit15Cleared) {
     const auto cells = ReadPalette(image.string(), 2);
     ASSERT_TRUE(cells.ok());
     EXPECT_EQ(cells.value()[1], romimage::SnesToChannels(200));
-    ASSERT_TRUE(WritePalette(image.string(), 2, cells.value()).ok());
+    ASSERT_TRUE(WritePalette(romimage::KnownImage(image), 2, cells.value()).ok());
     Bytes expected = before;
     for (std::size_t k = 1; k < 128; k += 2) {
         expected[kPaletteAt + 2 * k + 1] &= 0x7F;
@@ -80,7 +80,7 @@ TEST(Palette, APointerPastTheImageIsReportedAndNothingWritten) {
     const auto image = rom.write(dir / "game.smc");
     const Bytes before = ReadBytes(image);
     EXPECT_FALSE(ReadPalette(image.string(), 0).ok());
-    EXPECT_FALSE(WritePalette(image.string(), 0, PaletteCells{}).ok());
+    EXPECT_FALSE(WritePalette(romimage::KnownImage(image), 0, PaletteCells{}).ok());
     EXPECT_FALSE(ReadPalette(image.string(), 117).ok());
     EXPECT_EQ(ReadBytes(image), before);
 }
@@ -167,7 +167,7 @@ TEST_F(GraphicsBlocksTest, AFailedDecompressionLeavesNoFile) {
 TEST_F(GraphicsBlocksTest, RecompressingAnUnchangedBlockKeepsTheImage) {
     const Bytes before = ReadBytes(image_);
     DecompressGraphics(image_.string(), base_, kBlock);
-    EXPECT_TRUE(RecompressGraphics(image_.string(), base_, kBlock).ok());
+    EXPECT_TRUE(RecompressGraphics(romimage::KnownImage(image_), base_, kBlock).ok());
     EXPECT_EQ(ReadBytes(image_), before);
 }
 
@@ -180,7 +180,7 @@ TEST_F(GraphicsBlocksTest, AnUneditedBlockFromAnotherEncoderIsNotRewritten) {
     rom_.write(image_);
     const Bytes before = ReadBytes(image_);
     DecompressGraphics(image_.string(), base_, kBlock);
-    EXPECT_TRUE(RecompressGraphics(image_.string(), base_, kBlock).ok());
+    EXPECT_TRUE(RecompressGraphics(romimage::KnownImage(image_), base_, kBlock).ok());
     EXPECT_EQ(ReadBytes(image_), before);
 }
 
@@ -191,7 +191,7 @@ TEST_F(GraphicsBlocksTest, AnEditedBlockKeepsItsPlace) {
     std::fill(edited.begin(), edited.begin() + 1024, 0);  // simpler: a shorter stream
     ASSERT_LT(lzss::encode(edited).size(), streamEnd_ - kBlock);
     WriteBytes(gfx_, edited);
-    EXPECT_TRUE(RecompressGraphics(image_.string(), base_, kBlock).ok());
+    EXPECT_TRUE(RecompressGraphics(romimage::KnownImage(image_), base_, kBlock).ok());
     const Bytes after = romOf(image_);
     const auto decoded = lzss::decode(std::span(after).subspan(kBlock));
     EXPECT_EQ(decoded.data, edited);
@@ -202,7 +202,7 @@ TEST_F(GraphicsBlocksTest, AnEditedBlockKeepsItsPlace) {
     // So the original tiles go back, although their shortest stream is longer
     // than the edited one's.
     WriteBytes(gfx_, data_);
-    EXPECT_TRUE(RecompressGraphics(image_.string(), base_, kBlock).ok());
+    EXPECT_TRUE(RecompressGraphics(romimage::KnownImage(image_), base_, kBlock).ok());
     const Bytes restored = romOf(image_);
     EXPECT_EQ(lzss::decode(std::span(restored).subspan(kBlock)).data, data_);
 }
@@ -217,7 +217,7 @@ TEST(GraphicsList, WorkmansCabinIsTheBlockAfterGoldenHen) {
 TEST_F(GraphicsBlocksTest, ABlockThatGrewIsRefusedAndTheImageKept) {
     const Bytes before = ReadBytes(image_);
     WriteBytes(gfx_, testsupport::RandomBytes(4096, 3));  // noise packs badly
-    const auto refused = RecompressGraphics(image_.string(), base_, kBlock);
+    const auto refused = RecompressGraphics(romimage::KnownImage(image_), base_, kBlock);
     ASSERT_FALSE(refused.ok());
     EXPECT_EQ(refused.code(), romimage::ErrorCode::Refused);
     const std::string& message = refused.error();
@@ -231,17 +231,17 @@ TEST_F(GraphicsBlocksTest, AMissingOrEmptyFileIsReportedAndRemoved) {
     const std::string missing =
         "NO FILE TO RECOMPRESS!\r\n\r\nYou apparently haven't decompressed/edited this entry "
         "yet.\r\nEither that or you have deleted the file.";
-    EXPECT_EQ(RecompressGraphics(image_.string(), base_, kBlock).error(), missing);
+    EXPECT_EQ(RecompressGraphics(romimage::KnownImage(image_), base_, kBlock).error(), missing);
     EXPECT_FALSE(std::filesystem::exists(gfx_));
     WriteBytes(gfx_, {});
-    EXPECT_EQ(RecompressGraphics(image_.string(), base_, kBlock).error(), missing);
+    EXPECT_EQ(RecompressGraphics(romimage::KnownImage(image_), base_, kBlock).error(), missing);
     EXPECT_FALSE(std::filesystem::exists(gfx_));
 }
 
 TEST_F(GraphicsBlocksTest, DataTheCodecCannotHoldIsRefused) {
     const Bytes before = ReadBytes(image_);
     WriteBytes(gfx_, Bytes(65536, 0));
-    const auto failed = RecompressGraphics(image_.string(), base_, kBlock);
+    const auto failed = RecompressGraphics(romimage::KnownImage(image_), base_, kBlock);
     ASSERT_FALSE(failed.ok());
     EXPECT_EQ(failed.error(), "Recompression failed; the image is unchanged.");
     EXPECT_EQ(ReadBytes(image_), before);
@@ -285,7 +285,8 @@ TEST(StartingStatistics, ReadsMasksAndWritesBack) {
         EXPECT_EQ(stats->weekday, c.shownWeekday) << c.what;
         EXPECT_EQ(stats->day, c.shownDay) << c.what;
 
-        ASSERT_TRUE(WriteStartingStatistics(image.string(), stats.value()).ok()) << c.what;
+        ASSERT_TRUE(WriteStartingStatistics(romimage::KnownImage(image), stats.value()).ok())
+            << c.what;
         const Bytes after = romOf(image);
         EXPECT_EQ(after[0x1AB0E], 0xF4) << c.what;
         EXPECT_EQ(after[0x1AB0F], 0x01) << c.what;
@@ -304,7 +305,7 @@ TEST(StartingStatistics, AnEmptiedFieldWritesZeroAndAHighWordItsPattern) {
     ASSERT_TRUE(stats.ok());
     stats->texts[1] = "";      // Wood
     stats->texts[2] = "FFFF";  // Grass
-    ASSERT_TRUE(WriteStartingStatistics(image.string(), stats.value()).ok());
+    ASSERT_TRUE(WriteStartingStatistics(romimage::KnownImage(image), stats.value()).ok());
     const Bytes after = romOf(image);
     EXPECT_EQ(after[0x1AA45], 0);
     EXPECT_EQ(after[0x1AA46], 0);
@@ -319,7 +320,7 @@ TEST(StartingStatistics, AShortImageIsRefusedWhole) {
     WriteBytes(image, Bytes(0x18000, 0));
     auto stats = ReadStartingStatistics(image.string());
     ASSERT_TRUE(stats.ok());  // reads past the end give zeros
-    EXPECT_FALSE(WriteStartingStatistics(image.string(), stats.value()).ok());
+    EXPECT_FALSE(WriteStartingStatistics(romimage::KnownImage(image), stats.value()).ok());
     EXPECT_EQ(ReadBytes(image), Bytes(0x18000, 0));
 }
 
@@ -365,13 +366,13 @@ TEST(AreaWindowWrites, PaletteAndStatisticsGoWhereTheRomOffsetsSayWithOrWithoutA
         ASSERT_TRUE(cells.ok());
         EXPECT_EQ(cells.value()[0], romimage::SnesToChannels(0x1234));
         cells.value()[1] = {31, 0, 1};  // 0x041F
-        ASSERT_TRUE(WritePalette(image.string(), 2, cells.value()).ok());
+        ASSERT_TRUE(WritePalette(romimage::KnownImage(image), 2, cells.value()).ok());
 
         auto stats = ReadStartingStatistics(image.string());
         ASSERT_TRUE(stats.ok());
         EXPECT_EQ(stats.value().texts[0], "012C");
         stats.value().texts[0] = "01F4";
-        ASSERT_TRUE(WriteStartingStatistics(image.string(), stats.value()).ok());
+        ASSERT_TRUE(WriteStartingStatistics(romimage::KnownImage(image), stats.value()).ok());
 
         Bytes expected = rom.bytes;
         expected[kPaletteAt + 2] = 0x1F;

@@ -46,13 +46,13 @@ TEST(WritePassword, WritesBothFieldsOrNothing) {
     TempDir dir;
     const auto image = dir / "game.smc";
     WriteBytes(image, Bytes(0x200000 + 512, 0));
-    ASSERT_TRUE(WritePassword(image.string(), PlanPassword("abc")).ok());
+    ASSERT_TRUE(WritePassword(romimage::KnownImage(image), PlanPassword("abc")).ok());
     Bytes written = ReadBytes(image);
     EXPECT_EQ(Bytes(written.begin() + 0x200000, written.begin() + 0x20000A),
               testsupport::BytesOf("c0ab000000"));
     EXPECT_EQ(written[0x1EEEEE], '0');
     // The special code leaves the password and sets the flag.
-    ASSERT_TRUE(WritePassword(image.string(), PlanPassword("73A9C2B4D6")).ok());
+    ASSERT_TRUE(WritePassword(romimage::KnownImage(image), PlanPassword("73A9C2B4D6")).ok());
     written = ReadBytes(image);
     EXPECT_EQ(Bytes(written.begin() + 0x200000, written.begin() + 0x20000A),
               testsupport::BytesOf("c0ab000000"));
@@ -61,7 +61,7 @@ TEST(WritePassword, WritesBothFieldsOrNothing) {
     // An image too short for the password: refused, nothing written.
     const auto shortImage = dir / "short.smc";
     WriteBytes(shortImage, Bytes(0x1F0000, 0));
-    EXPECT_FALSE(WritePassword(shortImage.string(), PlanPassword("abc")).ok());
+    EXPECT_FALSE(WritePassword(romimage::KnownImage(shortImage), PlanPassword("abc")).ok());
     EXPECT_EQ(ReadBytes(shortImage), Bytes(0x1F0000, 0));
 }
 
@@ -70,7 +70,7 @@ TEST(WritePassword, AnImageWithoutACopierHeader) {
     const Bytes rom(0x200000, 0x33);
     const auto image =
         testsupport::WriteImage(dir / "game.sfc", rom, testsupport::CopierHeader::Without);
-    ASSERT_TRUE(WritePassword(image.string(), PlanPassword("abc")).ok());
+    ASSERT_TRUE(WritePassword(romimage::KnownImage(image), PlanPassword("abc")).ok());
     Bytes expected = rom;
     const Bytes stored = testsupport::BytesOf("c0ab000000");
     std::copy(stored.begin(), stored.end(), expected.begin() + kPasswordOffset);

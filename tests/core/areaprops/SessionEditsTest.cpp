@@ -359,8 +359,8 @@ TEST_F(SessionEditsTest, APasswordIsStoredAsTheGameReadsIt) {
     // The same bytes as the password's own writer gives.
     TempDir other;
     WriteBytes(other / "copy.smc", before.image);
-    ASSERT_TRUE(
-        mapwindow::WritePassword((other / "copy.smc").string(), mapwindow::PlanPassword("abc")));
+    ASSERT_TRUE(mapwindow::WritePassword(romimage::KnownImage(other / "copy.smc"),
+                                         mapwindow::PlanPassword("abc")));
     EXPECT_EQ(ReadBytes(other / "copy.smc"), after);
 
     // Too long: said why, and the empty password stored instead.
@@ -369,8 +369,8 @@ TEST_F(SessionEditsTest, APasswordIsStoredAsTheGameReadsIt) {
     expectHeardOnce(ChangeKind::Password);
     EXPECT_EQ(recorded_.texts(), std::vector<std::string>{mapwindow::kPasswordTooLong});
     WriteBytes(other / "copy.smc", after);
-    ASSERT_TRUE(
-        mapwindow::WritePassword((other / "copy.smc").string(), mapwindow::PlanPassword("")));
+    ASSERT_TRUE(mapwindow::WritePassword(romimage::KnownImage(other / "copy.smc"),
+                                         mapwindow::PlanPassword("")));
     EXPECT_EQ(ReadBytes(other / "copy.smc"), ReadBytes(image_));
 }
 

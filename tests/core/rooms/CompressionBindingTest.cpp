@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "core/image/Checksum.h"
+
 #include "core/lzss/Lzss.h"
 #include "core/rooms/CompressionBinding.h"
 #include "core/rooms/Packer.h"
@@ -14,7 +16,7 @@ using rooms::DecompressStatus;
 using rooms::RecompressStatus;
 using namespace testsupport;
 
-constexpr std::uint32_t kRomSize = 0x10000;
+constexpr std::uint32_t kRomSize = 0x18000;
 constexpr std::uint32_t kFirstBlock = 0x4000;  // two streams back to back from here
 
 // A small image whose ROM holds two compressed blocks back to back, the way
@@ -122,14 +124,16 @@ TEST_F(BindingTest, AStreamCutOffByTheEndOfTheImageIsUnreadable) {
     std::copy(stream.begin(), stream.end() - 5, rom_.begin() + at);
     WriteImage(image_, rom_);
     EXPECT_EQ(rooms::DecompressFromImage(image_, at).status, DecompressStatus::Undecodable);
-    const auto result = rooms::RecompressIntoImage(image_, at, Bytes(10, 1));
+    const auto result =
+        rooms::RecompressIntoImage(romimage::KnownImage(image_), at, Bytes(10, 1), "Test");
     EXPECT_EQ(result.status, RecompressStatus::OldStreamUnreadable);
 }
 
 TEST_F(BindingTest, RecompressWritesAStreamThatFitsAndKeepsTheNextBlock) {
     Bytes edited = firstData_;
     std::fill(edited.begin() + 100, edited.begin() + 600, 0);  // simpler: compresses smaller
-    const auto result = rooms::RecompressIntoImage(image_, kFirstBlock, edited);
+    const auto result =
+        rooms::RecompressIntoImage(romimage::KnownImage(image_), kFirstBlock, edited, "Test");
     ASSERT_TRUE(result.written()) << static_cast<int>(result.status);
     EXPECT_EQ(result.oldLength, firstLength_);
     // Made as long as its place, which so keeps its size for the next change.
@@ -141,9 +145,11 @@ TEST_F(BindingTest, RecompressWritesAStreamThatFitsAndKeepsTheNextBlock) {
     ASSERT_EQ(rom.size(), kRomSize);
     EXPECT_EQ(rooms::DecompressFromImage(image_, kFirstBlock).data, edited);
     EXPECT_EQ(rooms::DecompressFromImage(image_, secondBlock_).data, secondData_);
-    // Only the bytes of the new stream changed.
+    // Only the bytes of the new stream changed, and the checksum with them.
+    EXPECT_TRUE(romimage::ChecksumIsRight(rom));
     for (std::size_t i = 0; i < kRomSize; ++i) {
-        if (i < kFirstBlock || i >= kFirstBlock + result.newLength) {
+        const bool checksum = i >= romimage::kChecksumComplementOffset && i < 0x7FE0;
+        if (!checksum && (i < kFirstBlock || i >= kFirstBlock + result.newLength)) {
             ASSERT_EQ(rom[i], rom_[i]) << "ROM offset " << i;
         }
     }
@@ -163,7 +169,8 @@ TEST_F(BindingTest, DataTheStreamAlreadyHoldsAreNotWritten) {
         std::copy(c.stream.begin(), c.stream.end(), rom_.begin() + kFirstBlock);
         WriteImage(image_, rom_);
         const Bytes before = ReadBytes(image_);
-        const auto result = rooms::RecompressIntoImage(image_, kFirstBlock, firstData_);
+        const auto result = rooms::RecompressIntoImage(romimage::KnownImage(image_), kFirstBlock,
+                                                       firstData_, "Test");
         EXPECT_EQ(result.status, RecompressStatus::Unchanged) << c.what;
         EXPECT_FALSE(result.written()) << c.what;
         EXPECT_EQ(ReadBytes(image_), before) << c.what;
@@ -171,11 +178,12 @@ TEST_F(BindingTest, DataTheStreamAlreadyHoldsAreNotWritten) {
 }
 
 TEST_F(BindingTest, AStreamStaysInsideItsBank) {
-    // A stream whose bytes run over the end of its 32 KiB bank: the game
+    // A stream whose bytes run over the end of its 32 KiB bank (the second:
+    // the first ends in the cartridge header): the game
     // would read its tail from the bank's start, so the new one stops there.
     const Bytes data = TileTableLike(8192, 21);
     const Bytes stream = GreedyEncode(data);
-    const std::uint32_t at = 0x8000 - static_cast<std::uint32_t>(stream.size()) + 100;
+    const std::uint32_t at = 0x10000 - static_cast<std::uint32_t>(stream.size()) + 100;
     std::copy(stream.begin(), stream.end(), rom_.begin() + at);
     WriteImage(image_, rom_);
     const Bytes before = ReadBytes(image_);
@@ -184,20 +192,22 @@ TEST_F(BindingTest, AStreamStaysInsideItsBank) {
     Bytes simpler = data;
     std::fill(simpler.begin(), simpler.begin() + 1000, 0);
     ASSERT_LT(lzss::encode(simpler).size(), stream.size() - 100);
-    const auto result = rooms::RecompressIntoImage(image_, at, simpler);
+    const auto result =
+        rooms::RecompressIntoImage(romimage::KnownImage(image_), at, simpler, "Test");
     ASSERT_TRUE(result.written());
     EXPECT_EQ(result.oldLength, stream.size() - 100);
     EXPECT_EQ(result.newLength, stream.size() - 100);
     const auto read = rooms::DecompressFromImage(image_, at);
     EXPECT_EQ(read.data, simpler);
-    EXPECT_EQ(at + read.streamLength, 0x8000u);
+    EXPECT_EQ(at + read.streamLength, 0x10000u);
     const Bytes after = ReadBytes(image_);
     EXPECT_TRUE(
-        std::equal(after.begin() + 512 + 0x8000, after.end(), before.begin() + 512 + 0x8000));
+        std::equal(after.begin() + 512 + 0x10000, after.end(), before.begin() + 512 + 0x10000));
 
     // Data whose shortest stream would cross the bank's end are refused.
     WriteImage(image_, rom_);
-    const auto refused = rooms::RecompressIntoImage(image_, at, TileTableLike(8192, 22));
+    const auto refused = rooms::RecompressIntoImage(romimage::KnownImage(image_), at,
+                                                    TileTableLike(8192, 22), "Test");
     EXPECT_EQ(refused.status, RecompressStatus::DoesNotFit);
     EXPECT_EQ(refused.oldLength, stream.size() - 100);
     EXPECT_EQ(ReadBytes(image_), before);
@@ -207,7 +217,8 @@ TEST_F(BindingTest, ShortDataFillTheirPlaceAsFarAsTheyCan) {
     // 100 bytes cannot make a stream of the first block's length: the
     // longest stream they have is written.
     const Bytes data = RandomAlphabet(100, 3, 8);
-    const auto result = rooms::RecompressIntoImage(image_, kFirstBlock, data);
+    const auto result =
+        rooms::RecompressIntoImage(romimage::KnownImage(image_), kFirstBlock, data, "Test");
     ASSERT_TRUE(result.written());
     EXPECT_GE(result.newLength, 4u + 100 + 13);
     EXPECT_LE(result.newLength, 4u + 100 + 13 + 1);
@@ -231,21 +242,24 @@ TEST_F(BindingTest, EveryRefusalLeavesTheImageUntouched) {
         {"no data", kFirstBlock, Bytes{}, RecompressStatus::CodecFailure},
     };
     for (const auto& c : cases) {
-        const auto result = rooms::RecompressIntoImage(image_, c.offset, c.data);
+        const auto result =
+            rooms::RecompressIntoImage(romimage::KnownImage(image_), c.offset, c.data, "Test");
         EXPECT_EQ(result.status, c.status) << c.what;
         EXPECT_EQ(ReadBytes(image_), original_) << c.what;
     }
 }
 
 TEST_F(BindingTest, ARefusalForSizeNamesBothSizes) {
-    const auto result = rooms::RecompressIntoImage(image_, secondBlock_, RandomBytes(4000, 4));
+    const auto result = rooms::RecompressIntoImage(romimage::KnownImage(image_), secondBlock_,
+                                                   RandomBytes(4000, 4), "Test");
     ASSERT_EQ(result.status, RecompressStatus::DoesNotFit);
     EXPECT_EQ(result.newLength, lzss::encode(RandomBytes(4000, 4)).size());
     EXPECT_EQ(result.oldLength, lzss::encode(secondData_).size());
 }
 
 TEST_F(BindingTest, AMissingImageIsReported) {
-    const auto result = rooms::RecompressIntoImage(dir_ / "missing.smc", kFirstBlock, Bytes(4, 0));
+    const auto result = rooms::RecompressIntoImage(romimage::KnownImage(dir_ / "missing.smc"),
+                                                   kFirstBlock, Bytes(4, 0), "Test");
     EXPECT_EQ(result.status, RecompressStatus::ImageUnavailable);
     EXPECT_NE(result.detail.find("missing.smc"), std::string::npos);
 }

@@ -1,0 +1,238 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "core/image/Checksum.h"
+#include "core/image/ImageFile.h"
+#include "core/image/RawFile.h"
+#include "core/image/RestorePoints.h"
+#include "support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using romimage::ErrorCode;
+using romimage::ImageFile;
+using romimage::ImageWrite;
+using romimage::KnownImage;
+using testsupport::Bytes;
+using testsupport::ReadBytes;
+using testsupport::TempDir;
+using testsupport::WriteBytes;
+
+Bytes patterned(std::size_t size, unsigned seed) {
+    Bytes bytes(size);
+    for (std::size_t i = 0; i < size; ++i) {
+        bytes[i] = static_cast<std::uint8_t>((i * 131 + seed * 17 + (i >> 9)) & 0xFF);
+    }
+    return bytes;
+}
+
+// What a write of `batch` must leave: the bytes put in, the checksum right.
+Bytes afterWrite(Bytes image, const std::vector<ImageWrite>& batch, std::size_t header) {
+    for (const ImageWrite& part : batch) {
+        std::copy(part.bytes.begin(), part.bytes.end(),
+                  image.begin() + static_cast<std::ptrdiff_t>(part.position));
+    }
+    romimage::FixChecksum(std::span(image).subspan(header));
+    return image;
+}
+
+std::vector<std::string> strayFiles(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        if (entry.path().filename().string().starts_with(".")) {
+            names.push_back(entry.path().string());
+        }
+    }
+    return names;
+}
+
+class SafeWrites : public ::testing::Test {
+  protected:
+    void TearDown() override { romimage::FailFileStepForTesting(0); }
+
+    TempDir dir_;
+    fs::path path_ = dir_ / "game.smc";
+};
+
+TEST_F(SafeWrites, AWriteInterruptedAtAnyStepLeavesTheOldImage) {
+    // A headered image of two banks, so that the checksum and the data lie in
+    // different blocks of the restore point.
+    const Bytes original = patterned(0x10200, 1);
+    const std::vector<ImageWrite> batch = {{0x9000, {1, 2, 3}}, {0x400, {4}}};
+    const Bytes expected = afterWrite(original, batch, 0x200);
+    int step = 1;
+    for (;; ++step) {
+        ASSERT_LT(step, 100) << "the write never succeeded";
+        WriteBytes(path_, original);
+        fs::remove_all(romimage::HistoryFolder(path_));
+        auto image = ImageFile::open(path_);
+        ASSERT_TRUE(image.ok()) << image.error();
+        romimage::FailFileStepForTesting(step);
+        const auto written = image->write(batch, "Test");
+        romimage::FailFileStepForTesting(0);
+        EXPECT_TRUE(strayFiles(dir_.path()).empty()) << "step " << step;
+        if (written) {
+            break;
+        }
+        EXPECT_EQ(written.code(), ErrorCode::Unwritable);
+        ASSERT_EQ(ReadBytes(path_), original) << "step " << step << ": " << written.error();
+        const auto history = romimage::ListRestorePoints(path_);
+        ASSERT_TRUE(history.ok());
+        EXPECT_TRUE(history->points.empty()) << "a restore point of a write that did not happen";
+    }
+    EXPECT_GT(step, 5) << "every block, the point and the image each take several steps";
+    EXPECT_EQ(ReadBytes(path_), expected);
+    EXPECT_TRUE(romimage::ChecksumIsRight(std::span(expected).subspan(0x200)));
+    const auto back = romimage::RestorePointBytes(path_, 1);
+    ASSERT_TRUE(back.ok()) << back.error();
+    EXPECT_EQ(back.value(), original);
+}
+
+TEST_F(SafeWrites, TheImageKeepsItsPermissionsAndALinkStaysALink) {
+    const Bytes original = patterned(0x8000, 2);
+    WriteBytes(dir_ / "real.sfc", original);
+    fs::create_symlink("real.sfc", path_);
+    ::chmod((dir_ / "real.sfc").c_str(), 0640);
+    auto image = ImageFile::open(path_);
+    ASSERT_TRUE(image.ok());
+    ASSERT_TRUE(image->write(0x100, Bytes{7, 7}, "Test").ok());
+    EXPECT_TRUE(fs::is_symlink(path_));
+    struct stat info {};
+    ASSERT_EQ(::stat((dir_ / "real.sfc").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    EXPECT_EQ(ReadBytes(dir_ / "real.sfc"), afterWrite(original, {{0x100, {7, 7}}}, 0));
+}
+
+TEST_F(SafeWrites, AWriteThatChangesNothingWritesNothing) {
+    Bytes original = patterned(0x8000, 3);
+    romimage::FixChecksum(original);
+    WriteBytes(path_, original);
+    auto image = ImageFile::open(path_);
+    ASSERT_TRUE(image->write(0x10, Bytes{original[0x10], original[0x11]}, "Test").ok());
+    EXPECT_FALSE(fs::exists(romimage::HistoryFolder(path_)));
+    EXPECT_EQ(ReadBytes(path_), original);
+}
+
+TEST_F(SafeWrites, ASecondProgramsWriteIsRefusedWhenTheFirstChangedTheImage) {
+    const Bytes original = patterned(0x8200, 4);
+    WriteBytes(path_, original);
+    const KnownImage first(path_);
+    const KnownImage second(path_);
+    ASSERT_TRUE(first.open().ok());
+    ASSERT_TRUE(second.open().ok());
+
+    ASSERT_TRUE(first.open()->write(0x300, Bytes{1}, "First").ok());
+    const Bytes afterFirst = ReadBytes(path_);
+    // The first program's own writes move what it knows on.
+    ASSERT_TRUE(first.open()->write(0x301, Bytes{2}, "First again").ok());
+    const Bytes afterBoth = ReadBytes(path_);
+    EXPECT_NE(afterFirst, afterBoth);
+
+    auto stale = second.open();
+    ASSERT_TRUE(stale.ok()) << "reading is never refused";
+    const auto refused = stale->write(0x500, Bytes{9}, "Second");
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.code(), ErrorCode::Refused);
+    EXPECT_EQ(refused.error(), path_.string() +
+                                   " was changed on disk after it was opened. Open it again "
+                                   "and redo the change.");
+    EXPECT_EQ(ReadBytes(path_), afterBoth);
+
+    // Opened again, the second program writes.
+    second.forget();
+    ASSERT_TRUE(second.open()->write(0x500, Bytes{9}, "Second").ok());
+}
+
+TEST_F(SafeWrites, AChangeBetweenOpeningAndWritingIsRefusedButATouchIsNot) {
+    const Bytes original = patterned(0x8000, 5);
+    WriteBytes(path_, original);
+    auto image = ImageFile::open(path_);
+    // Touched: the same bytes, a later modification time.
+    fs::last_write_time(path_, fs::last_write_time(path_) + std::chrono::hours(1));
+    ASSERT_TRUE(image->write(0x40, Bytes{1}, "Test").ok());
+
+    auto again = ImageFile::open(path_);
+    Bytes changed = ReadBytes(path_);
+    changed[0x7000] ^= 0xFF;
+    WriteBytes(path_, changed);
+    EXPECT_EQ(again->write(0x40, Bytes{2}, "Test").code(), ErrorCode::Refused);
+    EXPECT_EQ(ReadBytes(path_), changed);
+}
+
+TEST_F(SafeWrites, AHistoryThatCannotBeWrittenRefusesTheWrite) {
+    const Bytes original = patterned(0x8000, 6);
+    WriteBytes(path_, original);
+    WriteBytes(romimage::HistoryFolder(path_), Bytes{1});  // a file where the folder belongs
+    auto image = ImageFile::open(path_);
+    const auto written = image->write(0x40, Bytes{1}, "Test");
+    ASSERT_FALSE(written.ok());
+    EXPECT_EQ(written.code(), ErrorCode::Unwritable);
+    EXPECT_NE(written.error().find("restore point"), std::string::npos) << written.error();
+    EXPECT_EQ(ReadBytes(path_), original);
+}
+
+TEST(Checksum, MatchesTheSumOfTheMirroredRom) {
+    // The console sees a ROM that is not a power of two with its last part
+    // repeated; the sum must count what it sees.
+    for (const std::size_t banks : {1u, 2u, 3u, 5u, 6u, 64u, 96u}) {
+        Bytes rom = patterned(banks * 0x8000, static_cast<unsigned>(banks));
+        Bytes seen;
+        std::size_t lower = 1;
+        while (lower * 2 <= rom.size()) {
+            lower *= 2;
+        }
+        // Mirror by hand: the largest power of two, then the rest repeated.
+        std::function<Bytes(std::span<const std::uint8_t>, std::size_t)> mirror =
+            [&](std::span<const std::uint8_t> part, std::size_t span) {
+                std::size_t low = 1;
+                while (low * 2 <= part.size()) {
+                    low *= 2;
+                }
+                Bytes out(part.begin(), part.begin() + static_cast<std::ptrdiff_t>(low));
+                if (low == part.size()) {
+                    while (out.size() < span) {
+                        out.insert(out.end(), part.begin(), part.end());
+                    }
+                    return out;
+                }
+                const Bytes rest = mirror(part.subspan(low), low);
+                while (out.size() < span) {
+                    out.insert(out.end(), rest.begin(), rest.end());
+                }
+                return out;
+            };
+        seen = mirror(rom, lower == rom.size() ? lower : 2 * lower);
+        seen[0x7FDC] = seen[0x7FDD] = 0xFF;
+        seen[0x7FDE] = seen[0x7FDF] = 0;
+        unsigned sum = 0;
+        for (const std::uint8_t byte : seen) {
+            sum += byte;
+        }
+        EXPECT_EQ(romimage::RomChecksum(rom), sum & 0xFFFF) << banks << " banks";
+        EXPECT_FALSE(romimage::ChecksumIsRight(rom));
+        romimage::FixChecksum(rom);
+        EXPECT_TRUE(romimage::ChecksumIsRight(rom)) << banks << " banks";
+        EXPECT_EQ(rom[0x7FDE] | rom[0x7FDF] << 8, static_cast<int>(sum & 0xFFFF));
+        EXPECT_EQ((rom[0x7FDC] | rom[0x7FDD] << 8) ^ 0xFFFF, static_cast<int>(sum & 0xFFFF));
+    }
+}
+
+TEST_F(SafeWrites, EveryWriteLeavesTheChecksumRightWhateverItHeldBefore) {
+    for (const std::size_t header : {0u, 0x200u}) {
+        Bytes original = patterned(header + 0x18000, 7);
+        original[header + 0x7FDC] = 0x12;  // another tool left it wrong
+        WriteBytes(path_, original);
+        auto image = ImageFile::open(path_);
+        ASSERT_TRUE(image->write(header + 0x12000, Bytes{0xAA, 0xBB}, "Test").ok());
+        const Bytes now = ReadBytes(path_);
+        EXPECT_TRUE(romimage::ChecksumIsRight(std::span(now).subspan(header))) << header;
+        EXPECT_EQ(now[header + 0x12000], 0xAA);
+        fs::remove_all(romimage::HistoryFolder(path_));
+    }
+}
+
+}  // namespace
