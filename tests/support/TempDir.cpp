@@ -6,7 +6,36 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/image/Checksum.h"
+
 namespace testsupport {
+
+namespace {
+
+std::size_t headerOf(std::size_t size) {
+    return size % 0x8000 == 512 ? 512 : 0;
+}
+
+}  // namespace
+
+Bytes WithRightChecksum(Bytes image) {
+    romimage::FixChecksum(std::span(image).subspan(headerOf(image.size())));
+    return image;
+}
+
+bool SameButTheChecksum(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b,
+                        std::size_t header) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    const std::size_t from = header + romimage::kChecksumComplementOffset;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if ((i < from || i >= from + 4) && a[i] != b[i]) {
+            return false;
+        }
+    }
+    return true;
+}
 
 TempDir::TempDir() {
     std::string pattern = (std::filesystem::temp_directory_path() / "tessel-test-XXXXXX").string();

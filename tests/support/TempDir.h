@@ -33,6 +33,14 @@ inline std::vector<std::uint8_t> BytesOf(const std::string& text) {
     return {text.begin(), text.end()};
 }
 
+// An image or ROM as a write leaves it: the cartridge checksum made right
+// (a copier header, told by the size, is skipped).
+Bytes WithRightChecksum(Bytes image);
+// True when the two agree everywhere but in the checksum's four bytes;
+// `header` is the copier header's size (the ROM starts there).
+bool SameButTheChecksum(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b,
+                        std::size_t header);
+
 enum class CopierHeader { With, Without };
 
 // An image file: the 512-byte copier header (zeros) followed by `rom`, or

@@ -9,6 +9,7 @@
 #include "core/dialogue/TextDiff.h"
 #include "core/dialogue/Utf.h"
 #include "core/image/Addressing.h"
+#include "core/image/Checksum.h"
 #include "core/image/HexText.h"
 #include "core/image/ImageFile.h"
 
@@ -455,6 +456,19 @@ Result<DialogueSaved> DialogueStore::write(Plan& plan, std::optional<std::uint64
     }
     if (const auto written = image->write(batch, "Save Dialogue"); !written) {
         return Error{written.error() + kNothingSaved, written.code()};
+    }
+    // The write made the cartridge checksum right: taking the save back
+    // takes that back too.
+    const std::uint64_t checksumAt = header + romimage::kChecksumComplementOffset;
+    ImagePatch checksum{checksumAt,
+                        current->size() >= checksumAt + 4
+                            ? std::vector<std::uint8_t>(
+                                  current->begin() + static_cast<std::ptrdiff_t>(checksumAt),
+                                  current->begin() + static_cast<std::ptrdiff_t>(checksumAt + 4))
+                            : std::vector<std::uint8_t>{},
+                        image->read(checksumAt, 4)};
+    if (checksum.before.size() == 4 && checksum.before != checksum.after) {
+        saved.patches.push_back(std::move(checksum));
     }
     // The image now holds what was written: the next save compares with it.
     for (std::size_t k = 0; k < plan.lengths.size(); ++k) {

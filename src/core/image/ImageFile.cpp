@@ -61,7 +61,8 @@ Result<ImageFile> ImageFile::open(const std::filesystem::path& path) {
     }
     struct stat info {};
     if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
-        return Error{"Cannot open the image " + path.string() + ": it is not a file.",
+        const std::string why = S_ISDIR(info.st_mode) ? systemError(EISDIR) : "it is not a file";
+        return Error{"Cannot open the image " + path.string() + ": " + why + ".",
                      ErrorCode::Unreadable};
     }
     const auto size = static_cast<std::uint64_t>(info.st_size);

@@ -146,6 +146,9 @@ Result<CompanionFile> CompanionFile::open(const std::filesystem::path& path) {
 }
 
 void CompanionFile::write(std::uint64_t position, std::span<const std::uint8_t> bytes) {
+    if (bytes.empty()) {
+        return;  // nothing to put, so the file does not grow either
+    }
     const auto end = static_cast<std::size_t>(position) + bytes.size();
     if (end > bytes_.size()) {
         bytes_.resize(end, 0);

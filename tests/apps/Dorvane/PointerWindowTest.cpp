@@ -250,7 +250,7 @@ class PointerWindowTest : public QObject {
         std::copy(record.begin(), record.end(),
                   expected.begin() + static_cast<std::ptrdiff_t>(romimage::FilePosition(
                                          0x3895, romimage::kCopierHeaderSize)));
-        QVERIFY(patched == expected);
+        QVERIFY(patched == testsupport::WithRightChecksum(expected));
         QVERIFY(ErrorsOf(messages).empty());
     }
 
@@ -412,7 +412,7 @@ class PointerWindowTest : public QObject {
         Bytes expected = headerless;
         std::copy(record.bytes.begin(), record.bytes.end(),
                   expected.begin() + static_cast<std::ptrdiff_t>(DoorAt(14)->romOffset));
-        QVERIFY(ReadBytes(folder / "farm.sfc") == expected);
+        QVERIFY(ReadBytes(folder / "farm.sfc") == testsupport::WithRightChecksum(expected));
         QVERIFY(ReadBytes(imagePath()) == image_);
         QCOMPARE(record.x(), std::uint16_t{0x58});
         QCOMPARE(record.y(), std::uint16_t{0x28});

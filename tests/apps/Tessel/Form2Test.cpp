@@ -302,7 +302,9 @@ class Form2Test : public QObject {
         const auto length = static_cast<std::ptrdiff_t>(stream.streamLength);
         Bytes outside = ReadBytes(w.image());
         std::copy(before.begin() + from, before.begin() + from + length, outside.begin() + from);
-        QVERIFY2(outside == before, windowtest::Differences(outside, before).c_str());
+        outside = testsupport::WithRightChecksum(outside);
+        const Bytes fixedBefore = testsupport::WithRightChecksum(before);
+        QVERIFY2(outside == fixedBefore, windowtest::Differences(outside, fixedBefore).c_str());
     }
 
     // The palette file and a graphics file that are links to the image are
@@ -375,6 +377,7 @@ class Form2Test : public QObject {
         if (header) {
             expected.insert(expected.begin(), before.begin(), before.begin() + 512);
         }
+        expected = testsupport::WithRightChecksum(expected);
         const Bytes after = ReadBytes(w.image());
         QVERIFY2(after == expected, windowtest::Differences(after, expected).c_str());
         // Only the note that the ranch count is not written.

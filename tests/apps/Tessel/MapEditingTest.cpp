@@ -358,6 +358,7 @@ class MapEditingTest : public QObject {
         const auto& room = window.session().descriptor();
         after[romimage::FilePosition(room->objectMapOffset + 64 + 1, romimage::kCopierHeaderSize)] =
             static_cast<std::uint8_t>(value);
+        after = testsupport::WithRightChecksum(after);
         const Bytes written = ReadBytes(dir / "sample.smc");
         QVERIFY2(written == after, windowtest::Differences(written, after).c_str());
     }

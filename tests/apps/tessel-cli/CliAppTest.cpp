@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "core/image/Checksum.h"
+
 #include <QImage>
 
 #include <algorithm>
@@ -475,7 +477,9 @@ TEST_F(CliHeaderlessTest, LoadsAndPatchesTheSameRomBytes) {
         const bool ranchObjects = i == 0x138000 + 70;
         const bool ranchTable = i >= 0x108000 + 300 && i < 0x108000 + 304;
         const bool houseObjects = i == houseObjectMap + 3;
-        EXPECT_TRUE(house || ranchObjects || ranchTable || houseObjects) << std::hex << i;
+        const bool checksum = i >= romimage::kChecksumComplementOffset && i < 0x7FE0;
+        EXPECT_TRUE(house || ranchObjects || ranchTable || houseObjects || checksum)
+            << std::hex << i;
     }
     const auto stream = lzss::decode(std::span(romWith).subspan(0x12145C));
     ASSERT_TRUE(stream.ok());

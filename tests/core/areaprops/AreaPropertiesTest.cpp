@@ -70,7 +70,7 @@ TEST(Palette, AnUnchangedPaletteComesBackWithOnlyBit15Cleared) {
     for (std::size_t k = 1; k < 128; k += 2) {
         expected[kPaletteAt + 2 * k + 1] &= 0x7F;
     }
-    EXPECT_EQ(romOf(image), expected);
+    EXPECT_EQ(romOf(image), testsupport::WithRightChecksum(expected));
 }
 
 TEST(Palette, APointerPastTheImageIsReportedAndNothingWritten) {
@@ -196,7 +196,8 @@ TEST_F(GraphicsBlocksTest, AnEditedBlockKeepsItsPlace) {
     const auto decoded = lzss::decode(std::span(after).subspan(kBlock));
     EXPECT_EQ(decoded.data, edited);
     EXPECT_EQ(kBlock + decoded.consumed, streamEnd_);  // as long as before
-    EXPECT_TRUE(std::equal(after.begin(), after.begin() + kBlock, before.begin()));
+    EXPECT_TRUE(testsupport::SameButTheChecksum(std::span(after).first(kBlock),
+                                                std::span(before).first(kBlock), 0));
     EXPECT_TRUE(std::equal(after.begin() + streamEnd_, after.end(), before.begin() + streamEnd_));
 
     // So the original tiles go back, although their shortest stream is longer
@@ -381,7 +382,8 @@ TEST(AreaWindowWrites, PaletteAndStatisticsGoWhereTheRomOffsetsSayWithOrWithoutA
         expected[0x1AB0F] = 0x01;
         Bytes file = with ? Bytes(512, 0) : Bytes{};
         file.insert(file.end(), expected.begin(), expected.end());
-        EXPECT_EQ(ReadBytes(image), file) << (with ? "with" : "without");
+        EXPECT_EQ(ReadBytes(image), testsupport::WithRightChecksum(file))
+            << (with ? "with" : "without");
     }
 }
 

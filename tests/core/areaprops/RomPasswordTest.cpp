@@ -75,7 +75,7 @@ TEST(WritePassword, AnImageWithoutACopierHeader) {
     const Bytes stored = testsupport::BytesOf("c0ab000000");
     std::copy(stored.begin(), stored.end(), expected.begin() + kPasswordOffset);
     expected[kPasswordFlagOffset] = '0';
-    EXPECT_EQ(ReadBytes(image), expected);
+    EXPECT_EQ(ReadBytes(image), testsupport::WithRightChecksum(expected));
 }
 
 }  // namespace

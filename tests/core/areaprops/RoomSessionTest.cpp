@@ -447,6 +447,9 @@ TEST_F(RoomSessionTest, TheRanchCountIsWrittenOnlyWhereNoCodeLies) {
     rom_.bytes = rom;
     rom_.put(0x1AB8E, {0, 0});
     rom_.write(image_);
+    // Changed by another program: the session takes the image again.
+    EXPECT_EQ(session_.PatchToGame().code(), romimage::ErrorCode::Refused);
+    ASSERT_TRUE(session_.SelectAreaKeepingWorkingFile(kRanch));
     ASSERT_TRUE(session_.PatchToGame());
     rom = TestRom::romOf(image_);
     EXPECT_EQ(rom[0x1AB8E], 0x2E);  // 302 = 0x012E
@@ -557,8 +560,9 @@ class GreedyHouseTest : public RoomSessionTest {
         const Bytes after = ReadBytes(image_);
         ASSERT_EQ(after.size(), before.size());
         const std::size_t place = 512 + 0x12145C;
+        const std::size_t checksum = 512 + 0x7FDC;
         for (std::size_t i = 0; i < after.size(); ++i) {
-            if (i < place || i >= place + greedy_.size()) {
+            if ((i < place || i >= place + greedy_.size()) && (i < checksum || i >= checksum + 4)) {
                 ASSERT_EQ(after[i], before[i]) << "file position " << i;
             }
         }

@@ -308,8 +308,11 @@ TEST_F(SessionEditsTest, APaletteIsEditedInMemoryAndWrittenWhole) {
     expectHeardOnce(ChangeKind::Palette);
     const Bytes after = ReadBytes(image_);
     EXPECT_EQ(applied(before.image, written.value()), after);
-    ASSERT_EQ(written->edits.size(), 1u);  // the one colour word
-    EXPECT_LE(written->edits.front().after.size(), 2u);
+    // The one colour word, and the cartridge checksum that follows it.
+    ASSERT_EQ(written->edits.size(), 2u);
+    const auto& colourWord = written->edits[0].position == 512 + 0x7FDC ? written->edits[1]
+                                                                         : written->edits[0];
+    EXPECT_LE(colourWord.after.size(), 2u);
     const auto reread = areawindow::ReadPalette(image_.string(), 2);
     ASSERT_TRUE(reread.ok());
     EXPECT_EQ(reread.value(), session_.palette());

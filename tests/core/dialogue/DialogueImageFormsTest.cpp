@@ -115,8 +115,9 @@ TEST_F(DialogueStoreTest, OnlyEntriesWhoseBytesChangeAreCountedAndRewritten) {
     EXPECT_TRUE(store.LastSave().wrote);
     EXPECT_EQ(store.LastSave().changedEntries, 1u);
     Bytes saved = ReadBytes(path());
-    EXPECT_TRUE(std::equal(saved.begin(), saved.begin() + 512 + dialogue::kOriginalTable + 150,
-                           image.begin()));
+    EXPECT_TRUE(testsupport::SameButTheChecksum(
+        std::span(saved).first(512 + dialogue::kOriginalTable + 150),
+        std::span(image).first(512 + dialogue::kOriginalTable + 150), 512));
     const std::size_t sharedEnd = 512 + at50 + store.Pieces()[3].loaded.bytes.size();
     EXPECT_TRUE(std::equal(saved.begin() + 512 + kBlock,
                            saved.begin() + static_cast<std::ptrdiff_t>(sharedEnd),

@@ -359,7 +359,7 @@ TEST_F(DialogueStoreTest, MoveTableClearsTheOldPlaceAndWritesTheNew) {
     }
     std::copy(sample.begin() + 0x19DF6, sample.begin() + 0x19DF6 + 3528,
               expected.begin() + 0x1ACD70);
-    EXPECT_EQ(file, expected);
+    EXPECT_EQ(file, testsupport::WithRightChecksum(expected));
 
     DialogueStore again;
     load(again);

@@ -153,7 +153,7 @@ TEST_F(PatchFiles, PatchingWritesTheFiftyEightDoorsOnly) {
         romimage::FilePosition(DoorAt(14)->romOffset, romimage::kCopierHeaderSize));
     Bytes expected = original_;
     std::copy(slots[14].bytes.begin(), slots[14].bytes.end(), expected.begin() + at);
-    EXPECT_EQ(patched, expected);
+    EXPECT_EQ(patched, testsupport::WithRightChecksum(expected));
 }
 
 // ---- the editor's state ---------------------------------------------------
@@ -409,7 +409,7 @@ TEST(ImagesOfEveryKind, NewPatchPlaceAndPatchToGame) {
         const auto at = static_cast<std::ptrdiff_t>(
             romimage::FilePosition(DoorAt(14)->romOffset, c.headerBytes));
         std::copy(placed.bytes.begin(), placed.bytes.end(), expected.begin() + at);
-        EXPECT_EQ(ReadBytes(image), expected) << c.name;
+        EXPECT_EQ(ReadBytes(image), testsupport::WithRightChecksum(expected)) << c.name;
         EXPECT_EQ(placed.areaCode(), 0x04);
     }
 }
