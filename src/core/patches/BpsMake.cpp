@@ -63,12 +63,9 @@ class Maker {
         std::size_t at = 0;
         while (at < end) {
             const std::size_t same = sameRun(at);
-            const bool nothingPending = newFrom_ == at;
-            if (same > 0 && (same >= kMinSourceRead || nothingPending || at + same == end)) {
-                flushNewBytes(at);
-                putAction(kSourceRead, same);
+            if (same >= kMinSourceRead || (same > 0 && at + same == end)) {
+                putSourceRead(at, same);
                 at += same;
-                newFrom_ = at;
                 continue;
             }
             const Copy copy = findCopy(at);
@@ -80,10 +77,22 @@ class Maker {
                 newFrom_ = at;
                 continue;
             }
+            // A short agreement is worth its own action only between others.
+            if (same > 0 && newFrom_ == at) {
+                putSourceRead(at, same);
+                at += same;
+                continue;
+            }
             indexTarget(at, at + 1);
             ++at;
         }
         flushNewBytes(end);
+    }
+
+    void putSourceRead(std::size_t at, std::size_t length) {
+        flushNewBytes(at);
+        putAction(kSourceRead, length);
+        newFrom_ = at + length;
     }
 
     std::size_t sameRun(std::size_t at) const {
