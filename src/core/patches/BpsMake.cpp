@@ -4,6 +4,8 @@
 // target written so far) by the hash of the next 8 bytes, and writes the byte
 // anew when none is long enough to pay for itself.
 
+#include <algorithm>
+#include <bit>
 #include <cstring>
 #include <limits>
 
@@ -25,13 +27,16 @@ constexpr std::size_t kMinCopy = 8;
 // Shorter agreements with the source are kept in the new bytes rather than
 // split them.
 constexpr std::size_t kMinSourceRead = 3;
-constexpr int kHashBits = 20;
+// Tables of up to 2^20 places: as large as the inputs, so that small ones
+// cost little.
+constexpr int kMinHashBits = 8;
+constexpr int kMaxHashBits = 20;
 constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
 
-std::uint32_t KeyHash(const std::uint8_t* at) {
+std::uint32_t KeyHash(const std::uint8_t* at, int bits) {
     std::uint64_t key = 0;
     std::memcpy(&key, at, kKeySize);
-    return static_cast<std::uint32_t>((key * 0x9E3779B97F4A7C15ULL) >> (64 - kHashBits));
+    return static_cast<std::uint32_t>((key * 0x9E3779B97F4A7C15ULL) >> (64 - bits));
 }
 
 struct Copy {
@@ -43,7 +48,11 @@ struct Copy {
 class Maker {
   public:
     Maker(std::span<const std::uint8_t> source, std::span<const std::uint8_t> target)
-        : source_(source), target_(target) {}
+        : source_(source),
+          target_(target),
+          hashBits_(
+              std::clamp(static_cast<int>(std::bit_width(std::max(source.size(), target.size()))),
+                         kMinHashBits, kMaxHashBits)) {}
 
     Bytes make() {
         out_.assign(std::begin(kMagic), std::end(kMagic));
@@ -136,7 +145,7 @@ class Maker {
         if (at + kKeySize > target_.size()) {
             return best;
         }
-        const std::uint32_t hash = KeyHash(&target_[at]);
+        const std::uint32_t hash = KeyHash(&target_[at], hashBits_);
         if (const std::uint32_t from = sourceIndex()[hash]; from != kNone) {
             consider(kSourceCopy, from, sourceMatch(from, at));
         }
@@ -151,9 +160,9 @@ class Maker {
     // has new bytes needs none.
     const std::vector<std::uint32_t>& sourceIndex() {
         if (sourceIndex_.empty()) {
-            sourceIndex_.assign(std::size_t{1} << kHashBits, kNone);
+            sourceIndex_.assign(std::size_t{1} << hashBits_, kNone);
             for (std::size_t from = 0; from + kKeySize <= source_.size(); ++from) {
-                std::uint32_t& slot = sourceIndex_[KeyHash(&source_[from])];
+                std::uint32_t& slot = sourceIndex_[KeyHash(&source_[from], hashBits_)];
                 // The first place of a run reaches furthest.
                 if (slot == kNone) {
                     slot = static_cast<std::uint32_t>(from);
@@ -167,11 +176,11 @@ class Maker {
     // Those read from the source at their place are found in the source.
     void indexTarget(std::size_t from, std::size_t to) {
         if (targetIndex_.empty()) {
-            targetIndex_.assign(std::size_t{1} << kHashBits, kNone);
+            targetIndex_.assign(std::size_t{1} << hashBits_, kNone);
         }
         to = std::min(to, target_.size() >= kKeySize ? target_.size() - kKeySize + 1 : 0);
         for (std::size_t at = from; at < to; ++at) {
-            targetIndex_[KeyHash(&target_[at])] = static_cast<std::uint32_t>(at);
+            targetIndex_[KeyHash(&target_[at], hashBits_)] = static_cast<std::uint32_t>(at);
         }
     }
 
@@ -209,6 +218,7 @@ class Maker {
     std::size_t targetNext_ = 0;  // where the last target copy ended
     std::vector<std::uint32_t> sourceIndex_;
     std::vector<std::uint32_t> targetIndex_;
+    int hashBits_;
 };
 
 }  // namespace
