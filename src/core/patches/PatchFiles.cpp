@@ -21,7 +21,7 @@ using romimage::Error;
 using romimage::ErrorCode;
 
 // Far more than the patch of any image: a larger file is not read.
-constexpr std::uint64_t kLargestPatch = 64 * 1024 * 1024;
+constexpr std::uint64_t kLargestPatch = std::uint64_t{64} * 1024 * 1024;
 
 Error CannotRead(const std::filesystem::path& path) {
     return Error{"Cannot read " + path.string() + ".", ErrorCode::Unreadable};
