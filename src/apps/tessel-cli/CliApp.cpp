@@ -9,6 +9,7 @@
 #include "apps/tessel-cli/DemoBlock.h"
 #include "apps/tessel-cli/DialogueCommand.h"
 #include "apps/tessel-cli/MenusCommand.h"
+#include "apps/tessel-cli/PatchCommands.h"
 #include "apps/tessel-cli/RenderCommand.h"
 #include "apps/tessel-cli/SampleCommand.h"
 #include "core/image/HexText.h"
@@ -50,6 +51,12 @@ constexpr const char* kUsage =
     "                               script FILE (UTF-8, one section \"[N]\" per entry).\n"
     "  dialogue import FILE IMAGE   Put the texts of the script FILE back into IMAGE and save\n"
     "                               them as the dialogue editor does.\n"
+    "  make-patch ORIGINAL EDITED OUT\n"
+    "                               Write the patch that turns the ROM of ORIGINAL into that of\n"
+    "                               EDITED (copier headers left out): BPS when OUT ends in\n"
+    "                               \".bps\", IPS when it ends in \".ips\".\n"
+    "  apply-patch PATCH IMAGE OUT  Write IMAGE with the BPS or IPS patch PATCH applied to its\n"
+    "                               ROM into OUT, IMAGE's copier header (or none) kept.\n"
     "  --help                       Show this text.\n"
     "  --version                    Show the suite's version.\n"
     "\n"
@@ -212,6 +219,14 @@ int RunCli(std::span<const std::string> args, std::ostream& out, std::ostream& e
     }
     if (command == "dialogue") {
         return DialogueCommand(rest, out, err);
+    }
+    if (command == "make-patch" || command == "apply-patch") {
+        if (rest.size() != 3) {
+            return usage(err, command + (command == "make-patch" ? " takes ORIGINAL EDITED OUT"
+                                                                 : " takes PATCH IMAGE OUT"));
+        }
+        return command == "make-patch" ? MakePatch(rest[0], rest[1], rest[2], out, err)
+                                       : ApplyPatch(rest[0], rest[1], rest[2], out, err);
     }
     if (command == "load" || command == "patch") {
         if (rest.size() != 2) {

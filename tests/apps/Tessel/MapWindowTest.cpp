@@ -22,8 +22,10 @@
 #include "apps/Tessel/mapwindow/MessageWindow.h"
 #include "apps/Tessel/startup/ScreenshotRun.h"
 #include "apps/Tessel/startup/TesselStartup.h"
+#include "core/image/HexText.h"
 #include "core/image/Messages.h"
 #include "core/menus/MenuFiles.h"
+#include "core/patches/PatchFiles.h"
 #include "support/TempDir.h"
 #include "widgets/CellPictureGrid.h"
 #include "widgets/Icons.h"
@@ -365,9 +367,11 @@ class MapWindowTest : public QObject {
         TempDir programDir;
         RecordingMessages messages;
         MapWindow window(placesIn(programDir.path()), messages);
-        for (const char* caption : {"&Snapshot", "&Mapshot", "&Make Null Menu", "&Paintbrush",
-                                    "&Pointer Pop-Up", "&Set Password", "&16x16", "&32x32"}) {
-            QVERIFY2(window.specialAction(QString::fromLatin1(caption))->isEnabled(), caption);
+        for (const char* caption :
+             {"&Snapshot", "&Mapshot", "&Make Null Menu", "&Paintbrush", "&Pointer Pop-Up",
+              "&Set Password", "Make Pa&tch\u2026", "&16x16", "&32x32"}) {
+            QAction* action = window.specialAction(QString::fromUtf8(caption));
+            QVERIFY2(action != nullptr && action->isEnabled(), caption);
         }
         QVERIFY(window.specialButton()->isEnabled());
     }
@@ -385,6 +389,76 @@ class MapWindowTest : public QObject {
         QCOMPARE(messages.shown.size(), std::size_t{1});
         QVERIFY(messages.texts().front().rfind("Scroll Y high byte must stay", 0) == 0);
         QCOMPARE(ReadBytes(programDir / "sample.smc"), sample_->imageBytes());
+    }
+
+    // The patch goes from the chosen original to the open image; the
+    // original's copier header and the open image's lack of one play no part.
+    void makePatchWritesThePatchFromTheOriginal() {
+        TempDir dir;
+        RecordingMessages messages;
+        const Bytes originalImage = sample_->imageBytes();
+        WriteBytes(dir / "original.smc", originalImage);
+        Bytes edited(originalImage.begin() + 512, originalImage.end());
+        edited[0x1234] ^= 0xFF;
+        edited[0x100000] = 0x42;
+        WriteBytes(dir / "hack.sfc", edited);
+        MapWindow window(placesIn(dir.path()), messages);
+        window.setImage(QString::fromStdString((dir / "hack.sfc").string()), QString());
+        std::vector<FileQuestion> asked;
+        std::vector<QString> answers = {QString::fromStdString((dir / "original.smc").string()),
+                                        QString::fromStdString((dir / "hack.ips").string())};
+        window.setFilePicker([&](QWidget*, const FileQuestion& question) {
+            asked.push_back(question);
+            const QString answer = answers.front();
+            answers.erase(answers.begin());
+            return answer;
+        });
+        window.specialAction(QStringLiteral("Make Pa&tch\u2026"))->trigger();
+
+        QCOMPARE(asked.size(), std::size_t{2});
+        QVERIFY(!asked[0].save);
+        QCOMPARE(asked[0].filter, QStringLiteral("Images (*.smc *.sfc *.SMC *.SFC)"));
+        QVERIFY(asked[1].save);
+        QCOMPARE(asked[1].filter, QStringLiteral("BPS patch (*.bps);;IPS patch (*.ips)"));
+        QCOMPARE(
+            asked[1].start,
+            QDir(QString::fromStdString(dir.path().string())).filePath(QStringLiteral("hack.bps")));
+        const Bytes patch = ReadBytes(dir / "hack.ips");
+        QCOMPARE(messages.texts(),
+                 std::vector<std::string>{"Wrote a " + romimage::GroupedDecimal(patch.size()) +
+                                          "-byte IPS patch " + (dir / "hack.ips").string() + "."});
+        QCOMPARE(messages.shown.front().severity, romimage::Severity::Information);
+        QVERIFY(patches::ApplyPatchFile(dir / "hack.ips", dir / "original.smc", dir / "out.smc"));
+        Bytes expected(originalImage.begin(), originalImage.begin() + 512);
+        expected.insert(expected.end(), edited.begin(), edited.end());
+        QVERIFY(ReadBytes(dir / "out.smc") == expected);
+    }
+
+    void makePatchStopsAtCancelAndReportsRefusals() {
+        TempDir dir;
+        RecordingMessages messages;
+        MapWindow window(placesIn(dir.path()), messages);
+        const QString image = sample_->copyImageTo(dir.path());
+        window.setImage(image, QString());
+        int questions = 0;
+        window.setFilePicker([&](QWidget*, const FileQuestion&) {
+            ++questions;
+            return QString();
+        });
+        window.MakePatch();
+        QCOMPARE(questions, 1);
+        QVERIFY(messages.shown.empty());
+
+        // A patch name of neither format: refused, nothing written.
+        window.setFilePicker([&](QWidget*, const FileQuestion& question) {
+            return question.save ? QString::fromStdString((dir / "note.txt").string()) : image;
+        });
+        window.MakePatch();
+        QCOMPARE(messages.shown.size(), std::size_t{1});
+        QCOMPARE(messages.shown.front().severity, romimage::Severity::Error);
+        QVERIFY(messages.texts().front().rfind("Cannot tell the patch format of ", 0) == 0);
+        QVERIFY(!std::filesystem::exists(dir / "note.txt"));
+        QVERIFY(ReadBytes(dir / "sample.smc") == sample_->imageBytes());
     }
 
     // A run that only saves a picture never waits for a person: a message

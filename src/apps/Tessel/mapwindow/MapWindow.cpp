@@ -45,6 +45,7 @@ const QString kMakeNullMenu = QStringLiteral("&Make Null Menu");
 const QString kPaintbrush = QStringLiteral("&Paintbrush");
 const QString kPointerPopUp = QStringLiteral("&Pointer Pop-Up");
 const QString kSetPassword = QStringLiteral("&Set Password");
+const QString kMakePatch = QStringLiteral("Make Pa&tch\u2026");
 const QString kView = QStringLiteral("&View");
 const QString kView16 = QStringLiteral("&16x16");
 const QString kView32 = QStringLiteral("&32x32");
@@ -224,6 +225,7 @@ void MapWindow::buildSpecialMenu() {
     add(specialMenu_, kPointerPopUp)->setCheckable(true);
     specialMenu_->addSeparator();
     add(specialMenu_, kSetPassword);
+    add(specialMenu_, kMakePatch);
     QMenu* viewMenu = specialMenu_->addMenu(kView);
     auto* sizes = new QActionGroup(viewMenu);
     viewSizeActions_[0] = add(viewMenu, kView16);
@@ -266,6 +268,8 @@ void MapWindow::runSpecialItem(const QString& caption) {
         MakeNullMenu();
     } else if (caption == kSetPassword) {
         SetPassword();
+    } else if (caption == kMakePatch) {
+        MakePatch();
     } else if (caption == kView16 || caption == kView32) {
         // The new size is laid out at the next start.
         settings_.cellSize = caption == kView16 ? 16 : 32;

@@ -41,6 +41,20 @@ struct ProgramPlaces {
     static ProgramPlaces ofThisProgram();
 };
 
+// What the window asks a file dialog: the caption, where it starts (a
+// folder, or a file's full path to propose its name), the filters ("BPS
+// patch (*.bps);;IPS patch (*.ips)") and whether a file is to be saved.
+struct FileQuestion {
+    QString caption;
+    QString start;
+    QString filter;
+    bool save = false;
+};
+
+// Asks with the platform's file dialog; an empty path when the user cancels.
+// A file to save whose name has no extension gets that of the filter chosen.
+QString AskForFile(QWidget* parent, const FileQuestion& question);
+
 // The map editor's main window: the 16 x 14-cell view of the open area, the
 // tile picker pages right of it and the tool panel below them. It holds the
 // run's room session and forwards the user's actions to it.
@@ -117,6 +131,11 @@ class MapWindow : public QWidget {
     // Asks for the password; an empty text when the user cancels.
     using PasswordPrompt = std::function<QString(QWidget* parent)>;
     void setPasswordPrompt(PasswordPrompt prompt) { passwordPrompt_ = std::move(prompt); }
+    // Asks for the original image and where to save the patch, then writes
+    // the BPS or IPS patch from that image to the open one.
+    void MakePatch();
+    using FilePicker = std::function<QString(QWidget* parent, const FileQuestion& question)>;
+    void setFilePicker(FilePicker picker) { filePicker_ = std::move(picker); }
     std::filesystem::path nullMenuPath() const;
     // The picture view cell i shows (cell size square).
     QImage cellImage(int cell) const;
@@ -169,6 +188,7 @@ class MapWindow : public QWidget {
     bool areaOpen_ = false;
     bool mapshotRunning_ = false;
     PasswordPrompt passwordPrompt_;
+    FilePicker filePicker_ = AskForFile;
 
     menufile::CellBytes selectedTile_{};
     std::uint8_t selectedValue_ = 0;
