@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "core/image/Checksum.h"
-
 #include <QImage>
 
 #include <algorithm>
@@ -11,6 +9,7 @@
 #include "apps/tessel-cli/CliApp.h"
 #include "apps/tessel-cli/CliRun.h"
 #include "core/image/Addressing.h"
+#include "core/image/Checksum.h"
 #include "core/image/RawFile.h"
 #include "core/lzss/Lzss.h"
 #include "core/sample/SampleImage.h"

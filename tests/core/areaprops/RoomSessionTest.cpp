@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "core/areaprops/RoomSession.h"
+#include "core/image/Checksum.h"
 #include "core/image/RawFile.h"
 #include "core/lzss/Lzss.h"
 #include "core/rooms/WorkingFile.h"
@@ -165,6 +166,28 @@ TEST_F(RoomSessionTest, OpensAPlainRanch) {
     EXPECT_EQ(fields.scrollY, "0000");
     EXPECT_EQ(fields.screensWide, "04");
     EXPECT_EQ(fields.allowTime, CheckState::Unchecked);
+}
+
+TEST_F(RoomSessionTest, ASecondSessionsPatchIsRefusedAfterTheFirstWrote) {
+    RecordingMessages otherMessages;
+    RoomSession other{otherMessages, dir_.path()};
+    other.SetImage(image_.string());
+    ASSERT_TRUE(session_.SelectArea(kTown));
+    ASSERT_TRUE(other.SelectArea(kMountain));
+    ASSERT_TRUE(session_.PatchToGame());
+    const Bytes afterFirst = ReadBytes(image_);
+    EXPECT_TRUE(romimage::ChecksumIsRight(std::span(afterFirst).subspan(512)));
+
+    const auto refused = other.PatchToGame();
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.code(), romimage::ErrorCode::Refused);
+    EXPECT_NE(refused.error().find(image_.string() + " was changed on disk after it was opened."),
+              std::string::npos)
+        << refused.error();
+    EXPECT_EQ(ReadBytes(image_), afterFirst);
+    // Opening the area again takes the image as it now is.
+    ASSERT_TRUE(other.SelectArea(kMountain));
+    EXPECT_TRUE(other.PatchToGame());
 }
 
 TEST_F(RoomSessionTest, TownWritesEightyBytesOfExitRecords) {

@@ -9,6 +9,7 @@
 #include "core/dialogue/DialogueStore.h"
 #include "core/dialogue/DialogueTestImages.h"
 #include "core/image/Addressing.h"
+#include "core/image/Checksum.h"
 #include "core/sample/SampleDialogue.h"
 #include "core/sample/SampleImage.h"
 #include "support/DialogueReference.h"
@@ -132,6 +133,34 @@ TEST_F(DialogueStoreTest, SampleLoadsEveryEntryAndSavesWithoutChangingAByte) {
                       (dialogue::IsQuestionPiece(store.Pieces()[k].Text) ? 2 : 0),
                   store.SavedOffsets()[k + 1] - store.SavedOffsets()[k]);
     }
+}
+
+TEST_F(DialogueStoreTest, ASaveNeverUndoesWhatAnotherEditorSavedMeanwhile) {
+    // Two editors on one image, as a dialogue import made while the editor
+    // is open: the second save would write the text it read before.
+    write(cli::BuildSampleImage());
+    DialogueStore first;
+    DialogueStore second;
+    load(first);
+    load(second);
+    first.EditText(3, u"Saved~first.");
+    ASSERT_TRUE(first.SaveDialogue().ok());
+    const Bytes afterFirst = ReadBytes(path());
+    EXPECT_TRUE(romimage::ChecksumIsRight(std::span(afterFirst).subspan(512)));
+
+    second.EditText(4, u"Saved~second.");
+    const auto refused = second.SaveDialogue();
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.code(), romimage::ErrorCode::Refused);
+    EXPECT_NE(refused.error().find(" was changed on disk after it was opened. Open it again and "
+                                   "redo the change."),
+              std::string::npos)
+        << refused.error();
+    EXPECT_EQ(ReadBytes(path()), afterFirst);
+
+    // The first editor's own save moved on what it knows: it saves again.
+    first.EditText(5, u"Saved~again.");
+    EXPECT_TRUE(first.SaveDialogue().ok());
 }
 
 TEST_F(DialogueStoreTest, ZerosBeforeABankBoundaryAreNotText) {

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "core/image/Checksum.h"
-
 #include "core/lzss/Lzss.h"
 #include "core/rooms/CompressionBinding.h"
 #include "core/rooms/Packer.h"
