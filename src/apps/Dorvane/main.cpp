@@ -21,6 +21,7 @@
 #include "core/image/ImageArguments.h"
 #include "core/image/Messages.h"
 #include "widgets/MessageBoxes.h"
+#include "widgets/PictureFile.h"
 #include "widgets/ProgramFolder.h"
 
 int main(int argc, char* argv[]) {
@@ -56,7 +57,8 @@ int main(int argc, char* argv[]) {
             QTimer::singleShot(100, startup.window(), [&] {
                 if (script.count() > 0) {
                     status = 1;
-                } else if (!startup.window()->grab().save(screenshotPath)) {
+                } else if (!widgets::SavePicture(startup.window()->grab().toImage(),
+                                                 screenshotPath.toStdString())) {
                     std::fprintf(stderr, "Dorvane: cannot write %s\n", qPrintable(screenshotPath));
                     status = 1;
                 }

@@ -21,6 +21,7 @@
 #include "core/image/ImageArguments.h"
 #include "core/image/Messages.h"
 #include "widgets/MessageBoxes.h"
+#include "widgets/PictureFile.h"
 
 int main(int argc, char* argv[]) {
     // Read before the window system is reached, so that --help and mistakes
@@ -56,7 +57,7 @@ int main(int argc, char* argv[]) {
         }
         // Let the window paint once before it is saved.
         QTimer::singleShot(200, window, [&] {
-            if (!window->grab().save(screenshotPath)) {
+            if (!widgets::SavePicture(window->grab().toImage(), screenshotPath.toStdString())) {
                 std::fprintf(stderr, "Tessel_Dialogue: cannot write %s\n",
                              qPrintable(screenshotPath));
                 status = 1;

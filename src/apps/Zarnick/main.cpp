@@ -21,6 +21,7 @@
 #include "core/image/ImageArguments.h"
 #include "core/image/Messages.h"
 #include "widgets/MessageBoxes.h"
+#include "widgets/PictureFile.h"
 #include "widgets/ProgramFolder.h"
 
 int main(int argc, char* argv[]) {
@@ -63,7 +64,8 @@ int main(int argc, char* argv[]) {
         QTimer::singleShot(100, &window, [&] {
             if (script.count() > 0) {
                 status = 1;
-            } else if (!window.grab().save(screenshotPath)) {
+            } else if (!widgets::SavePicture(window.grab().toImage(),
+                                             screenshotPath.toStdString())) {
                 std::fprintf(stderr, "Zarnick: cannot write %s\n", qPrintable(screenshotPath));
                 status = 1;
             }

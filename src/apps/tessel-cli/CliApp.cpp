@@ -14,6 +14,7 @@
 #include "apps/tessel-cli/SampleCommand.h"
 #include "core/image/HexText.h"
 #include "core/image/ImagePaths.h"
+#include "core/image/RawFile.h"
 #include "core/image/Version.h"
 #include "core/lzss/Lzss.h"
 #include "core/rooms/CompressionBinding.h"
@@ -85,10 +86,7 @@ std::optional<std::vector<std::uint8_t>> readWholeFile(const std::string& path) 
 }
 
 bool writeWholeFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out.flush());
+    return static_cast<bool>(romimage::ReplaceFile(path, bytes));
 }
 
 // "125C7E", "0x125C7E" and "$125C7E" all name the same ROM offset.

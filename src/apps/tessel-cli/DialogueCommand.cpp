@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 
 #include "apps/tessel-cli/AreaCommands.h"
@@ -10,6 +9,7 @@
 #include "core/dialogue/DialogueScript.h"
 #include "core/dialogue/DialogueStore.h"
 #include "core/image/ImagePaths.h"
+#include "core/image/RawFile.h"
 
 namespace cli {
 
@@ -43,9 +43,8 @@ int exportScript(const std::string& image, const std::string& file, std::ostream
     const std::size_t count = store.EntryOffsets().size();
     const std::string script = dialogue::WriteScript(
         store.Pieces(), count, std::filesystem::path(image).filename().string());
-    std::ofstream stream(file, std::ios::binary | std::ios::trunc);
-    stream.write(script.data(), static_cast<std::streamsize>(script.size()));
-    if (!stream.flush()) {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(script.data());
+    if (!romimage::ReplaceFile(file, {bytes, script.size()})) {
         return fail(err, "cannot write " + file + ".");
     }
     out << "Wrote the texts of the " << count << " entries of " << image << " to " << file << ".\n";

@@ -7,6 +7,7 @@
 #include "core/graphics/RoomRenderer.h"
 #include "core/image/ImagePaths.h"
 #include "core/rooms/AreaCatalogue.h"
+#include "widgets/PictureFile.h"
 
 namespace cli {
 
@@ -60,7 +61,7 @@ int RenderArea(std::span<const std::string> args, std::ostream& out, std::ostrea
         std::copy_n(room.pixels.begin() + static_cast<std::ptrdiff_t>(y) * room.width, room.width,
                     line);
     }
-    if (!picture.save(QString::fromStdString(args[2]), "PNG")) {
+    if (!widgets::SavePicture(picture, args[2], "PNG")) {
         return fail(err, "cannot write " + args[2] + ".");
     }
     out << "Drew area " << *area << " (" << rooms::AreaName(*area) << ") with palette " << palette

@@ -1,7 +1,5 @@
 #include "apps/tessel-cli/SampleCommand.h"
 
-#include <fstream>
-
 #include "apps/tessel-cli/AreaCommands.h"
 #include "apps/tessel-cli/CliApp.h"
 #include "apps/tessel-cli/MenusCommand.h"
@@ -37,13 +35,8 @@ int WriteSample(std::span<const std::string> args, std::ostream& out, std::ostre
                                  "written.");
         }
     }
-    {
-        std::ofstream file(path, std::ios::binary | std::ios::trunc);
-        file.write(reinterpret_cast<const char*>(image.data()),
-                   static_cast<std::streamsize>(image.size()));
-        if (!file.flush()) {
-            return fail(err, "cannot write " + path.string() + ".");
-        }
+    if (!romimage::ReplaceFile(path, image)) {
+        return fail(err, "cannot write " + path.string() + ".");
     }
     out << "Wrote the sample image " << path.string() << " (" << image.size() << " bytes).\n";
     return WriteAutoMenusInto(path.string(), menus.string(), std::nullopt, out, err);

@@ -91,19 +91,15 @@ romimage::Result<std::string> DecompressGraphics(const std::string& imagePath,
     using romimage::Error;
     using romimage::ErrorCode;
     const std::filesystem::path file = romimage::GraphicsFilePath(basePath, offset);
-    const rooms::DecompressOutcome outcome = rooms::DecompressToFile(imagePath, offset, file);
+    const rooms::DecompressOutcome outcome = rooms::DecompressFromImage(imagePath, offset);
     switch (outcome.status) {
-        case rooms::DecompressStatus::Ok: {
-            // An earlier, longer export must not leave its tail behind: the
-            // next recompression would pack it into the image.
-            std::error_code error;
-            std::filesystem::resize_file(file, outcome.size(), error);
-            if (error) {
-                return Error{"Cannot write " + file.string() + ": " + error.message() + ".",
-                             ErrorCode::Unwritable};
+        case rooms::DecompressStatus::Ok:
+            // One replace, exactly as long as the block: an earlier, longer
+            // export must not leave its tail for the next recompression.
+            if (auto written = romimage::ReplaceFile(file, outcome.data); !written) {
+                return Error{written.error(), ErrorCode::Unwritable};
             }
             return "Decompressed graphics saved to:\r\n" + file.string();
-        }
         case rooms::DecompressStatus::OutputUnwritable:
             return Error{outcome.detail, ErrorCode::Unwritable};
         case rooms::DecompressStatus::ImageUnavailable:

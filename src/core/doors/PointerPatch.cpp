@@ -128,18 +128,9 @@ Status SavePatch(const std::filesystem::path& patch, const PatchSlots& slots) {
     for (const DoorRecord& slot : slots) {
         all.insert(all.end(), slot.bytes.begin(), slot.bytes.end());
     }
-    const std::filesystem::path fresh = patch.string() + ".new";
-    std::error_code error;
-    std::filesystem::remove(fresh, error);
-    if (auto written = romimage::WriteFileAt(fresh, 0, all); !written) {
-        std::filesystem::remove(fresh, error);
+    // Replaced as a whole: a longer file left by another tool loses its tail.
+    if (auto written = romimage::ReplaceFile(patch, all); !written) {
         return FaultError(FaultKind::WriteFailed, Step::SavePatch, written.error());
-    }
-    std::filesystem::rename(fresh, patch, error);
-    if (error) {
-        std::error_code ignored;
-        std::filesystem::remove(fresh, ignored);
-        return fault(FaultKind::WriteFailed, Step::SavePatch, patch, error.message());
     }
     return {};
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/image/LetterCase.h"
+#include "core/image/RawFile.h"
 #include "core/menus/MenuPicture.h"
 
 namespace zarnick {
@@ -57,9 +58,7 @@ void putBack(const std::filesystem::path& file, const std::optional<Bytes>& befo
         std::filesystem::remove(file, error);
         return;
     }
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(before->data()),
-              static_cast<std::streamsize>(before->size()));
+    romimage::ReplaceFile(file, *before);
 }
 
 bool isBareName(const std::string& name) {
@@ -187,13 +186,12 @@ Result<FilesWritten> MenuDesign::Save(std::span<const std::uint8_t> bmp) {
     }
     FilesWritten change{
         {{valueFile, bytesIfThere(valueFile), {}}, {pictureFile, bytesIfThere(pictureFile), {}}}};
+    // A failed write leaves its file as it was.
     if (!folder_.writeValues(name_, cells_)) {
-        putBack(valueFile, change.files[0].before);
         return DesignError(ErrorCode::CannotWrite, valueFile.string());
     }
     if (!folder_.writePicture(name_, bmp)) {
         putBack(valueFile, change.files[0].before);
-        putBack(pictureFile, change.files[1].before);
         return DesignError(ErrorCode::CannotWrite, pictureFile.string());
     }
     for (FileWrite& file : change.files) {

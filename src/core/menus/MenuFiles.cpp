@@ -1,11 +1,14 @@
 #include "core/menus/MenuFiles.h"
 
 #include "core/image/LetterCase.h"
+#include "core/image/RawFile.h"
 
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <utility>
+#include <vector>
 
 #include "core/menus/MenuIndex.h"
 #include "core/menus/MenuPicture.h"
@@ -28,45 +31,47 @@ Result<Bytes> readFile(const std::filesystem::path& path) {
     return Bytes(std::istreambuf_iterator<char>(in), {});
 }
 
-// Whole files are written to temporaries beside them and renamed into place
-// only when every one is complete, so that a failure never leaves a
-// half-written or emptied file where a good one was.
+// Each file is replaced as a whole; when a later one fails, the earlier ones
+// are put back as they were (or removed when they were not there), so that
+// the menu's files never disagree.
 Status replaceFiles(
     std::span<const std::pair<std::filesystem::path, std::span<const std::uint8_t>>> files) {
-    std::vector<std::filesystem::path> temporaries;
-    auto discard = [&temporaries] {
-        std::error_code ignored;
-        for (const auto& temporary : temporaries) {
-            std::filesystem::remove(temporary, ignored);
-        }
-    };
+    std::vector<std::optional<Bytes>> before;
     for (const auto& [path, bytes] : files) {
-        std::filesystem::path temporary = path;
-        temporary += ".part";
-        temporaries.push_back(temporary);
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
-        if (!out.flush()) {
-            out.close();
-            discard();
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(path, error)) {
+            before.emplace_back();
+            continue;
+        }
+        // A file that cannot be read could not be put back.
+        auto held = romimage::ReadWholeFile(path);
+        if (!held) {
             return Error{"Cannot write " + path.string() + "."};
         }
+        before.emplace_back(std::move(held).value());
     }
     for (std::size_t k = 0; k < files.size(); ++k) {
-        std::error_code error;
-        std::filesystem::rename(temporaries[k], files[k].first, error);
-        if (error) {
-            discard();
-            return Error{"Cannot write " + files[k].first.string() + "."};
+        if (romimage::ReplaceFile(files[k].first, files[k].second)) {
+            continue;
         }
+        for (std::size_t done = 0; done < k; ++done) {
+            std::error_code ignored;
+            if (before[done]) {
+                romimage::ReplaceFile(files[done].first, *before[done]);
+            } else {
+                std::filesystem::remove(files[done].first, ignored);
+            }
+        }
+        return Error{"Cannot write " + files[k].first.string() + "."};
     }
     return {};
 }
 
 Status replaceFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
-    const std::pair<std::filesystem::path, std::span<const std::uint8_t>> file{path, bytes};
-    return replaceFiles(std::span(&file, 1));
+    if (!romimage::ReplaceFile(path, bytes)) {
+        return Error{"Cannot write " + path.string() + "."};
+    }
+    return {};
 }
 
 std::span<const std::uint8_t> asBytes(std::string_view text) {

@@ -6,6 +6,7 @@
 
 #include "core/graphics/SnesGraphics.h"
 #include "core/image/Addressing.h"
+#include "core/image/Checksum.h"
 #include "core/lzss/Lzss.h"
 #include "core/rooms/AreaCatalogue.h"
 #include "core/sample/SampleDialogue.h"
@@ -385,6 +386,9 @@ std::vector<std::uint8_t> BuildSampleImage() {
     placeDialogue(rom);
 
     Bytes& image = rom.bytes();
+    // As a real cartridge's: the suite's writes keep it right, and an
+    // emulator would flag a wrong one.
+    romimage::FixChecksum(image);
     image.insert(image.begin(), romimage::kCopierHeaderSize, 0);
     image[0] = static_cast<std::uint8_t>(kCopierHeaderWord & 0xFF);
     image[1] = static_cast<std::uint8_t>(kCopierHeaderWord >> 8);

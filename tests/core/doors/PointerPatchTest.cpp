@@ -7,6 +7,7 @@
 #include "core/doors/PointerPatch.h"
 #include "core/doors/PointerSession.h"
 #include "core/image/Addressing.h"
+#include "core/image/RawFile.h"
 #include "support/TempDir.h"
 #include "support/TestRom.h"
 
@@ -118,14 +119,16 @@ TEST_F(PatchFiles, SavingWritesAllFiftyNineSlots) {
     ASSERT_EQ(saved.size(), 472u);
     EXPECT_EQ(saved[8 * 58], 58);
     EXPECT_EQ(saved[8 * 13 + 7], 13);
-    EXPECT_FALSE(std::filesystem::exists(patch().string() + ".new"));
+    // Nothing but the image and the patch is left in the folder.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.path()),
+                            std::filesystem::directory_iterator()),
+              2);
 }
 
 TEST_F(PatchFiles, AFailedSaveKeepsTheOldFile) {
     const Bytes old(464, 5);
     WriteBytes(patch(), old);
-    // Where the new file would be written stands a folder that is not empty.
-    std::filesystem::create_directories(patch().string() + ".new/in");
+    romimage::FailFileStepForTesting(2);  // the temporary file's write
     EXPECT_TRUE(FailedWith(SavePatch(patch(), PatchSlots{}), FaultKind::WriteFailed));
     EXPECT_EQ(ReadBytes(patch()), old);
 }
@@ -344,7 +347,7 @@ TEST_F(Session, AFailedSaveLeavesTheDoorAsItWas) {
     ASSERT_TRUE(session_.NewPatch(image().string()));
     ASSERT_TRUE(session_.ChooseMap(MapKind::Ranch));
     const DoorRecord before = session_.patchSlots()[0];
-    std::filesystem::create_directories(patch().string() + ".new/in");
+    romimage::FailFileStepForTesting(1);
     const auto failed = session_.PlaceDoor(40);
     ASSERT_FALSE(failed.ok());
     EXPECT_TRUE(FailedAt(failed, FaultKind::WriteFailed, Step::SavePatch));

@@ -9,6 +9,7 @@
 #include "core/doors/DoorTableImage.h"
 #include "core/doors/PointerSession.h"
 #include "core/image/Addressing.h"
+#include "core/image/RawFile.h"
 #include "support/TempDir.h"
 #include "support/TestRom.h"
 
@@ -199,8 +200,8 @@ TEST_F(Operations, ARefusedPlacementChangesNeitherTheSessionNorTheFiles) {
     const Bytes patchBytes = ReadBytes(patch());
     EXPECT_EQ(session_.PlaceDoor(224).code(), romimage::ErrorCode::OutOfRange);
     EXPECT_FALSE(session_.PlaceDoor(-1).ok());
-    // The save fails: where the new file would be written stands a folder.
-    std::filesystem::create_directories(patch().string() + ".new/in");
+    // The save fails: the system refuses the new file.
+    romimage::FailFileStepForTesting(1);
     EXPECT_EQ(session_.PlaceDoor(40).code(), romimage::ErrorCode::Unwritable);
     EXPECT_TRUE(changes_.empty());
     EXPECT_EQ(session_.patchSlots(), slots);

@@ -5,6 +5,7 @@
 
 #include "core/areaprops/RoomSession.h"
 #include "core/image/Addressing.h"
+#include "core/image/Checksum.h"
 #include "core/lzss/Lzss.h"
 #include "core/rooms/AreaCatalogue.h"
 #include "core/rooms/WorkingFile.h"
@@ -51,6 +52,15 @@ TEST_F(SampleImageTest, HasTheLayoutOfARealImage) {
     EXPECT_TRUE(
         std::all_of(r.begin() + 0x1EECEE, r.begin() + 0x1EED00, [](auto b) { return b == 0; }));
     EXPECT_TRUE(std::all_of(r.begin() + 0x1FFE00, r.end(), [](auto b) { return b == 0; }));
+}
+
+TEST_F(SampleImageTest, CarriesTheRightChecksum) {
+    const Bytes r = rom();
+    EXPECT_TRUE(romimage::ChecksumIsRight(r));
+    const std::uint16_t sum = r[0x7FDE] | r[0x7FDF] << 8;
+    const std::uint16_t complement = r[0x7FDC] | r[0x7FDD] << 8;
+    EXPECT_EQ(sum, romimage::RomChecksum(r));
+    EXPECT_EQ(sum ^ complement, 0xFFFF);
 }
 
 TEST_F(SampleImageTest, CompressedBlocksFitBeforeTheNextOne) {

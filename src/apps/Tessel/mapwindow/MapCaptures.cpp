@@ -9,6 +9,7 @@
 #include "core/image/ImagePaths.h"
 #include "core/rooms/Captures.h"
 #include "widgets/CellPictureGrid.h"
+#include "widgets/PictureFile.h"
 
 namespace mapwindow {
 
@@ -29,7 +30,7 @@ bool MapWindow::saveCapture(const QImage& picture) {
         messages_.fail(kTitle, problem);
         return false;
     }
-    if (!picture.save(QString::fromStdString(path.string()), "BMP")) {
+    if (!widgets::SavePicture(picture, path, "BMP")) {
         messages_.fail(kTitle, "Cannot write " + path.string() + ".");
         return false;
     }

@@ -6,6 +6,7 @@
 #include "apps/Tessel/startup/TesselStartup.h"
 #include "core/image/ImagePaths.h"
 #include "core/image/Messages.h"
+#include "widgets/PictureFile.h"
 
 namespace mapwindow {
 
@@ -43,7 +44,7 @@ void ScreenshotRun::save(MapWindow* window) {
         finish(window, 1);
         return;
     }
-    if (!window->grab().save(picturePath_)) {
+    if (!widgets::SavePicture(window->grab().toImage(), picturePath_.toStdString())) {
         messages_.fail(rooms::messages::kTitle, "Cannot write " + picturePath_.toStdString() + ".");
         finish(window, 1);
         return;
