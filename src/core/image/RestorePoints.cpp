@@ -228,10 +228,15 @@ void prune(const fs::path& folder, std::vector<PointFile>& points) {
 }
 
 Status keepBlock(const fs::path& folder, std::span<const std::uint8_t> block, std::uint64_t hash) {
+    // A block already kept is used only when it still holds what its name
+    // says; a damaged one is written anew.
     const fs::path file = blockPath(folder, hash);
     std::error_code error;
     if (fs::is_regular_file(file, error) && fs::file_size(file, error) == block.size()) {
-        return {};
+        const auto kept = ReadWholeFile(file);
+        if (kept && std::equal(kept->begin(), kept->end(), block.begin(), block.end())) {
+            return {};
+        }
     }
     return ReplaceFile(file, block);
 }

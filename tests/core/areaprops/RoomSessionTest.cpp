@@ -174,6 +174,7 @@ TEST_F(RoomSessionTest, ASecondSessionsPatchIsRefusedAfterTheFirstWrote) {
     other.SetImage(image_.string());
     ASSERT_TRUE(session_.SelectArea(kTown));
     ASSERT_TRUE(other.SelectArea(kMountain));
+    fillPropertyBlock(session_, "5A");
     ASSERT_TRUE(session_.PatchToGame());
     const Bytes afterFirst = ReadBytes(image_);
     EXPECT_TRUE(romimage::ChecksumIsRight(std::span(afterFirst).subspan(512)));
@@ -187,6 +188,7 @@ TEST_F(RoomSessionTest, ASecondSessionsPatchIsRefusedAfterTheFirstWrote) {
     EXPECT_EQ(ReadBytes(image_), afterFirst);
     // Opening the area again takes the image as it now is.
     ASSERT_TRUE(other.SelectArea(kMountain));
+    fillPropertyBlock(other, "6B");
     EXPECT_TRUE(other.PatchToGame());
 }
 
