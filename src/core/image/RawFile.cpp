@@ -42,7 +42,7 @@ Error failure(const std::string& what, const std::filesystem::path& path, int er
 std::filesystem::path resolved(const std::filesystem::path& path) {
     std::error_code error;
     if (std::filesystem::is_symlink(path, error)) {
-        const auto target = std::filesystem::canonical(path, error);
+        auto target = std::filesystem::canonical(path, error);
         if (!error) {
             return target;
         }
