@@ -430,18 +430,8 @@ romimage::Status RoomSession::patch() {
 
     // The map comes from the working file: a file that does not hold the
     // whole map would write zeros over the room.
-    if (!workingFileLoaded_) {
-        return refused(refusal("the working file " + workingFilePath() +
-                               " was not written when the area was opened, so it does not hold "
-                               "this area's map."));
-    }
-    if (const std::string why =
-            PatchRefusal(ReadRecord(workingFilePath()), workingFilePath(), imagePath_, room.area);
-        !why.empty()) {
-        return refused(why);
-    }
-    if (auto same = workingFileUnchanged(); !same) {
-        return same;
+    if (auto holds = workingFileHoldsTheArea(); !holds) {
+        return holds;
     }
     const auto read = readWorkingFile(workingFilePath());
     if (!read) {

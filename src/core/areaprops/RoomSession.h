@@ -191,6 +191,9 @@ class RoomSession {
     romimage::Status workingFileUnchanged() const;
     void rememberWorkingFile();
     WorkingFileRecord recordOf(RecordState state) const;
+    // Refused, saying why, when the working file may not hold the open
+    // area's map as this session left it.
+    romimage::Status workingFileHoldsTheArea() const;
     // The record after a successful patch: the working file is clean again.
     void markPatched();
     romimage::Status checkImage() const;

@@ -50,6 +50,21 @@ romimage::Status RoomSession::commitWorkingFile(romimage::CompanionFile& file) {
     return {};
 }
 
+romimage::Status RoomSession::workingFileHoldsTheArea() const {
+    const std::string path = workingFilePath();
+    if (!workingFileLoaded_) {
+        return romimage::Error{"Patch refused: the working file " + path +
+                                   " was not written when the area was opened, so it does not "
+                                   "hold this area's map.",
+                               romimage::ErrorCode::Refused};
+    }
+    if (const std::string why = PatchRefusal(ReadRecord(path), path, imagePath_, descriptor_->area);
+        !why.empty()) {
+        return romimage::Error{why, romimage::ErrorCode::Refused};
+    }
+    return workingFileUnchanged();
+}
+
 void RoomSession::markPatched() {
     unpatchedEdits_ = false;
     const std::string path = workingFilePath();
