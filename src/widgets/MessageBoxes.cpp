@@ -36,4 +36,19 @@ bool MessageBoxes::askYesNo(const std::string& title, const std::string& questio
            QMessageBox::Yes;
 }
 
+romimage::Answer MessageBoxes::askYesNoCancel(const std::string& title,
+                                              const std::string& question) {
+    const auto button = QMessageBox::question(
+        parentWindow(), QString::fromStdString(title), WithLineFeeds(QText(question)),
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Cancel);
+    switch (button) {
+        case QMessageBox::Yes:
+            return romimage::Answer::Yes;
+        case QMessageBox::No:
+            return romimage::Answer::No;
+        default:
+            return romimage::Answer::Cancel;  // Escape or the window's close button
+    }
+}
+
 }  // namespace widgets

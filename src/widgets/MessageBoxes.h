@@ -21,6 +21,7 @@ class MessageBoxes : public romimage::Messages {
     void show(romimage::Severity severity, const std::string& title,
               const std::string& text) override;
     bool askYesNo(const std::string& title, const std::string& question) override;
+    romimage::Answer askYesNoCancel(const std::string& title, const std::string& question) override;
 
   private:
     QWidget* parentWindow() const;

@@ -37,6 +37,17 @@ class RecordingMessages : public romimage::Messages {
         return answer;
     }
 
+    romimage::Answer askYesNoCancel(const std::string& title,
+                                    const std::string& question) override {
+        asked.push_back({romimage::Severity::Information, title, question});
+        if (threeWayAnswers.empty()) {
+            return romimage::Answer::No;
+        }
+        const romimage::Answer answer = threeWayAnswers.front();
+        threeWayAnswers.pop_front();
+        return answer;
+    }
+
     // The texts shown, in order.
     std::vector<std::string> texts() const {
         std::vector<std::string> all;
@@ -49,6 +60,8 @@ class RecordingMessages : public romimage::Messages {
     std::vector<Shown> shown;
     std::vector<Shown> asked;
     std::deque<bool> answers;
+    // Answers to Yes/No/Cancel questions; No once empty.
+    std::deque<romimage::Answer> threeWayAnswers;
     std::function<void(const Shown&)> whileShown;
 };
 

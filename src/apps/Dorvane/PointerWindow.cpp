@@ -39,7 +39,9 @@ constexpr int kPanelHeight = kPageHeight + 6 + kBar;
 constexpr int kStatusTop = kMargin + kPanelHeight + 6;
 constexpr int kStatusHeight = 18;
 constexpr int kWindowWidth = kPanelLeft + kPanelWidth + kMargin;
-constexpr int kWindowHeight = kStatusTop + kStatusHeight + kMargin;
+// Which area the working file in view holds, under the status line.
+constexpr int kWorkingFileTop = kStatusTop + kStatusHeight + 4;
+constexpr int kWindowHeight = kWorkingFileTop + kStatusHeight + kMargin;
 
 constexpr int kHorizontalStep = 8;
 constexpr int kHorizontalPage = 16;
@@ -149,6 +151,12 @@ void PointerWindow::buildWidgets() {
     status_->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     status_->setIndent(4);
     status_->setGeometry(kMargin, kStatusTop, kWindowWidth - 2 * kMargin, kStatusHeight);
+    workingFileLine_ = new QLabel(this);
+    workingFileLine_->setObjectName(QStringLiteral("WorkingFile"));
+    workingFileLine_->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    workingFileLine_->setIndent(4);
+    workingFileLine_->setGeometry(kMargin, kWorkingFileTop, kWindowWidth - 2 * kMargin,
+                                  kStatusHeight);
 
     doorPanel_ = new QWidget(this);
     doorPanel_->setGeometry(kPanelLeft, kMargin, kPanelWidth, kPanelHeight);
@@ -521,6 +529,13 @@ void PointerWindow::PatchToGame() {
     }
 }
 
+void PointerWindow::showElided(QLabel* line, const QString& text) {
+    // A text longer than the line ends in "…"; the tooltip holds it whole.
+    const int room = line->contentsRect().width() - line->indent() - 4;
+    line->setText(line->fontMetrics().elidedText(text, Qt::ElideRight, room));
+    line->setToolTip(text);
+}
+
 void PointerWindow::showStatus() {
     QString text;
     if (!session_.HasMenus()) {
@@ -535,10 +550,8 @@ void PointerWindow::showStatus() {
     } else {
         text = QStringLiteral("Make or open a pointer patch with the key button.");
     }
-    // A text longer than the line ends in "…"; the tooltip holds it whole.
-    const int room = status_->contentsRect().width() - status_->indent() - 4;
-    status_->setText(status_->fontMetrics().elidedText(text, Qt::ElideRight, room));
-    status_->setToolTip(text);
+    showElided(status_, text);
+    showElided(workingFileLine_, QString::fromStdString(session_.WorkingFileNote()));
 }
 
 void PointerWindow::showHelpText(std::string_view text) {

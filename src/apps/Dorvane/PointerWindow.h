@@ -74,6 +74,8 @@ class PointerWindow : public QWidget {
     QComboBox* doorList(int list) const { return lists_.at(static_cast<std::size_t>(list)); }
     QStackedWidget* doorPages() const { return pages_; }
     QLabel* statusLine() const { return status_; }
+    // Which area the working file in view holds.
+    QLabel* workingFileLine() const { return workingFileLine_; }
     QImage unknownTile() const { return unknownTile_; }
 
   protected:
@@ -94,6 +96,7 @@ class PointerWindow : public QWidget {
     // A placed door's blue square stays on its tile as the map scrolls.
     void placedSquareFollowsTheMap();
     void showStatus();
+    static void showElided(QLabel* line, const QString& text);
     void showHelpText(std::string_view text);
     void report(const romimage::Error& error);
     QImage menuCell(std::size_t entry) const;
@@ -129,6 +132,7 @@ class PointerWindow : public QWidget {
     std::array<QComboBox*, kDoorListCount> lists_{};
     std::array<QPushButton*, 2> pageHelp_{};
     QLabel* status_ = nullptr;
+    QLabel* workingFileLine_ = nullptr;
 };
 
 }  // namespace dorvane

@@ -9,8 +9,10 @@
 #include "core/areaprops/RoomSession.h"
 #include "core/image/HexText.h"
 #include "core/image/ImageFile.h"
+#include "core/image/ImagePaths.h"
 #include "core/rooms/CompressionBinding.h"
 #include "core/rooms/WorkingFile.h"
+#include "core/rooms/WorkingFileRecord.h"
 
 namespace cli {
 
@@ -42,6 +44,10 @@ class CollectingMessages : public romimage::Messages {
     bool askYesNo(const std::string&, const std::string& question) override {
         messages.push_back(oneLine(question));
         return false;
+    }
+    romimage::Answer askYesNoCancel(const std::string&, const std::string& question) override {
+        messages.push_back(oneLine(question));
+        return romimage::Answer::Cancel;
     }
     std::vector<std::string> messages;
 };
@@ -78,6 +84,27 @@ std::string storage(const std::string& imagePath, const rooms::RoomDescriptor& r
     }
     return "compressed, " + std::to_string(table.streamLength) + " -> " +
            std::to_string(table.size()) + " bytes";
+}
+
+// Why loading `area` would throw edits away; empty when it would not.
+std::string unpatchedEdits(const std::string& imagePath, int area, rooms::AreaKind kind) {
+    const std::string path = rooms::WorkingFilePath(romimage::ImageBasePath(imagePath), kind);
+    const rooms::RecordReading reading = rooms::ReadRecord(path);
+    if (reading.status != rooms::RecordStatus::Read ||
+        reading.record.state != rooms::RecordState::Edited) {
+        return {};
+    }
+    const rooms::WorkingFileRecord& record = reading.record;
+    std::string text = "the working file " + rooms::WorkingFileName(path) + " holds edits of " +
+                       areaTitle(record.area);
+    if (record.image != rooms::CanonicalImagePath(imagePath)) {
+        return text + " of the image " + record.image +
+               " that were not patched. Patch them into that image first, or load area " +
+               std::to_string(area) + " again with --discard to throw them away.";
+    }
+    return text + " that were not patched. Patch them first (tessel-cli patch " + imagePath + " " +
+           std::to_string(record.area) + "), or load area " + std::to_string(area) +
+           " again with --discard to throw them away.";
 }
 
 }  // namespace
@@ -137,8 +164,8 @@ int ListAreas(const std::string& imagePath, std::ostream& out, std::ostream& err
     return kExitOk;
 }
 
-int LoadArea(const std::string& imagePath, int area, const std::filesystem::path& programFolder,
-             std::ostream& out, std::ostream& err) {
+int LoadArea(const std::string& imagePath, int area, bool discard,
+             const std::filesystem::path& programFolder, std::ostream& out, std::ostream& err) {
     // The editor opens such an area to be viewed; loading it here would only
     // leave a working file of zeros that no patch can take back.
     {
@@ -146,9 +173,16 @@ int LoadArea(const std::string& imagePath, int area, const std::filesystem::path
         if (!image) {
             return fail(err, image.error());
         }
-        const std::string pastEnd = rooms::PastEndMessage(rooms::ReadArea(image.value(), area));
+        const auto reading = rooms::ReadArea(image.value(), area);
+        const std::string pastEnd = rooms::PastEndMessage(reading);
         if (!pastEnd.empty()) {
             return fail(err, pastEnd);
+        }
+        if (!discard && !reading.faulty) {
+            const std::string unpatched = unpatchedEdits(imagePath, area, reading.descriptor.kind);
+            if (!unpatched.empty()) {
+                return fail(err, unpatched);
+            }
         }
     }
     CollectingMessages notes;

@@ -16,8 +16,9 @@ std::optional<int> ParseNumber(const std::string& text, int lowest, int highest)
 std::optional<int> ParseAreaNumber(const std::string& text);
 
 int ListAreas(const std::string& imagePath, std::ostream& out, std::ostream& err);
-int LoadArea(const std::string& imagePath, int area, const std::filesystem::path& programFolder,
-             std::ostream& out, std::ostream& err);
+// Refused over a working file with unpatched edits, unless `discard`.
+int LoadArea(const std::string& imagePath, int area, bool discard,
+             const std::filesystem::path& programFolder, std::ostream& out, std::ostream& err);
 int PatchArea(const std::string& imagePath, int area, const std::filesystem::path& programFolder,
               std::ostream& out, std::ostream& err);
 

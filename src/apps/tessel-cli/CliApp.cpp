@@ -33,8 +33,10 @@ constexpr const char* kUsage =
     "  demo                         Compress a made-up room tile table and decompress it again.\n"
     "  areas IMAGE                  List the 46 areas: where their data lie, kind, menu set,\n"
     "                               size and storage, or why an area cannot be opened.\n"
-    "  load IMAGE AREA              Open area AREA (0-45) as the map editor does: copy its map\n"
-    "                               into its working file beside the image.\n"
+    "  load IMAGE AREA [--discard]  Open area AREA (0-45) as the map editor does: copy its map\n"
+    "                               into its working file beside the image. Refused when that\n"
+    "                               working file holds edits that were not patched, unless\n"
+    "                               --discard is given to throw them away.\n"
     "  render IMAGE AREA OUT.png [--palette K]\n"
     "                               Draw area AREA from the image's own graphics into a PNG\n"
     "                               file, with palette K (0-116; else the area's usual one).\n"
@@ -227,15 +229,25 @@ int RunCli(std::span<const std::string> args, std::ostream& out, std::ostream& e
                                        : ApplyPatch(rest[0], rest[1], rest[2], out, err);
     }
     if (command == "load" || command == "patch") {
-        if (rest.size() != 2) {
-            return usage(err, command + " takes IMAGE AREA");
+        std::vector<std::string> operands;
+        bool discard = false;
+        for (const std::string& arg : rest) {
+            if (command == "load" && arg == "--discard") {
+                discard = true;
+            } else {
+                operands.push_back(arg);
+            }
         }
-        const auto area = ParseAreaNumber(rest[1]);
+        if (operands.size() != 2) {
+            return usage(err, command + (command == "load" ? " takes IMAGE AREA [--discard]"
+                                                           : " takes IMAGE AREA"));
+        }
+        const auto area = ParseAreaNumber(operands[1]);
         if (!area) {
-            return usage(err, "'" + rest[1] + "' is not an area number from 0 to 45");
+            return usage(err, "'" + operands[1] + "' is not an area number from 0 to 45");
         }
-        return command == "load" ? LoadArea(rest[0], *area, programFolder, out, err)
-                                 : PatchArea(rest[0], *area, programFolder, out, err);
+        return command == "load" ? LoadArea(operands[0], *area, discard, programFolder, out, err)
+                                 : PatchArea(operands[0], *area, programFolder, out, err);
     }
     return usage(err, "unknown command '" + command + "'");
 }

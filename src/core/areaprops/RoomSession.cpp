@@ -178,6 +178,11 @@ romimage::Status RoomSession::SelectAreaKeepingWorkingFile(int area) {
     }
     adopt(std::move(candidate).value());
     workingFileLoaded_ = true;  // taken as the user left it
+    rememberWorkingFile();
+    const RecordReading record = ReadRecord(path);
+    unpatchedEdits_ = record.status == RecordStatus::Read &&
+                      record.record.state == RecordState::Edited &&
+                      PatchRefusal(record, path, imagePath_, area).empty();
     // The lengths the last load of this area gave.
     objectMapLength_ = kPlainObjectMapLength;
     tileTableLength_ = kPlainTileTableLength;
@@ -204,6 +209,8 @@ romimage::Status RoomSession::OpenArea() {
 
 romimage::Status RoomSession::LoadRoom() {
     workingFileLoaded_ = false;
+    workingStamp_.reset();
+    unpatchedEdits_ = false;
     if (!descriptor_) {
         return refused("No area is open.");
     }
@@ -263,9 +270,19 @@ romimage::Status RoomSession::load() {
     file->write(kTileTablePosition, std::span(table).first(head));
     file->write(kTileTableTailPosition, std::span(table).subspan(head));
     file->write(kExitRecordPosition, exits);
+    // The record says "loading" until the whole map is in: a load cut short
+    // leaves a working file that no patch takes.
+    const std::string path = workingFilePath();
+    if (auto status = WriteRecord(path, recordOf(RecordState::Loading)); !status) {
+        return status;
+    }
     if (auto status = file->commit(); !status) {
         return status;
     }
+    if (auto status = WriteRecord(path, recordOf(RecordState::Clean)); !status) {
+        return status;
+    }
+    rememberWorkingFile();
     objectMapLength_ = objectLength;
     tileTableLength_ = table.size();
     decompressionFailed_ = failed;
@@ -320,7 +337,7 @@ romimage::Status RoomSession::StoreCell(int cell) {
     for (std::size_t k = 0; k < exitSlots_.size(); ++k) {
         file->write(kExitRecordPosition + k * kExitRecordSize, exitSlots_[k]);
     }
-    return file->commit();
+    return commitWorkingFile(file.value());
 }
 
 void RoomSession::SetMenuEntries(const std::vector<std::string>& entries) {
@@ -413,10 +430,8 @@ romimage::Status RoomSession::patch() {
 
     // The map comes from the working file: a file that does not hold the
     // whole map would write zeros over the room.
-    if (!workingFileLoaded_) {
-        return refused(refusal("the working file " + workingFilePath() +
-                               " was not written when the area was opened, so it does not hold "
-                               "this area's map."));
+    if (auto holds = workingFileHoldsTheArea(); !holds) {
+        return holds;
     }
     const auto read = readWorkingFile(workingFilePath());
     if (!read) {
@@ -515,6 +530,7 @@ romimage::Status RoomSession::patch() {
         !written) {
         return refused(refusal(written.error()), written.code());
     }
+    markPatched();
     if (countSkipped && !ranchCountMessageShown_) {
         ranchCountMessageShown_ = true;
         messages_.warn(messages::kTitle, messages::kRanchCountNotWritten);

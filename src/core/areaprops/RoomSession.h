@@ -13,11 +13,13 @@
 #include "core/areaprops/StartingStatistics.h"
 #include "core/image/ImageFile.h"
 #include "core/image/Messages.h"
+#include "core/image/RawFile.h"
 #include "core/image/Result.h"
 #include "core/menus/MenuIndex.h"
 #include "core/rooms/AreaFields.h"
 #include "core/rooms/RoomDescriptor.h"
 #include "core/rooms/ViewWindow.h"
+#include "core/rooms/WorkingFileRecord.h"
 
 namespace rooms {
 
@@ -27,6 +29,10 @@ namespace messages {
 inline constexpr const char* kTitle = "Tessel";
 inline constexpr const char* kDecompressFailed =
     "Failed to decompress.\r\nAttempting to open as a non-compressed room.";
+inline constexpr const char* kPatchFirst = "Patch to Game first?";
+inline std::string KeepEditsQuestion(int area) {
+    return "Area " + std::to_string(area) + " has edits that were not patched. Keep them?";
+}
 inline constexpr const char* kRanchCountNotWritten =
     "Ranch object count not written: the image keeps program code at 1AB8E.";
 }  // namespace messages
@@ -71,8 +77,18 @@ class RoomSession {
 
     // Writes the area property fields, the tile property block, the working
     // file's map and the exit records into the image: all of it or, refused
-    // saying why, none of it.
+    // saying why, none of it. Refused when the working file's record says it
+    // holds another area, comes from another image or was not wholly loaded,
+    // and when another program changed the working file since this session
+    // last read or wrote it.
     romimage::Status PatchToGame();
+
+    // The area whose edits, not yet patched, opening `area` would throw away:
+    // the working file of its kind says so in its record for this image.
+    // Nothing when there are none or the area cannot be read.
+    std::optional<int> UnpatchedEditsFor(int area) const;
+    // The open area has edits in its working file that were not patched.
+    bool hasUnpatchedEdits() const { return unpatchedEdits_; }
 
     // The window: origin from the scroll bars' values (cells).
     void SetOrigin(int horizontalCells, int verticalCells);
@@ -169,6 +185,17 @@ class RoomSession {
     romimage::Result<CellChange> changeCell(ChangeKind kind, int cell,
                                             const menufile::CellBytes& tile, std::uint8_t value);
     romimage::Status checkCell(int cell) const;
+    // Replaces the working file with this session's writes, unless another
+    // program changed it meanwhile; the first edit marks the record edited.
+    romimage::Status commitWorkingFile(romimage::CompanionFile& file);
+    romimage::Status workingFileUnchanged() const;
+    void rememberWorkingFile();
+    WorkingFileRecord recordOf(RecordState state) const;
+    // Refused, saying why, when the working file may not hold the open
+    // area's map as this session left it.
+    romimage::Status workingFileHoldsTheArea() const;
+    // The record after a successful patch: the working file is clean again.
+    void markPatched();
     romimage::Status checkImage() const;
     template <class Write>
     romimage::Result<ImageChange> writeImage(ChangeKind kind, Write write);
@@ -194,6 +221,9 @@ class RoomSession {
     bool decompressionFailed_ = false;
     bool workingFileLoaded_ = false;  // the working file holds the open area
     bool ranchCountMessageShown_ = false;
+    // The working file as this session last read or wrote it.
+    std::optional<romimage::ImageStamp> workingStamp_;
+    bool unpatchedEdits_ = false;
 
     WindowOrigin origin_;
     ViewBuffers view_;

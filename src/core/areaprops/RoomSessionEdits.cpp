@@ -125,7 +125,7 @@ romimage::Result<std::optional<ExitChange>> RoomSession::placeExit(int cell, std
         return file.failure();
     }
     file->write(kExitRecordPosition + slot * kExitRecordSize, change.after);
-    if (auto status = file->commit(); !status) {
+    if (auto status = commitWorkingFile(file.value()); !status) {
         return status.failure();
     }
     exitSlots_[slot] = change.after;

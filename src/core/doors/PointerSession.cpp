@@ -8,6 +8,7 @@
 #include "core/image/LetterCase.h"
 #include "core/image/RawFile.h"
 #include "core/rooms/WorkingFile.h"
+#include "core/rooms/WorkingFileRecord.h"
 
 namespace dorvane {
 
@@ -281,6 +282,16 @@ std::string PointerSession::NoWorkingFileCaption() const {
     const std::string map =
         place_.mapKind ? romimage::LowerCase(MapKindOf(*place_.mapKind).areaName) : "map";
     return place_.areaName + " . . . no map to show: open the " + map + " in Tessel first";
+}
+
+std::string PointerSession::WorkingFileNote() const {
+    if (!place_.mapKind || viewState_ != ViewState::Drawn) {
+        return {};
+    }
+    const MapKindInfo& map = MapKindOf(*place_.mapKind);
+    const std::string path = romimage::FindCompanion(
+        patch_.basePath, std::string(rooms::WorkingFileExtension(map.areaKind)));
+    return rooms::DescribeWorkingFile(rooms::ReadRecord(path), path, imagePath(), map.areaCode);
 }
 
 Result<DoorPlaced> PointerSession::PlaceDoor(int cell) {

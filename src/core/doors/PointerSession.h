@@ -191,6 +191,9 @@ class PointerSession {
     std::string HoverCaption(int cell) const;
     // What the caption says while the map has no working file.
     std::string NoWorkingFileCaption() const;
+    // Which area the working file in view holds, by its record, and whether
+    // that is this map of this image; empty while no map is drawn.
+    std::string WorkingFileNote() const;
     // The selected door leads to the destination area at the cell's tile;
     // the patch is saved at once. When the save fails the door keeps its
     // record.

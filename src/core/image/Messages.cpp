@@ -16,6 +16,11 @@ bool StreamMessages::askYesNo(const std::string&, const std::string& question) {
     return false;
 }
 
+Answer StreamMessages::askYesNoCancel(const std::string&, const std::string& question) {
+    say(question);
+    return Answer::No;
+}
+
 void StreamMessages::say(const std::string& text) {
     ++count_;
     std::size_t start = 0;

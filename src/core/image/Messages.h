@@ -8,6 +8,9 @@ namespace romimage {
 // How grave a message is; the window shows the matching icon.
 enum class Severity { Information, Warning, Error };
 
+// The answer to a question that may also be called off.
+enum class Answer { Yes, No, Cancel };
+
 // The one way every program of the suite tells and asks the user something.
 // Windows show message boxes, unattended runs write lines to a stream, tests
 // record. Texts may end lines in CR LF, as the game's tools do.
@@ -18,6 +21,8 @@ class Messages {
     virtual void show(Severity severity, const std::string& title, const std::string& text) = 0;
     // A Yes/No question; true for Yes.
     virtual bool askYesNo(const std::string& title, const std::string& question) = 0;
+    // A Yes/No/Cancel question.
+    virtual Answer askYesNoCancel(const std::string& title, const std::string& question) = 0;
 
     void inform(const std::string& title, const std::string& text) {
         show(Severity::Information, title, text);
@@ -39,6 +44,7 @@ class StreamMessages : public Messages {
 
     void show(Severity severity, const std::string& title, const std::string& text) override;
     bool askYesNo(const std::string& title, const std::string& question) override;
+    Answer askYesNoCancel(const std::string& title, const std::string& question) override;
 
     int count() const { return count_; }
 

@@ -29,6 +29,7 @@
 #include "core/image/Addressing.h"
 #include "core/image/Messages.h"
 #include "core/menus/MenuFiles.h"
+#include "core/rooms/WorkingFileRecord.h"
 #include "core/sample/SampleImage.h"
 #include "support/RecordingMessages.h"
 #include "support/TempDir.h"
@@ -324,6 +325,41 @@ class PointerWindowTest : public QObject {
         QCOMPARE(w->statusLine()->text(), w->windowTitle());
         QVERIFY(ErrorsOf(messages).empty());
         QVERIFY(!std::filesystem::exists(dir_->path() / "farm.QVM"));
+    }
+
+    void theWorkingFileLineSaysWhichAreaTheMapHolds() {
+        auto [prompts, messages] = Doubles{};
+        auto w = withPatch(prompts, messages);
+        w->show();
+        QVERIFY(w->workingFileLine()->text().isEmpty());
+        const std::string qvr = (dir_->path() / "farm.QVR").string();
+        const Bytes record = ReadBytes(rooms::RecordPath(qvr));
+        const std::string image = rooms::CanonicalImagePath(imagePath().string());
+        const std::string other = rooms::CanonicalImagePath((dir_->path() / "farm.sfc").string());
+        const struct {
+            rooms::WorkingFileRecord record;
+            std::string line;
+        } cases[] = {
+            {{image, 0, rooms::RecordState::Clean}, "farm.QVR holds area 0, Ranch"},
+            {{image, 0, rooms::RecordState::Edited},
+             "farm.QVR holds area 0, Ranch, with unpatched edits"},
+            {{image, 1, rooms::RecordState::Clean},
+             "farm.QVR holds area 1, Ranch; not area 0, Ranch, which this map is"},
+            {{other, 0, rooms::RecordState::Clean},
+             "farm.QVR holds area 0, Ranch; loaded from " + other + ", not from " + image},
+        };
+        for (const auto& c : cases) {
+            QVERIFY(rooms::WriteRecord(qvr, c.record));
+            w->action(QStringLiteral("&Ranch"))->trigger();
+            QCOMPARE(w->workingFileLine()->toolTip().toStdString(), c.line);
+        }
+        WriteBytes(rooms::RecordPath(qvr), record);
+        w->action(QStringLiteral("&Town"))->trigger();
+        QCOMPARE(w->workingFileLine()->text(), QStringLiteral("farm.QVT holds area 4, Town"));
+        // A map the map editor has not opened has no working file to speak of.
+        w->action(QStringLiteral("&Mountain"))->trigger();
+        QVERIFY(w->workingFileLine()->text().isEmpty());
+        QVERIFY(ErrorsOf(messages).empty());
     }
 
     void withoutMenusEveryTileIsUnknown() {

@@ -12,6 +12,7 @@
 #include "core/image/Checksum.h"
 #include "core/image/RawFile.h"
 #include "core/lzss/Lzss.h"
+#include "core/rooms/WorkingFileRecord.h"
 #include "core/sample/SampleImage.h"
 #include "support/SampleData.h"
 #include "support/TempDir.h"
@@ -172,6 +173,49 @@ TEST_F(CliAreaTest, AnUnlistedOffsetIsANote) {
     const CliRun load = run({"load", image(), "22"});
     ASSERT_EQ(load.status, cli::kExitOk) << load.err;
     EXPECT_NE(load.out.find("Message: 12F000"), std::string::npos);
+}
+
+TEST_F(CliAreaTest, AnAreaIsNotPatchedFromAnotherAreasWorkingFile) {
+    ASSERT_EQ(run({"load", image(), "21"}).status, cli::kExitOk);
+    const Bytes before = ReadBytes(image());
+    const CliRun patch = run({"patch", image(), "22"});
+    EXPECT_EQ(patch.status, cli::kExitFailure);
+    EXPECT_EQ(patch.err,
+              "tessel-cli: The working file game.CMP holds area 21 (Sm. House), not area 22 "
+              "(Med. House). Load area 22 first.\n");
+    EXPECT_EQ(ReadBytes(image()), before);
+}
+
+TEST_F(CliAreaTest, LoadKeepsUnpatchedEditsUnlessToldToDiscardThem) {
+    ASSERT_EQ(run({"load", image(), "21"}).status, cli::kExitOk);
+    const std::string cmp = (dir_ / "game.CMP").string();
+    // The editor's first edit marks the record before it writes the map.
+    rooms::WorkingFileRecord record = rooms::ReadRecord(cmp).record;
+    record.state = rooms::RecordState::Edited;
+    ASSERT_TRUE(rooms::WriteRecord(cmp, record));
+    romimage::WriteFileAt(cmp, 3, Bytes{0x42});
+    const Bytes edited = ReadBytes(cmp);
+
+    for (const char* area : {"21", "22"}) {
+        const CliRun load = run({"load", image(), area});
+        EXPECT_EQ(load.status, cli::kExitFailure) << area;
+        EXPECT_EQ(load.err,
+                  "tessel-cli: the working file game.CMP holds edits of area 21 (Sm. "
+                  "House) that were not patched. Patch them first (tessel-cli patch " +
+                      image() + " 21), or load area " + area +
+                      " again with --discard to throw them away.\n");
+        EXPECT_EQ(ReadBytes(cmp), edited);
+    }
+    // Another kind's working file is another file.
+    EXPECT_EQ(run({"load", image(), "0"}).status, cli::kExitOk);
+
+    const CliRun discard = run({"load", image(), "22", "--discard"});
+    ASSERT_EQ(discard.status, cli::kExitOk) << discard.err;
+    EXPECT_EQ(rooms::ReadRecord(cmp).record,
+              (rooms::WorkingFileRecord{rooms::CanonicalImagePath(image()), 22,
+                                        rooms::RecordState::Clean}));
+    EXPECT_EQ(run({"patch", image(), "22", "--discard"}).status, cli::kExitUsage);
+    EXPECT_NE(run({"--help"}).out.find("load IMAGE AREA [--discard]"), std::string::npos);
 }
 
 TEST_F(CliAreaTest, RendersAnAreaToAPicture) {

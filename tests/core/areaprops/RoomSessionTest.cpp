@@ -356,6 +356,7 @@ TEST_F(RoomSessionTest, EveryPatchRefusalWritesNothing) {
         {"map that no longer fits", kHouse,
          [](RoomSessionTest& t) {
              romimage::WriteFileAt(t.dir_ / "game.CMP", 5000, RandomBytes(2048, 99));
+             ASSERT_TRUE(t.session_.SelectAreaKeepingWorkingFile(kHouse));
          },
          "Patch refused: the compressed map needs " +
              std::to_string(lzss::encode(RandomBytes(2048, 99)).size()) + " bytes but only " +
@@ -381,18 +382,22 @@ TEST_F(RoomSessionTest, EveryPatchRefusalWritesNothing) {
         // Zeros read from a working file that is not there would wipe the room.
         {"working file gone", kTown,
          [](RoomSessionTest& t) { std::filesystem::remove(t.dir_ / "game.QVT"); },
-         "Patch refused: the working file " + (dir_ / "game.QVT").string() + " cannot be read."},
+         romimage::ChangedOnDiskMessage((dir_ / "game.QVT").string())},
         {"working file cut short", kTown,
-         [](RoomSessionTest& t) { std::filesystem::resize_file(t.dir_ / "game.QVT", 100); },
+         [](RoomSessionTest& t) {
+             std::filesystem::resize_file(t.dir_ / "game.QVT", 100);
+             ASSERT_TRUE(t.session_.SelectAreaKeepingWorkingFile(kTown));
+         },
          "Patch refused: the working file " + (dir_ / "game.QVT").string() +
              " holds 100 bytes, but the area's map needs 37000."},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(session_.SelectArea(c.area)) << c.what;
+        // A working file changed outside is opened again, as the user would.
+        c.edit(*this);
         // Changes that would be written if the patch went through.
         editFields(session_, [](AreaFields& f) { f.allowTime = CheckState::Checked; });
         fillPropertyBlock(session_, "77");
-        c.edit(*this);
         recorded_.shown.clear();
         const Bytes before = ReadBytes(image_);
         const auto patched = session_.PatchToGame();
@@ -422,6 +427,11 @@ TEST_F(RoomSessionTest, AWorkingFileThatCouldNotBeWrittenIsNeverPatched) {
 
 TEST_F(RoomSessionTest, PatchWritesTheFieldsPropertiesMapAndExits) {
     ASSERT_TRUE(session_.SelectArea(kMountain));
+    // An exit record edited in the working file comes in with the window.
+    romimage::WriteFileAt(dir_ / "game.QVM", 37000 + 2 * 8, Bytes{1, 2, 3, 4, 5, 6, 7, 8});
+    romimage::WriteFileAt(dir_ / "game.QVM", 10, Bytes{0xEE});
+    romimage::WriteFileAt(dir_ / "game.QVM", 5000 + 31999, Bytes{0xDD});
+    ASSERT_TRUE(session_.SelectAreaKeepingWorkingFile(kMountain));
     editFields(session_, [](AreaFields& f) {
         f.allowTime = CheckState::Checked;
         f.scrollX = "0230";
@@ -429,11 +439,6 @@ TEST_F(RoomSessionTest, PatchWritesTheFieldsPropertiesMapAndExits) {
         f.screensWide = "";
     });
     fillPropertyBlock(session_, "5A");
-    // An exit record edited in the working file comes in with the window.
-    romimage::WriteFileAt(dir_ / "game.QVM", 37000 + 2 * 8, Bytes{1, 2, 3, 4, 5, 6, 7, 8});
-    session_.ReadWindow();
-    romimage::WriteFileAt(dir_ / "game.QVM", 10, Bytes{0xEE});
-    romimage::WriteFileAt(dir_ / "game.QVM", 5000 + 31999, Bytes{0xDD});
     ASSERT_TRUE(session_.PatchToGame());
 
     const Bytes rom = TestRom::romOf(image_);
@@ -459,6 +464,7 @@ TEST_F(RoomSessionTest, TheRanchCountIsWrittenOnlyWhereNoCodeLies) {
     objects[302] = 0x70;
     objects[303] = 0x7A;
     romimage::WriteFileAt(dir_ / "game.QVR", 0, objects);
+    ASSERT_TRUE(session_.SelectAreaKeepingWorkingFile(kRanch));
 
     ASSERT_TRUE(session_.PatchToGame());
     ASSERT_TRUE(session_.PatchToGame());
@@ -500,13 +506,13 @@ TEST_F(RoomSessionTest, WindowPositionsFollowTheOrigin) {
 
 TEST_F(RoomSessionTest, StoreCellWritesTheCellWhereItLies) {
     ASSERT_TRUE(session_.SelectArea(kRanch));
+    // The exit records the session holds go back into the file with the cell.
+    romimage::WriteFileAt(dir_ / "game.QVR", 37000, Bytes(8, 9));
+    ASSERT_TRUE(session_.SelectAreaKeepingWorkingFile(kRanch));
     session_.SetOrigin(2, 3);
     session_.ReadWindow();
     const int cell = 16 * 2 + 5;
-    // The exit records the session holds go back into the file with the cell.
-    romimage::WriteFileAt(dir_ / "game.QVR", 37000, Bytes(8, 9));
-    session_.ReadWindow();
-    romimage::WriteFileAt(dir_ / "game.QVR", 37000, Bytes(8, 0));
+    ASSERT_EQ(session_.exitSlots()[0], (ExitRecord{9, 9, 9, 9, 9, 9, 9, 9}));
     ASSERT_TRUE(session_.paintCell(cell, {1, 2, 3, 4, 5, 6, 7, 8}, 0xC3));
 
     const Bytes file = workingFile(".QVR");
@@ -617,6 +623,7 @@ TEST_F(GreedyHouseTest, TheMapKeepsThePlaceItWasFoundIn) {
     std::fill(simpler.begin(), simpler.begin() + 700, 0);
     ASSERT_LT(lzss::encode(simpler).size() + 50, greedy_.size());
     romimage::WriteFileAt(dir_ / "game.CMP", 5000, simpler);
+    ASSERT_TRUE(session_.SelectAreaKeepingWorkingFile(kHouse));
     {
         const auto patched = session_.PatchToGame();
         ASSERT_TRUE(patched) << patched.error();
@@ -628,6 +635,7 @@ TEST_F(GreedyHouseTest, TheMapKeepsThePlaceItWasFoundIn) {
 
     // The original map goes back where a shrunken place would refuse it.
     romimage::WriteFileAt(dir_ / "game.CMP", 5000, houseTable_);
+    ASSERT_TRUE(session_.SelectAreaKeepingWorkingFile(kHouse));
     {
         const auto patched = session_.PatchToGame();
         ASSERT_TRUE(patched) << patched.error();
@@ -644,6 +652,7 @@ TEST_F(GreedyHouseTest, TheMapKeepsThePlaceItWasFoundIn) {
     }
     ASSERT_LE(lzss::encode(busier).size(), greedy_.size());
     romimage::WriteFileAt(dir_ / "game.CMP", 5000, busier);
+    ASSERT_TRUE(session_.SelectAreaKeepingWorkingFile(kHouse));
     {
         const auto patched = session_.PatchToGame();
         ASSERT_TRUE(patched) << patched.error();
@@ -779,6 +788,7 @@ TEST_F(RoomSessionTest, AnImageWithoutAHeaderIsEditedAtTheSameRomOffsets) {
         const Bytes file = ReadBytes(dir / "g.CMP");
         EXPECT_TRUE(std::equal(houseTable_.begin(), houseTable_.end(), file.begin() + 5000));
         romimage::WriteFileAt(dir / "g.CMP", 5000, Bytes(64, 0));
+        ASSERT_TRUE(session.SelectAreaKeepingWorkingFile(kHouse));
         fillPropertyBlock(session, "21");
         {
             const auto patched = session.PatchToGame();
@@ -789,7 +799,7 @@ TEST_F(RoomSessionTest, AnImageWithoutAHeaderIsEditedAtTheSameRomOffsets) {
         EXPECT_EQ(session.view().cellValues[17], rom_.bytes[0x138000 + 65]);
         ASSERT_TRUE(session.paintCell(17, {1, 2, 3, 4, 5, 6, 7, 8}, 0x42));
         romimage::WriteFileAt(dir / "g.QVR", 37000 + 8, Bytes{8, 7, 6, 5, 4, 3, 2, 1});
-        session.ReadWindow();
+        ASSERT_TRUE(session.SelectAreaKeepingWorkingFile(kRanch));
         ASSERT_TRUE(session.PatchToGame());
         EXPECT_EQ(recorded.texts(), std::vector<std::string>{messages::kRanchCountNotWritten});
         EXPECT_EQ(std::filesystem::file_size(image), size);

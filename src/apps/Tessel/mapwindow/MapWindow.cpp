@@ -272,10 +272,13 @@ void MapWindow::runSpecialItem(const QString& caption) {
         MakePatch();
     } else if (caption == kView16 || caption == kView32) {
         // The new size is laid out at the next start.
+        const int before = settings_.cellSize;
         settings_.cellSize = caption == kView16 ? 16 : 32;
-        viewSizeActions_[0]->setChecked(caption == kView16);
-        viewSizeActions_[1]->setChecked(caption == kView32);
-        close();
+        if (!close()) {
+            settings_.cellSize = before;  // the user stayed: so does the size
+        }
+        viewSizeActions_[0]->setChecked(settings_.cellSize == 16);
+        viewSizeActions_[1]->setChecked(settings_.cellSize == 32);
     }
 }
 
@@ -328,11 +331,37 @@ void MapWindow::setImage(const QString& imagePath, const QString& folder) {
     setWindowTitle(QStringLiteral("Tessel: ") + QFileInfo(imagePath).fileName());
 }
 
+bool MapWindow::leaveOpenArea() {
+    if (!session_.descriptor() || !session_.hasUnpatchedEdits()) {
+        return true;
+    }
+    switch (messages_.askYesNoCancel(kTitle, rooms::messages::kPatchFirst)) {
+        case romimage::Answer::Yes:
+            return PatchToGame();
+        case romimage::Answer::No:
+            return true;  // the edits stay in the working file, marked edited
+        case romimage::Answer::Cancel:
+            break;
+    }
+    return false;
+}
+
 bool MapWindow::SelectArea(int area) {
-    const bool opened = accepted(session_.SelectArea(area));
+    if (!leaveOpenArea()) {
+        return false;
+    }
+    // Loading would throw away edits the working file keeps: they may be
+    // opened instead.
+    std::optional<int> kept = session_.UnpatchedEditsFor(area);
+    if (kept && !messages_.askYesNo(kTitle, rooms::messages::KeepEditsQuestion(*kept))) {
+        kept.reset();
+    }
+    const int opening = kept.value_or(area);
+    const bool opened = accepted(kept ? session_.SelectAreaKeepingWorkingFile(opening)
+                                      : session_.SelectArea(opening));
     // An area whose working file could not be written is open all the same
     // (its patch is refused): the window shows it.
-    if (!opened && !(session_.descriptor() && session_.descriptor()->area == area)) {
+    if (!opened && !(session_.descriptor() && session_.descriptor()->area == opening)) {
         return false;
     }
     showAreaSteps();
@@ -546,6 +575,10 @@ bool MapWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MapWindow::closeEvent(QCloseEvent* event) {
+    if (!leaveOpenArea()) {
+        event->ignore();
+        return;
+    }
     if (auto status = WriteSettingsFile(places_.settingsFile, settings_, session_.imagePath());
         !status) {
         messages_.fail(kTitle, status.error());

@@ -73,7 +73,10 @@ class MapWindow : public QWidget {
     const QString& rememberedFolder() const { return rememberedFolder_; }
 
     // Reads area `area` out of the image and opens it here. False, with the
-    // previous area kept, when the room cannot be opened.
+    // previous area kept, when the room cannot be opened or the user stays.
+    // Unpatched edits of the open area are offered a patch first; unpatched
+    // edits the working file keeps for this or another area of its kind may
+    // be opened instead.
     bool SelectArea(int area);
     // Loads the current area afresh and shows it (the hidden "Open From a
     // Patch" button).
@@ -151,6 +154,9 @@ class MapWindow : public QWidget {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // Asks to patch the open area's unpatched edits before it is left;
+    // false when the user stays (or the patch was refused).
+    bool leaveOpenArea();
     void readSettings();
     void buildWidgets();
     void buildSpecialMenu();

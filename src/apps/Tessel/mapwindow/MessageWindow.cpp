@@ -86,4 +86,9 @@ bool MessageWindowMessages::askYesNo(const std::string& title, const std::string
     return widgets::MessageBoxes().askYesNo(title, question);
 }
 
+romimage::Answer MessageWindowMessages::askYesNoCancel(const std::string& title,
+                                                       const std::string& question) {
+    return widgets::MessageBoxes().askYesNoCancel(title, question);
+}
+
 }  // namespace mapwindow

@@ -40,12 +40,13 @@ class MessageWindow : public QDialog {
 
 // Shows every message of the editor in a MessageWindow and waits for "OK".
 // The window has one look whatever the message's severity and title; a
-// question, which it cannot ask, gets a Yes/No message box.
+// question, which it cannot ask, gets a message box.
 class MessageWindowMessages : public romimage::Messages {
   public:
     void show(romimage::Severity severity, const std::string& title,
               const std::string& text) override;
     bool askYesNo(const std::string& title, const std::string& question) override;
+    romimage::Answer askYesNoCancel(const std::string& title, const std::string& question) override;
 };
 
 }  // namespace mapwindow

@@ -1,0 +1,100 @@
+// The map session's hold on the open area's working file: its side record
+// (which image and area it holds, whether edits wait for a patch) and its
+// stamp, so that a change another program made is not written over.
+
+#include "core/areaprops/RoomSession.h"
+#include "core/image/ImageFile.h"
+#include "core/rooms/WorkingFile.h"
+
+namespace rooms {
+
+WorkingFileRecord RoomSession::recordOf(RecordState state) const {
+    return {CanonicalImagePath(imagePath_), descriptor_ ? descriptor_->area : 0, state};
+}
+
+void RoomSession::rememberWorkingFile() {
+    workingStamp_ = StampOnDisk(workingFilePath());
+}
+
+romimage::Status RoomSession::workingFileUnchanged() const {
+    if (!workingStamp_) {
+        return {};
+    }
+    const auto now = StampOnDisk(workingFilePath());
+    if (!now || !now->sameContents(*workingStamp_)) {
+        return romimage::Error{romimage::ChangedOnDiskMessage(workingFilePath()),
+                               romimage::ErrorCode::Refused};
+    }
+    return {};
+}
+
+romimage::Status RoomSession::commitWorkingFile(romimage::CompanionFile& file) {
+    if (auto same = workingFileUnchanged(); !same) {
+        return same;
+    }
+    const std::string path = workingFilePath();
+    if (!unpatchedEdits_) {
+        // A record naming another area or image stays as it is, so that the
+        // patch still refuses this working file.
+        if (PatchRefusal(ReadRecord(path), path, imagePath_, descriptor_->area).empty()) {
+            if (auto marked = WriteRecord(path, recordOf(RecordState::Edited)); !marked) {
+                return marked;
+            }
+        }
+        unpatchedEdits_ = true;
+    }
+    if (auto committed = file.commit(); !committed) {
+        return committed;
+    }
+    rememberWorkingFile();
+    return {};
+}
+
+romimage::Status RoomSession::workingFileHoldsTheArea() const {
+    const std::string path = workingFilePath();
+    if (!workingFileLoaded_) {
+        return romimage::Error{"Patch refused: the working file " + path +
+                                   " was not written when the area was opened, so it does not "
+                                   "hold this area's map.",
+                               romimage::ErrorCode::Refused};
+    }
+    if (const std::string why = PatchRefusal(ReadRecord(path), path, imagePath_, descriptor_->area);
+        !why.empty()) {
+        return romimage::Error{why, romimage::ErrorCode::Refused};
+    }
+    return workingFileUnchanged();
+}
+
+void RoomSession::markPatched() {
+    unpatchedEdits_ = false;
+    const std::string path = workingFilePath();
+    if (auto written = WriteRecord(path, recordOf(RecordState::Clean)); !written) {
+        messages_.warn(messages::kTitle,
+                       "The area was patched, but " + RecordPath(path) +
+                           " could not be written, so it may still say the working file holds "
+                           "unpatched edits: " +
+                           written.error());
+    }
+}
+
+std::optional<int> RoomSession::UnpatchedEditsFor(int area) const {
+    if (!HasImage() || area < 0 || area >= kAreaCount) {
+        return std::nullopt;
+    }
+    auto image = romimage::ImageFile::open(imagePath_);
+    if (!image) {
+        return std::nullopt;
+    }
+    const AreaReading reading = ReadArea(image.value(), area);
+    if (reading.faulty) {
+        return std::nullopt;
+    }
+    const RecordReading record = ReadRecord(WorkingFilePath(basePath_, reading.descriptor.kind));
+    if (record.status != RecordStatus::Read || record.record.state != RecordState::Edited ||
+        record.record.image != CanonicalImagePath(imagePath_)) {
+        return std::nullopt;
+    }
+    return record.record.area;
+}
+
+}  // namespace rooms
