@@ -176,6 +176,9 @@ romimage::Status RoomSession::SelectAreaKeepingWorkingFile(int area) {
         return refused("The working file " + path + " does not exist: open the area first.",
                        romimage::ErrorCode::Unreadable);
     }
+    // The cells and exits edited in the open area stay in its working file.
+    const bool sameArea = descriptor_ && descriptor_->area == area;
+    unpatchedEdits_ = unpatchedEdits_ && sameArea;
     adopt(std::move(candidate).value());
     workingFileLoaded_ = true;  // taken as the user left it
     // The lengths the last load of this area gave.
@@ -270,6 +273,7 @@ romimage::Status RoomSession::load() {
     tileTableLength_ = table.size();
     decompressionFailed_ = failed;
     workingFileLoaded_ = true;
+    unpatchedEdits_ = false;
     return {};
 }
 
@@ -331,7 +335,11 @@ romimage::Status RoomSession::PatchToGame() {
     if (!HasImage() || !descriptor_) {
         return refused("No area is open.");
     }
-    return patch();
+    auto patched = patch();
+    if (patched) {
+        unpatchedEdits_ = false;
+    }
+    return patched;
 }
 
 romimage::Result<RoomHeader> RoomSession::headerFromFields() const {

@@ -52,6 +52,9 @@ class RoomSession {
     bool HasImage() const { return !basePath_.empty(); }
     const std::string& imagePath() const { return imagePath_; }
     const std::string& basePath() const { return basePath_; }
+    // The image as this session knows it: writes and restores made through
+    // it keep the session's later writes allowed.
+    const romimage::KnownImage& knownImage() const { return image_; }
 
     // Reads area `area` out of the image and opens it (OpenArea). Refused,
     // nothing changed, for a faulty room or one too large for the working
@@ -153,6 +156,9 @@ class RoomSession {
     std::size_t objectMapLength() const { return objectMapLength_; }
     std::size_t tileTableLength() const { return tileTableLength_; }
     std::string workingFilePath() const;
+    // The open area has changes that "Patch to Game" has not written yet:
+    // cells or exits in its working file, tile properties or area fields.
+    bool hasUnpatchedEdits() const { return unpatchedEdits_; }
     int horizontalScrollMaximum() const;
     int verticalScrollMaximum() const;
 
@@ -194,6 +200,7 @@ class RoomSession {
     bool decompressionFailed_ = false;
     bool workingFileLoaded_ = false;  // the working file holds the open area
     bool ranchCountMessageShown_ = false;
+    bool unpatchedEdits_ = false;
 
     WindowOrigin origin_;
     ViewBuffers view_;
