@@ -47,6 +47,13 @@ RestorePointsDialog::RestorePointsDialog(romimage::KnownImage image, romimage::M
     list_->setSelectionBehavior(QAbstractItemView::SelectRows);
     list_->header()->setStretchLastSection(true);
     list_->header()->setSectionsMovable(false);
+    // Wide enough for its texts before any row is there to measure.
+    const QFontMetrics metrics = list_->fontMetrics();
+    list_->setColumnWidth(kNumberColumn,
+                          metrics.horizontalAdvance(QStringLiteral("Number")) + metrics.height());
+    list_->setColumnWidth(
+        kTimeColumn,
+        metrics.horizontalAdvance(QStringLiteral("0000-00-00 00.00.00")) + 2 * metrics.height());
 
     note_ = new QLabel(this);
     note_->setWordWrap(true);
@@ -67,23 +74,22 @@ RestorePointsDialog::RestorePointsDialog(romimage::KnownImage image, romimage::M
     layout->addWidget(list_, 1);
     layout->addWidget(note_);
     layout->addWidget(buttons);
-    resize(560, 360);
+    resize(640, 380);
     reload();
 }
 
 void RestorePointsDialog::reload() {
     list_->clear();
     auto listed = romimage::ListRestorePoints(image_.path());
-    history_ = listed ? std::move(listed).value() : romimage::RestoreHistory{};
+    history_ = listed ? *listed : romimage::RestoreHistory{};
     for (const romimage::RestorePoint& point : history_.points) {
         auto* item = new QTreeWidgetItem(list_);
         item->setText(kNumberColumn, QString::number(point.number));
         item->setTextAlignment(kNumberColumn, Qt::AlignRight | Qt::AlignVCenter);
         item->setText(kTimeColumn, QText(point.time));
         item->setText(kActionColumn, QText(point.action));
+        item->setToolTip(kActionColumn, QText(point.action));
     }
-    list_->resizeColumnToContents(kNumberColumn);
-    list_->resizeColumnToContents(kTimeColumn);
     restoreButton_->setEnabled(false);
 
     QStringList lines;
