@@ -1,5 +1,6 @@
 #include "apps/tessel-cli/CliApp.h"
 
+#include <climits>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -8,6 +9,7 @@
 #include "apps/tessel-cli/AreaCommands.h"
 #include "apps/tessel-cli/DemoBlock.h"
 #include "apps/tessel-cli/DialogueCommand.h"
+#include "apps/tessel-cli/HistoryCommands.h"
 #include "apps/tessel-cli/MenusCommand.h"
 #include "apps/tessel-cli/PatchCommands.h"
 #include "apps/tessel-cli/RenderCommand.h"
@@ -60,6 +62,13 @@ constexpr const char* kUsage =
     "                               \".bps\", IPS when it ends in \".ips\".\n"
     "  apply-patch PATCH IMAGE OUT  Write IMAGE with the BPS or IPS patch PATCH applied to its\n"
     "                               ROM into OUT, IMAGE's copier header (or none) kept.\n"
+    "  history IMAGE                List the image's restore points, newest first: number, time\n"
+    "                               and the write each one is the image before. Damaged ones\n"
+    "                               are named on standard error and never used; only a history\n"
+    "                               that cannot be read at all fails.\n"
+    "  restore IMAGE N              Bring back the image as it was before its Nth newest write\n"
+    "                               (N as history lists it). The image as it is now is kept as\n"
+    "                               a restore point first; a damaged one is refused.\n"
     "  --help                       Show this text.\n"
     "  --version                    Show the suite's version.\n"
     "\n"
@@ -216,6 +225,18 @@ int RunCli(std::span<const std::string> args, std::ostream& out, std::ostream& e
     }
     if (command == "areas") {
         return rest.size() == 1 ? ListAreas(rest[0], out, err) : usage(err, "areas takes IMAGE");
+    }
+    if (command == "history") {
+        return rest.size() == 1 ? ListHistory(rest[0], out, err)
+                                : usage(err, "history takes IMAGE");
+    }
+    if (command == "restore") {
+        if (rest.size() != 2) {
+            return usage(err, "restore takes IMAGE N");
+        }
+        const auto number = ParseNumber(rest[1], INT_MIN, INT_MAX);
+        return number ? RestoreHistory(rest[0], *number, out, err)
+                      : usage(err, "'" + rest[1] + "' is not a restore point number");
     }
     if (command == "dialogue") {
         return DialogueCommand(rest, out, err);

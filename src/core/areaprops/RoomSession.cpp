@@ -176,13 +176,16 @@ romimage::Status RoomSession::SelectAreaKeepingWorkingFile(int area) {
         return refused("The working file " + path + " does not exist: open the area first.",
                        romimage::ErrorCode::Unreadable);
     }
+    // The area's fields are read again; the cells and exits edited stay in
+    // its working file, as its record says.
+    unpatchedEdits_ = false;
     adopt(std::move(candidate).value());
     workingFileLoaded_ = true;  // taken as the user left it
     rememberWorkingFile();
     const RecordReading record = ReadRecord(path);
-    unpatchedEdits_ = record.status == RecordStatus::Read &&
-                      record.record.state == RecordState::Edited &&
-                      PatchRefusal(record, path, imagePath_, area).empty();
+    workingFileEdited_ = record.status == RecordStatus::Read &&
+                         record.record.state == RecordState::Edited &&
+                         PatchRefusal(record, path, imagePath_, area).empty();
     // The lengths the last load of this area gave.
     objectMapLength_ = kPlainObjectMapLength;
     tileTableLength_ = kPlainTileTableLength;
@@ -210,6 +213,7 @@ romimage::Status RoomSession::OpenArea() {
 romimage::Status RoomSession::LoadRoom() {
     workingFileLoaded_ = false;
     workingStamp_.reset();
+    workingFileEdited_ = false;
     unpatchedEdits_ = false;
     if (!descriptor_) {
         return refused("No area is open.");
@@ -287,6 +291,8 @@ romimage::Status RoomSession::load() {
     tileTableLength_ = table.size();
     decompressionFailed_ = failed;
     workingFileLoaded_ = true;
+    workingFileEdited_ = false;
+    unpatchedEdits_ = false;
     return {};
 }
 
@@ -348,7 +354,11 @@ romimage::Status RoomSession::PatchToGame() {
     if (!HasImage() || !descriptor_) {
         return refused("No area is open.");
     }
-    return patch();
+    auto patched = patch();
+    if (patched) {
+        unpatchedEdits_ = false;
+    }
+    return patched;
 }
 
 romimage::Result<RoomHeader> RoomSession::headerFromFields() const {

@@ -58,6 +58,9 @@ class RoomSession {
     bool HasImage() const { return !basePath_.empty(); }
     const std::string& imagePath() const { return imagePath_; }
     const std::string& basePath() const { return basePath_; }
+    // The image as this session knows it: writes and restores made through
+    // it keep the session's later writes allowed.
+    const romimage::KnownImage& knownImage() const { return image_; }
 
     // Reads area `area` out of the image and opens it (OpenArea). Refused,
     // nothing changed, for a faulty room or one too large for the working
@@ -87,8 +90,6 @@ class RoomSession {
     // the working file of its kind says so in its record for this image.
     // Nothing when there are none or the area cannot be read.
     std::optional<int> UnpatchedEditsFor(int area) const;
-    // The open area has edits in its working file that were not patched.
-    bool hasUnpatchedEdits() const { return unpatchedEdits_; }
 
     // The window: origin from the scroll bars' values (cells).
     void SetOrigin(int horizontalCells, int verticalCells);
@@ -169,6 +170,9 @@ class RoomSession {
     std::size_t objectMapLength() const { return objectMapLength_; }
     std::size_t tileTableLength() const { return tileTableLength_; }
     std::string workingFilePath() const;
+    // The open area has changes that "Patch to Game" has not written yet:
+    // cells or exits in its working file, tile properties or area fields.
+    bool hasUnpatchedEdits() const { return workingFileEdited_ || unpatchedEdits_; }
     int horizontalScrollMaximum() const;
     int verticalScrollMaximum() const;
 
@@ -223,6 +227,9 @@ class RoomSession {
     bool ranchCountMessageShown_ = false;
     // The working file as this session last read or wrote it.
     std::optional<romimage::ImageStamp> workingStamp_;
+    // The working file's record says it holds edits not patched yet.
+    bool workingFileEdited_ = false;
+    // Edits made in this session since the area was read or patched.
     bool unpatchedEdits_ = false;
 
     WindowOrigin origin_;

@@ -20,6 +20,32 @@ Error noArea() {
     return Error{"No area is open.", ErrorCode::Refused};
 }
 
+// An edit that "Patch to Game" would write; one that left things as they
+// were changes nothing.
+bool changesArea(const SessionChange& change) {
+    switch (change.kind) {
+        case ChangeKind::Cell:
+        case ChangeKind::CellValue: {
+            const auto& cell = std::get<CellChange>(change.detail);
+            return cell.tileBefore != cell.tileAfter || cell.valueBefore != cell.valueAfter;
+        }
+        case ChangeKind::Exit: {
+            const auto& exit = std::get<ExitChange>(change.detail);
+            return exit.before != exit.after;
+        }
+        case ChangeKind::TileProperties: {
+            const auto& tile = std::get<TilePropertiesChange>(change.detail);
+            return tile.before != tile.after;
+        }
+        case ChangeKind::AreaFields: {
+            const auto& fields = std::get<AreaFieldsChange>(change.detail);
+            return fields.before != fields.after;
+        }
+        default:
+            return false;
+    }
+}
+
 }  // namespace
 
 std::vector<ImageEdit> ImageDifferences(const std::vector<std::uint8_t>& before,
@@ -54,6 +80,9 @@ void RoomSession::onChanged(ChangeListener listener) {
 }
 
 void RoomSession::notify(const SessionChange& change) {
+    if (changesArea(change)) {
+        unpatchedEdits_ = true;
+    }
     for (const ChangeListener& listener : listeners_) {
         listener(change);
     }

@@ -33,7 +33,7 @@ romimage::Status RoomSession::commitWorkingFile(romimage::CompanionFile& file) {
         return same;
     }
     const std::string path = workingFilePath();
-    if (!unpatchedEdits_) {
+    if (!workingFileEdited_) {
         // A record naming another area or image stays as it is, so that the
         // patch still refuses this working file.
         if (PatchRefusal(ReadRecord(path), path, imagePath_, descriptor_->area).empty()) {
@@ -41,7 +41,7 @@ romimage::Status RoomSession::commitWorkingFile(romimage::CompanionFile& file) {
                 return marked;
             }
         }
-        unpatchedEdits_ = true;
+        workingFileEdited_ = true;
     }
     if (auto committed = file.commit(); !committed) {
         return committed;
@@ -66,6 +66,7 @@ romimage::Status RoomSession::workingFileHoldsTheArea() const {
 }
 
 void RoomSession::markPatched() {
+    workingFileEdited_ = false;
     unpatchedEdits_ = false;
     const std::string path = workingFilePath();
     if (auto written = WriteRecord(path, recordOf(RecordState::Clean)); !written) {

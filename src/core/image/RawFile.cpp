@@ -69,7 +69,13 @@ void FailFileStepForTesting(int step) {
     failingStep.store(step);
 }
 
-Status ReplaceFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+namespace {
+
+// The new contents of `path` in a temporary file beside it, with the file's
+// permissions; flushed to the disk when `flush` says so. Nothing is left
+// behind on a failure.
+Result<std::filesystem::path> writeTemporary(const std::filesystem::path& path,
+                                             std::span<const std::uint8_t> bytes, bool flush) {
     const std::filesystem::path target = resolved(path);
     const std::filesystem::path folder = folderOf(target);
     std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
@@ -95,21 +101,102 @@ Status ReplaceFile(const std::filesystem::path& path, std::span<const std::uint8
     if (stepFails() || ::fchmod(fd.get(), mode) != 0) {
         return abandon("keep the permissions of");
     }
-    if (stepFails() || ::fsync(fd.get()) != 0) {
+    if (flush && (stepFails() || ::fsync(fd.get()) != 0)) {
         return abandon("flush");
     }
     if (stepFails() || ::close(fd.get()) != 0) {
         fd = fileio::Descriptor(-1);
         ::unlink(temporary.c_str());
-        return failure("flush", path, errno);
+        return failure(flush ? "flush" : "write", path, errno);
     }
     fd.release();
-    if (stepFails() || ::rename(temporary.c_str(), target.c_str()) != 0) {
+    return temporary;
+}
+
+Status renameOver(const std::filesystem::path& temporary, const std::filesystem::path& path) {
+    if (stepFails() || ::rename(temporary.c_str(), resolved(path).c_str()) != 0) {
         const int error = errno;
         ::unlink(temporary.c_str());
         return failure("replace", path, error);
     }
-    flushFolder(folder);
+    return {};
+}
+
+// Up to this many new files are flushed one by one; more, with one flush of
+// their file system, where a flush per file would wait for the disk each
+// time (a first restore point of a 4 MiB image is 128 files).
+constexpr std::size_t kFlushedOneByOne = 8;
+
+Status flushAll(std::span<const std::filesystem::path> temporaries,
+                std::span<const FileContents> files,
+                std::span<const std::filesystem::path> folders) {
+    if (temporaries.size() > kFlushedOneByOne) {
+        for (const auto& folder : folders) {
+            const fileio::Descriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+            if (stepFails() || fd.get() < 0 || ::syncfs(fd.get()) != 0) {
+                return failure("flush the files of", folder, errno);
+            }
+        }
+        return {};
+    }
+    for (std::size_t i = 0; i < temporaries.size(); ++i) {
+        const fileio::Descriptor fd(::open(temporaries[i].c_str(), O_RDONLY | O_CLOEXEC));
+        if (stepFails() || fd.get() < 0 || ::fsync(fd.get()) != 0) {
+            return failure("flush", files[i].path, errno);
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+Status ReplaceFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+    const auto temporary = writeTemporary(path, bytes, true);
+    if (!temporary) {
+        return temporary.failure();
+    }
+    if (auto renamed = renameOver(*temporary, path); !renamed) {
+        return renamed;
+    }
+    flushFolder(folderOf(resolved(path)));
+    return {};
+}
+
+Status ReplaceFiles(std::span<const FileContents> files) {
+    std::vector<std::filesystem::path> temporaries;
+    const auto dropTemporaries = [&](std::size_t from) {
+        for (std::size_t i = from; i < temporaries.size(); ++i) {
+            ::unlink(temporaries[i].c_str());
+        }
+    };
+    for (const FileContents& file : files) {
+        auto temporary = writeTemporary(file.path, file.bytes, false);
+        if (!temporary) {
+            dropTemporaries(0);
+            return temporary.failure();
+        }
+        temporaries.push_back(std::move(temporary).value());
+    }
+    std::vector<std::filesystem::path> folders;
+    for (const FileContents& file : files) {
+        const auto folder = folderOf(resolved(file.path));
+        if (std::find(folders.begin(), folders.end(), folder) == folders.end()) {
+            folders.push_back(folder);
+        }
+    }
+    if (auto flushed = flushAll(temporaries, files, folders); !flushed) {
+        dropTemporaries(0);
+        return flushed;
+    }
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (auto renamed = renameOver(temporaries[i], files[i].path); !renamed) {
+            dropTemporaries(i + 1);
+            return renamed;
+        }
+    }
+    for (const auto& folder : folders) {
+        flushFolder(folder);
+    }
     return {};
 }
 

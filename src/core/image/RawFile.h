@@ -16,7 +16,17 @@ namespace romimage {
 // never a mix; a failure leaves the old file and no temporary one.
 Status ReplaceFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 
-// The steps of ReplaceFile, which tests make fail one by one: the next
+// Several files replaced as ReplaceFile replaces each, flushed to the disk
+// together: one wait for the disk rather than one for each file. Each file
+// is its old or its new self after any failure or kill, but a failure may
+// leave some of them replaced and others not.
+struct FileContents {
+    std::filesystem::path path;
+    std::span<const std::uint8_t> bytes;
+};
+Status ReplaceFiles(std::span<const FileContents> files);
+
+// The steps of ReplaceFile and ReplaceFiles, which tests make fail one by one: the next
 // `step`th step from now (1 = the very next, across all files) fails as if
 // the system refused it. 0 makes none fail.
 void FailFileStepForTesting(int step);

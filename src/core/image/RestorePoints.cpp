@@ -227,18 +227,39 @@ void prune(const fs::path& folder, std::vector<PointFile>& points) {
     }
 }
 
-Status keepBlock(const fs::path& folder, std::span<const std::uint8_t> block, std::uint64_t hash) {
-    // A block already kept is used only when it still holds what its name
-    // says; a damaged one is written anew.
-    const fs::path file = blockPath(folder, hash);
+// A block already kept is used again only when it still holds what its name
+// says; a damaged one is written anew.
+bool holds(const fs::path& file, std::span<const std::uint8_t> block) {
     std::error_code error;
-    if (fs::is_regular_file(file, error) && fs::file_size(file, error) == block.size()) {
-        const auto kept = ReadWholeFile(file);
-        if (kept && std::equal(kept->begin(), kept->end(), block.begin(), block.end())) {
-            return {};
-        }
+    if (!fs::is_regular_file(file, error) || fs::file_size(file, error) != block.size()) {
+        return false;
     }
-    return ReplaceFile(file, block);
+    const auto kept = ReadWholeFile(file);
+    return kept && std::equal(kept->begin(), kept->end(), block.begin(), block.end());
+}
+
+// Stores the blocks of `image` the folder does not hold yet, all flushed to
+// the disk together; their hashes, in order.
+Result<std::vector<std::uint64_t>> keepBlocks(const fs::path& folder,
+                                              std::span<const std::uint8_t> image) {
+    std::vector<std::uint64_t> hashes;
+    std::vector<FileContents> fresh;
+    std::set<std::uint64_t> seen;
+    for (std::size_t at = 0; at < image.size(); at += kBlockSize) {
+        const auto block = image.subspan(at, std::min(kBlockSize, image.size() - at));
+        const std::uint64_t hash = ContentHash(block);
+        hashes.push_back(hash);
+        const fs::path file = blockPath(folder, hash);
+        std::error_code error;
+        if (!seen.insert(hash).second || holds(file, block)) {
+            continue;
+        }
+        fresh.push_back({file, block});
+    }
+    if (auto kept = ReplaceFiles(fresh); !kept) {
+        return kept.failure();
+    }
+    return hashes;
 }
 
 }  // namespace
@@ -267,14 +288,11 @@ Result<fs::path> KeepRestorePoint(const fs::path& image, std::span<const std::ui
     point.point.action = nameable(action);
     point.point.size = before.size();
     point.blockSize = kBlockSize;
-    for (std::size_t at = 0; at < before.size(); at += kBlockSize) {
-        const auto block = before.subspan(at, std::min(kBlockSize, before.size() - at));
-        const std::uint64_t hash = ContentHash(block);
-        if (auto kept = keepBlock(folder, block, hash); !kept) {
-            return kept.failure();
-        }
-        point.blocks.push_back(hash);
+    auto blocks = keepBlocks(folder, before);
+    if (!blocks) {
+        return blocks.failure();
     }
+    point.blocks = std::move(blocks).value();
     const std::string stem = point.point.time + " " + point.point.action;
     fs::path file = folder / stem;
     for (int copy = 2; fs::exists(file, error); ++copy) {

@@ -21,6 +21,8 @@ struct AreaFields {
     std::string scrollY;
     std::string screensWide;
     std::string screensHigh;
+
+    bool operator==(const AreaFields&) const = default;
 };
 
 // The fields as opening an area fills them.

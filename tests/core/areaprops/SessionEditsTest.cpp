@@ -429,3 +429,40 @@ TEST(ImageDifferences, RunsOfChangedBytes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SessionEditsTest, UnpatchedEditsAreKnownUntilPatchedOrReadAgain) {
+    constexpr int kTown = 4;  // stored plain, its patch says nothing
+    ASSERT_TRUE(session_.SelectArea(kTown));
+    EXPECT_FALSE(session_.hasUnpatchedEdits());
+    // Edits that leave things as they were are no changes.
+    ASSERT_TRUE(session_.paintCell(5, session_.view().cellBytes(5), session_.view().cellValues[5]));
+    ASSERT_TRUE(session_.setAreaFields(session_.fields()));
+    EXPECT_FALSE(session_.hasUnpatchedEdits());
+
+    AreaFields fields = session_.fields();
+    fields.scrollX = fields.scrollX == "01" ? "02" : "01";
+    ASSERT_TRUE(session_.setAreaFields(fields));
+    EXPECT_TRUE(session_.hasUnpatchedEdits());
+    ASSERT_TRUE(session_.SelectArea(kTown));
+    EXPECT_FALSE(session_.hasUnpatchedEdits());
+
+    ASSERT_TRUE(session_.paintCell(5, {1, 2, 3, 4, 5, 6, 7, 8}, 0x10));
+    EXPECT_TRUE(session_.hasUnpatchedEdits());
+    // Read again keeping the working file: its cell is still to be patched.
+    ASSERT_TRUE(session_.SelectAreaKeepingWorkingFile(kTown));
+    EXPECT_TRUE(session_.hasUnpatchedEdits());
+    const auto patched = session_.PatchToGame();
+    ASSERT_TRUE(patched) << patched.error();
+    EXPECT_FALSE(session_.hasUnpatchedEdits());
+
+    ASSERT_TRUE(session_.setTileProperties(0, {"1", "2", "3", "4"}));
+    EXPECT_TRUE(session_.hasUnpatchedEdits());
+    // Another area: what is open has nothing of this one's edits.
+    ASSERT_TRUE(session_.SelectArea(kRanch));
+    ASSERT_TRUE(session_.SelectAreaKeepingWorkingFile(kTown));
+    EXPECT_FALSE(session_.hasUnpatchedEdits());
+}
+
+}  // namespace

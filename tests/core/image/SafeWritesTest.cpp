@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <random>
 
 #include "core/image/Checksum.h"
 #include "core/image/ImageFile.h"
@@ -87,6 +88,40 @@ TEST_F(SafeWrites, AWriteInterruptedAtAnyStepLeavesTheOldImage) {
     EXPECT_GT(step, 5) << "every block, the point and the image each take several steps";
     EXPECT_EQ(ReadBytes(path_), expected);
     EXPECT_TRUE(romimage::ChecksumIsRight(std::span(expected).subspan(0x200)));
+    const auto back = romimage::RestorePointBytes(path_, 1);
+    ASSERT_TRUE(back.ok()) << back.error();
+    EXPECT_EQ(back.value(), original);
+}
+
+TEST_F(SafeWrites, AFirstRestorePointOfManyBlocksInterruptedAtAnyStepLeavesTheOldImage) {
+    // Sixteen banks, none like another: the blocks are flushed together.
+    Bytes original(0x80200);
+    std::mt19937 random(5);
+    for (auto& b : original) {
+        b = static_cast<std::uint8_t>(random());
+    }
+    const std::vector<ImageWrite> batch = {{0x40000, {9, 8, 7}}};
+    int step = 1;
+    for (;; ++step) {
+        ASSERT_LT(step, 200) << "the write never succeeded";
+        WriteBytes(path_, original);
+        fs::remove_all(romimage::HistoryFolder(path_));
+        auto image = ImageFile::open(path_);
+        ASSERT_TRUE(image.ok()) << image.error();
+        romimage::FailFileStepForTesting(step);
+        const auto written = image->write(batch, "Test");
+        romimage::FailFileStepForTesting(0);
+        EXPECT_TRUE(strayFiles(dir_.path()).empty()) << "step " << step;
+        if (written) {
+            break;
+        }
+        ASSERT_EQ(ReadBytes(path_), original) << "step " << step << ": " << written.error();
+        const auto history = romimage::ListRestorePoints(path_);
+        ASSERT_TRUE(history.ok());
+        EXPECT_TRUE(history->points.empty()) << "step " << step;
+    }
+    EXPECT_GT(step, 16 * 4) << "each block takes several steps";
+    EXPECT_EQ(ReadBytes(path_), afterWrite(original, batch, 0x200));
     const auto back = romimage::RestorePointBytes(path_, 1);
     ASSERT_TRUE(back.ok()) << back.error();
     EXPECT_EQ(back.value(), original);

@@ -20,6 +20,7 @@
 #include <QToolButton>
 
 #include "apps/Tessel/mapwindow/ProgramPictures.h"
+#include "apps/Tessel/mapwindow/RestorePointsDialog.h"
 #include "core/rooms/AreaFields.h"
 #include "core/rooms/CellCaption.h"
 #include "core/rooms/ViewWindow.h"
@@ -46,6 +47,7 @@ const QString kPaintbrush = QStringLiteral("&Paintbrush");
 const QString kPointerPopUp = QStringLiteral("&Pointer Pop-Up");
 const QString kSetPassword = QStringLiteral("&Set Password");
 const QString kMakePatch = QStringLiteral("Make Pa&tch\u2026");
+const QString kRestorePoints = QStringLiteral("&Restore Points\u2026");
 const QString kView = QStringLiteral("&View");
 const QString kView16 = QStringLiteral("&16x16");
 const QString kView32 = QStringLiteral("&32x32");
@@ -226,6 +228,7 @@ void MapWindow::buildSpecialMenu() {
     specialMenu_->addSeparator();
     add(specialMenu_, kSetPassword);
     add(specialMenu_, kMakePatch);
+    add(specialMenu_, kRestorePoints);
     QMenu* viewMenu = specialMenu_->addMenu(kView);
     auto* sizes = new QActionGroup(viewMenu);
     viewSizeActions_[0] = add(viewMenu, kView16);
@@ -270,6 +273,8 @@ void MapWindow::runSpecialItem(const QString& caption) {
         SetPassword();
     } else if (caption == kMakePatch) {
         MakePatch();
+    } else if (caption == kRestorePoints) {
+        RestorePoints();
     } else if (caption == kView16 || caption == kView32) {
         // The new size is laid out at the next start.
         const int before = settings_.cellSize;
@@ -366,6 +371,47 @@ bool MapWindow::SelectArea(int area) {
     }
     showAreaSteps();
     return opened;
+}
+
+void MapWindow::RestorePoints() {
+    if (!session_.HasImage()) {
+        return;
+    }
+    if (!restoreDialog_) {
+        restoreDialog_ = new RestorePointsDialog(session_.knownImage(), messages_, this);
+        restoreDialog_->setAttribute(Qt::WA_DeleteOnClose);
+        connect(restoreDialog_, &RestorePointsDialog::restored, this,
+                [this] { takeRestoredImage(); });
+    }
+    restoreDialog_->reload();
+    restoreDialog_->open();
+    restoreDialog_->raise();
+}
+
+RestorePointsDialog* MapWindow::restorePointsDialog() const {
+    return restoreDialog_;
+}
+
+void MapWindow::takeRestoredImage() {
+    // With no area open there is nothing to read again: the session's image
+    // moved on with the restore, which went through it.
+    if (!session_.descriptor()) {
+        return;
+    }
+    const int area = session_.descriptor()->area;
+    const bool drop =
+        !session_.hasUnpatchedEdits() ||
+        messages_.askYesNo(
+            kTitle, "Area " + std::to_string(area) +
+                        " has changes that are not patched to the game. Read it again from the "
+                        "restored image and drop them?\r\nNo keeps its map and exits as they are "
+                        "in the working file; its fields and tile properties are read again.");
+    if (drop) {
+        SelectArea(area);
+        return;
+    }
+    accepted(session_.SelectAreaKeepingWorkingFile(area));
+    showAreaSteps();
 }
 
 void MapWindow::OpenArea() {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include <QPointer>
 #include <QWidget>
 
 #include "core/areaprops/RoomSession.h"
@@ -28,6 +29,8 @@ class CellPictureGrid;
 }  // namespace widgets
 
 namespace mapwindow {
+
+class RestorePointsDialog;
 
 // Where the editor keeps its own files: the program's folder (the scratch
 // file), its settings file and its menus folder.
@@ -131,6 +134,10 @@ class MapWindow : public QWidget {
     void Snapshot();
     void Mapshot();
     void SetPassword();
+    // Opens the image's restore points; a restore makes the window read the
+    // open area again from the image brought back.
+    void RestorePoints();
+    RestorePointsDialog* restorePointsDialog() const;
     // Asks for the password; an empty text when the user cancels.
     using PasswordPrompt = std::function<QString(QWidget* parent)>;
     void setPasswordPrompt(PasswordPrompt prompt) { passwordPrompt_ = std::move(prompt); }
@@ -182,6 +189,7 @@ class MapWindow : public QWidget {
     int roomWidth() const;
     QImage renderView() const;
     bool saveCapture(const QImage& picture);
+    void takeRestoredImage();
 
     ProgramPlaces places_;
     romimage::Messages& messages_;
@@ -216,6 +224,7 @@ class MapWindow : public QWidget {
     QPushButton* specialButton_ = nullptr;
     QMenu* specialMenu_ = nullptr;
     std::array<QAction*, 2> viewSizeActions_{};
+    QPointer<RestorePointsDialog> restoreDialog_;
 };
 
 }  // namespace mapwindow
