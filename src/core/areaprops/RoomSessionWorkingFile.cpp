@@ -32,6 +32,9 @@ romimage::Status RoomSession::commitWorkingFile(romimage::CompanionFile& file) {
     if (auto same = workingFileUnchanged(); !same) {
         return same;
     }
+    if (!file.changed()) {
+        return {};  // an edit that leaves the map as it was
+    }
     const std::string path = workingFilePath();
     if (!workingFileEdited_) {
         // A record naming another area or image stays as it is, so that the

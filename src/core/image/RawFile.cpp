@@ -223,13 +223,13 @@ Result<std::vector<std::uint8_t>> ReadWholeFile(const std::filesystem::path& pat
 Result<CompanionFile> CompanionFile::open(const std::filesystem::path& path) {
     std::error_code error;
     if (!std::filesystem::exists(path, error)) {
-        return CompanionFile({}, path);
+        return CompanionFile({}, path, false);
     }
     auto bytes = ReadWholeFile(path);
     if (!bytes) {
         return bytes.failure();
     }
-    return CompanionFile(std::move(bytes).value(), path);
+    return CompanionFile(std::move(bytes).value(), path, true);
 }
 
 void CompanionFile::write(std::uint64_t position, std::span<const std::uint8_t> bytes) {
@@ -244,7 +244,15 @@ void CompanionFile::write(std::uint64_t position, std::span<const std::uint8_t> 
 }
 
 Status CompanionFile::commit() {
-    return ReplaceFile(path_, bytes_);
+    if (!changed()) {
+        return {};
+    }
+    if (auto replaced = ReplaceFile(path_, bytes_); !replaced) {
+        return replaced;
+    }
+    opened_ = bytes_;
+    existed_ = true;
+    return {};
 }
 
 Status WriteFileAt(const std::filesystem::path& path, std::uint64_t position,

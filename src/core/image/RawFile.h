@@ -54,16 +54,21 @@ class CompanionFile {
     static Result<CompanionFile> open(const std::filesystem::path& path);
 
     void write(std::uint64_t position, std::span<const std::uint8_t> bytes);
+    // Whether the writes changed anything (a missing file counts as changed).
+    bool changed() const { return !existed_ || bytes_ != opened_; }
+    // Replaces the file; nothing is written when nothing changed.
     Status commit();
     const std::filesystem::path& path() const { return path_; }
     const std::vector<std::uint8_t>& bytes() const { return bytes_; }
 
   private:
-    CompanionFile(std::vector<std::uint8_t> bytes, std::filesystem::path path)
-        : bytes_(std::move(bytes)), path_(std::move(path)) {}
+    CompanionFile(std::vector<std::uint8_t> bytes, std::filesystem::path path, bool existed)
+        : opened_(bytes), bytes_(std::move(bytes)), path_(std::move(path)), existed_(existed) {}
 
+    std::vector<std::uint8_t> opened_;
     std::vector<std::uint8_t> bytes_;
     std::filesystem::path path_;
+    bool existed_ = false;
 };
 
 }  // namespace romimage
