@@ -24,6 +24,10 @@ class Messages {
     // A Yes/No/Cancel question.
     virtual Answer askYesNoCancel(const std::string& title, const std::string& question) = 0;
 
+    // False for a run nobody watches: a question there that could lose the
+    // user's work takes the answer that keeps it.
+    virtual bool attended() const { return true; }
+
     void inform(const std::string& title, const std::string& text) {
         show(Severity::Information, title, text);
     }
@@ -45,6 +49,7 @@ class StreamMessages : public Messages {
     void show(Severity severity, const std::string& title, const std::string& text) override;
     bool askYesNo(const std::string& title, const std::string& question) override;
     Answer askYesNoCancel(const std::string& title, const std::string& question) override;
+    bool attended() const override { return false; }
 
     int count() const { return count_; }
 

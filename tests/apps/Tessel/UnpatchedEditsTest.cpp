@@ -3,11 +3,13 @@
 #include <QTest>
 
 #include <memory>
+#include <sstream>
 
 #include "apps/Tessel/SampleFixture.h"
 #include "apps/Tessel/areawindow/Form2.h"
 #include "apps/Tessel/mapwindow/MapWindow.h"
 #include "core/image/ImageFile.h"
+#include "core/image/Messages.h"
 #include "core/image/RawFile.h"
 #include "core/rooms/WorkingFileRecord.h"
 #include "support/TempDir.h"
@@ -213,6 +215,30 @@ class UnpatchedEditsTest : public QObject {
             QCOMPARE(cmpState(dir), rooms::RecordState::Clean);
         }
         QCOMPARE(ReadBytes(dir / "sample.smc"), sample_->imageBytes());
+    }
+
+    void aRunNobodyWatchesKeepsTheEdits() {
+        // A screenshot run answers its questions No; for these edits No
+        // would throw them away.
+        TempDir dir;
+        {
+            RecordingMessages messages;
+            auto window = editedHouse(dir, messages);
+            QVERIFY(window);
+            messages.threeWayAnswers = {Answer::No};
+            QVERIFY(window->close());
+        }
+        const Bytes edited = ReadBytes(dir / "sample.CMP");
+        std::ostringstream lines;
+        romimage::StreamMessages unattended(lines, "Tessel");
+        auto window = std::make_unique<MapWindow>(sample_->placesIn(dir.path()), unattended);
+        window->setImage(QString::fromStdString((dir / "sample.smc").string()),
+                         QString::fromStdString(dir.path().string()));
+        QVERIFY(window->SelectArea(kSmallHouse));
+        QVERIFY(lines.str().find("Area 21 has edits that were not patched. Keep them?") !=
+                std::string::npos);
+        QCOMPARE(ReadBytes(dir / "sample.CMP"), edited);
+        QCOMPARE(cmpState(dir), rooms::RecordState::Edited);
     }
 };
 

@@ -310,8 +310,8 @@ TEST_F(SessionEditsTest, APaletteIsEditedInMemoryAndWrittenWhole) {
     EXPECT_EQ(applied(before.image, written.value()), after);
     // The one colour word, and the cartridge checksum that follows it.
     ASSERT_EQ(written->edits.size(), 2u);
-    const auto& colourWord = written->edits[0].position == 512 + 0x7FDC ? written->edits[1]
-                                                                         : written->edits[0];
+    const auto& colourWord =
+        written->edits[0].position == 512 + 0x7FDC ? written->edits[1] : written->edits[0];
     EXPECT_LE(colourWord.after.size(), 2u);
     const auto reread = areawindow::ReadPalette(image_.string(), 2);
     ASSERT_TRUE(reread.ok());

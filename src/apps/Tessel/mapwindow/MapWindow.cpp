@@ -357,8 +357,10 @@ bool MapWindow::SelectArea(int area) {
     }
     // Loading would throw away edits the working file keeps: they may be
     // opened instead.
+    // A run nobody watches keeps them: it must not lose the user's work.
     std::optional<int> kept = session_.UnpatchedEditsFor(area);
-    if (kept && !messages_.askYesNo(kTitle, rooms::messages::KeepEditsQuestion(*kept))) {
+    if (kept && !messages_.askYesNo(kTitle, rooms::messages::KeepEditsQuestion(*kept)) &&
+        messages_.attended()) {
         kept.reset();
     }
     const int opening = kept.value_or(area);
@@ -406,11 +408,8 @@ void MapWindow::takeRestoredImage() {
                         " has changes that are not patched to the game. Read it again from the "
                         "restored image and drop them?\r\nNo keeps its map and exits as they are "
                         "in the working file; its fields and tile properties are read again.");
-    if (drop) {
-        SelectArea(area);
-        return;
-    }
-    accepted(session_.SelectAreaKeepingWorkingFile(area));
+    // Straight to the session: the user has answered for the edits already.
+    accepted(drop ? session_.SelectArea(area) : session_.SelectAreaKeepingWorkingFile(area));
     showAreaSteps();
 }
 
