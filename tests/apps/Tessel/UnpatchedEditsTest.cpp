@@ -63,8 +63,19 @@ class UnpatchedEditsTest : public QObject {
         return window;
     }
 
+    // A run that edits the small house and closes without patching it.
+    bool leaveEditsUnpatched(const TempDir& dir) {
+        RecordingMessages messages;
+        auto window = editedHouse(dir, messages);
+        if (!window) {
+            return false;
+        }
+        messages.threeWayAnswers = {Answer::No};
+        return window->close();
+    }
+
     // Another run of the editor on the image already in `dir`.
-    std::unique_ptr<MapWindow> secondRun(const TempDir& dir, RecordingMessages& messages) {
+    std::unique_ptr<MapWindow> secondRun(const TempDir& dir, romimage::Messages& messages) {
         auto window = std::make_unique<MapWindow>(sample_->placesIn(dir.path()), messages);
         window->setImage(QString::fromStdString((dir / "sample.smc").string()),
                          QString::fromStdString(dir.path().string()));
@@ -189,13 +200,7 @@ class UnpatchedEditsTest : public QObject {
         QFETCH(bool, keep);
         QFETCH(int, opened);
         TempDir dir;
-        {
-            RecordingMessages messages;
-            auto window = editedHouse(dir, messages);
-            QVERIFY(window);
-            messages.threeWayAnswers = {Answer::No};
-            QVERIFY(window->close());
-        }
+        QVERIFY(leaveEditsUnpatched(dir));
         const Bytes edited = ReadBytes(dir / "sample.CMP");
         RecordingMessages messages;
         messages.answers = {keep};
@@ -221,19 +226,11 @@ class UnpatchedEditsTest : public QObject {
         // A screenshot run answers its questions No; for these edits No
         // would throw them away.
         TempDir dir;
-        {
-            RecordingMessages messages;
-            auto window = editedHouse(dir, messages);
-            QVERIFY(window);
-            messages.threeWayAnswers = {Answer::No};
-            QVERIFY(window->close());
-        }
+        QVERIFY(leaveEditsUnpatched(dir));
         const Bytes edited = ReadBytes(dir / "sample.CMP");
         std::ostringstream lines;
         romimage::StreamMessages unattended(lines, "Tessel");
-        auto window = std::make_unique<MapWindow>(sample_->placesIn(dir.path()), unattended);
-        window->setImage(QString::fromStdString((dir / "sample.smc").string()),
-                         QString::fromStdString(dir.path().string()));
+        auto window = secondRun(dir, unattended);
         QVERIFY(window->SelectArea(kSmallHouse));
         QVERIFY(lines.str().find("Area 21 has edits that were not patched. Keep them?") !=
                 std::string::npos);

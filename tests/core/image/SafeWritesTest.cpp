@@ -59,72 +59,61 @@ class SafeWrites : public ::testing::Test {
     fs::path path_ = dir_ / "game.smc";
 };
 
-TEST_F(SafeWrites, AWriteInterruptedAtAnyStepLeavesTheOldImage) {
-    // A headered image of two banks, so that the checksum and the data lie in
-    // different blocks of the restore point.
-    const Bytes original = patterned(0x10200, 1);
-    const std::vector<ImageWrite> batch = {{0x9000, {1, 2, 3}}, {0x400, {4}}};
-    const Bytes expected = afterWrite(original, batch, 0x200);
-    int step = 1;
-    for (;; ++step) {
-        ASSERT_LT(step, 100) << "the write never succeeded";
-        WriteBytes(path_, original);
-        fs::remove_all(romimage::HistoryFolder(path_));
-        auto image = ImageFile::open(path_);
-        ASSERT_TRUE(image.ok()) << image.error();
+// Writes `batch` into `original` with a failure at the first step, then at
+// the second, and so on until the write succeeds: every failed write leaves
+// the old image, no temporary file and no restore point. The number of the
+// step at which the write went through.
+int writeFailingAtEveryStep(const fs::path& path, const fs::path& folder, const Bytes& original,
+                            const std::vector<ImageWrite>& batch) {
+    for (int step = 1; step < 400; ++step) {
+        WriteBytes(path, original);
+        fs::remove_all(romimage::HistoryFolder(path));
+        auto image = ImageFile::open(path);
+        EXPECT_TRUE(image.ok()) << image.error();
         romimage::FailFileStepForTesting(step);
         const auto written = image->write(batch, "Test");
         romimage::FailFileStepForTesting(0);
-        EXPECT_TRUE(strayFiles(dir_.path()).empty()) << "step " << step;
+        EXPECT_TRUE(strayFiles(folder).empty()) << "step " << step;
         if (written) {
-            break;
+            return step;
         }
         EXPECT_EQ(written.code(), ErrorCode::Unwritable);
-        ASSERT_EQ(ReadBytes(path_), original) << "step " << step << ": " << written.error();
-        const auto history = romimage::ListRestorePoints(path_);
-        ASSERT_TRUE(history.ok());
-        EXPECT_TRUE(history->points.empty()) << "a restore point of a write that did not happen";
+        EXPECT_EQ(ReadBytes(path), original) << "step " << step << ": " << written.error();
+        const auto history = romimage::ListRestorePoints(path);
+        EXPECT_TRUE(history.ok() && history->points.empty())
+            << "step " << step << ": a restore point of a write that did not happen";
     }
-    EXPECT_GT(step, 5) << "every block, the point and the image each take several steps";
-    EXPECT_EQ(ReadBytes(path_), expected);
-    EXPECT_TRUE(romimage::ChecksumIsRight(std::span(expected).subspan(0x200)));
-    const auto back = romimage::RestorePointBytes(path_, 1);
-    ASSERT_TRUE(back.ok()) << back.error();
-    EXPECT_EQ(back.value(), original);
+    ADD_FAILURE() << "the write never succeeded";
+    return 0;
 }
 
-TEST_F(SafeWrites, AFirstRestorePointOfManyBlocksInterruptedAtAnyStepLeavesTheOldImage) {
-    // Sixteen banks, none like another: the blocks are flushed together.
-    Bytes original(0x80200);
+TEST_F(SafeWrites, AWriteInterruptedAtAnyStepLeavesTheOldImage) {
+    Bytes manyBanks(0x80200);
     std::mt19937 random(5);
-    for (auto& b : original) {
+    for (auto& b : manyBanks) {
         b = static_cast<std::uint8_t>(random());
     }
-    const std::vector<ImageWrite> batch = {{0x40000, {9, 8, 7}}};
-    int step = 1;
-    for (;; ++step) {
-        ASSERT_LT(step, 200) << "the write never succeeded";
-        WriteBytes(path_, original);
-        fs::remove_all(romimage::HistoryFolder(path_));
-        auto image = ImageFile::open(path_);
-        ASSERT_TRUE(image.ok()) << image.error();
-        romimage::FailFileStepForTesting(step);
-        const auto written = image->write(batch, "Test");
-        romimage::FailFileStepForTesting(0);
-        EXPECT_TRUE(strayFiles(dir_.path()).empty()) << "step " << step;
-        if (written) {
-            break;
-        }
-        ASSERT_EQ(ReadBytes(path_), original) << "step " << step << ": " << written.error();
-        const auto history = romimage::ListRestorePoints(path_);
-        ASSERT_TRUE(history.ok());
-        EXPECT_TRUE(history->points.empty()) << "step " << step;
+    const struct {
+        const char* what;
+        Bytes original;
+        std::vector<ImageWrite> batch;
+        int fewestSteps;
+    } cases[] = {
+        // The checksum and the data lie in different blocks of the restore point.
+        {"two banks", patterned(0x10200, 1), {{0x9000, {1, 2, 3}}, {0x400, {4}}}, 6},
+        // Sixteen banks, none like another: the blocks are flushed together.
+        {"a first restore point of many blocks", manyBanks, {{0x40000, {9, 8, 7}}}, 16 * 4},
+    };
+    for (const auto& c : cases) {
+        const int step = writeFailingAtEveryStep(path_, dir_.path(), c.original, c.batch);
+        EXPECT_GE(step, c.fewestSteps) << c.what;
+        const Bytes expected = afterWrite(c.original, c.batch, 0x200);
+        EXPECT_EQ(ReadBytes(path_), expected) << c.what;
+        EXPECT_TRUE(romimage::ChecksumIsRight(std::span(expected).subspan(0x200)));
+        const auto back = romimage::RestorePointBytes(path_, 1);
+        ASSERT_TRUE(back.ok()) << back.error();
+        EXPECT_EQ(back.value(), c.original) << c.what;
     }
-    EXPECT_GT(step, 16 * 4) << "each block takes several steps";
-    EXPECT_EQ(ReadBytes(path_), afterWrite(original, batch, 0x200));
-    const auto back = romimage::RestorePointBytes(path_, 1);
-    ASSERT_TRUE(back.ok()) << back.error();
-    EXPECT_EQ(back.value(), original);
 }
 
 TEST_F(SafeWrites, TheImageKeepsItsPermissionsAndALinkStaysALink) {
