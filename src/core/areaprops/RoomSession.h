@@ -33,6 +33,12 @@ inline constexpr const char* kPatchFirst = "Patch to Game first?";
 inline std::string KeepEditsQuestion(int area) {
     return "Area " + std::to_string(area) + " has edits that were not patched. Keep them?";
 }
+inline std::string OtherImageEditsQuestion(const std::string& workingFile, int area,
+                                           const std::string& image, int opening) {
+    return "The working file " + workingFile + " holds edits of area " + std::to_string(area) +
+           " that were not patched, loaded from " + image + ". Opening area " +
+           std::to_string(opening) + " throws them away. Open it all the same?";
+}
 inline constexpr const char* kRanchCountNotWritten =
     "Ranch object count not written: the image keeps program code at 1AB8E.";
 }  // namespace messages
@@ -90,6 +96,10 @@ class RoomSession {
     // the working file of its kind says so in its record for this image.
     // Nothing when there are none or the area cannot be read.
     std::optional<int> UnpatchedEditsFor(int area) const;
+    // The question to ask before opening `area` throws away edits, not yet
+    // patched, that its working file holds for another image sharing this
+    // one's base name ("g.smc" and "g.sfc"); empty when there are none.
+    std::string OtherImagesEditsQuestion(int area) const;
 
     // The window: origin from the scroll bars' values (cells).
     void SetOrigin(int horizontalCells, int verticalCells);

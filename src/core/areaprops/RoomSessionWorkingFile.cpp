@@ -81,11 +81,15 @@ void RoomSession::markPatched() {
     }
 }
 
-std::optional<int> RoomSession::UnpatchedEditsFor(int area) const {
-    if (!HasImage() || area < 0 || area >= kAreaCount) {
+namespace {
+
+// The record of the working file `area` uses, when it says it holds edits.
+std::optional<std::pair<std::string, WorkingFileRecord>> editedRecordFor(
+    const std::string& imagePath, const std::string& basePath, int area) {
+    if (imagePath.empty() || area < 0 || area >= kAreaCount) {
         return std::nullopt;
     }
-    auto image = romimage::ImageFile::open(imagePath_);
+    auto image = romimage::ImageFile::open(imagePath);
     if (!image) {
         return std::nullopt;
     }
@@ -93,12 +97,31 @@ std::optional<int> RoomSession::UnpatchedEditsFor(int area) const {
     if (reading.faulty) {
         return std::nullopt;
     }
-    const RecordReading record = ReadRecord(WorkingFilePath(basePath_, reading.descriptor.kind));
-    if (record.status != RecordStatus::Read || record.record.state != RecordState::Edited ||
-        record.record.image != CanonicalImagePath(imagePath_)) {
+    const std::string path = WorkingFilePath(basePath, reading.descriptor.kind);
+    const RecordReading record = ReadRecord(path);
+    if (record.status != RecordStatus::Read || record.record.state != RecordState::Edited) {
         return std::nullopt;
     }
-    return record.record.area;
+    return std::make_pair(path, record.record);
+}
+
+}  // namespace
+
+std::optional<int> RoomSession::UnpatchedEditsFor(int area) const {
+    const auto edited = editedRecordFor(imagePath_, basePath_, area);
+    if (!edited || edited->second.image != CanonicalImagePath(imagePath_)) {
+        return std::nullopt;
+    }
+    return edited->second.area;
+}
+
+std::string RoomSession::OtherImagesEditsQuestion(int area) const {
+    const auto edited = editedRecordFor(imagePath_, basePath_, area);
+    if (!edited || edited->second.image == CanonicalImagePath(imagePath_)) {
+        return {};
+    }
+    return messages::OtherImageEditsQuestion(edited->first, edited->second.area,
+                                             edited->second.image, area);
 }
 
 }  // namespace rooms

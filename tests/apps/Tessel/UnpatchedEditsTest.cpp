@@ -222,6 +222,33 @@ class UnpatchedEditsTest : public QObject {
         QCOMPARE(ReadBytes(dir / "sample.smc"), sample_->imageBytes());
     }
 
+    void editsOfAnotherImageWithTheSameNameAreNotLoadedOver_data() {
+        QTest::addColumn<bool>("goOn");
+        QTest::newRow("kept") << false;
+        QTest::newRow("thrown away") << true;
+    }
+
+    void editsOfAnotherImageWithTheSameNameAreNotLoadedOver() {
+        QFETCH(bool, goOn);
+        TempDir dir;
+        QVERIFY(leaveEditsUnpatched(dir));
+        const Bytes edited = ReadBytes(dir / "sample.CMP");
+        // The same ROM without its copier header, "sample.sfc": the same
+        // working files.
+        const Bytes headered = ReadBytes(dir / "sample.smc");
+        testsupport::WriteBytes(dir / "sample.sfc", std::span(headered).subspan(512));
+        RecordingMessages messages;
+        messages.answers = {goOn};
+        auto window = std::make_unique<MapWindow>(sample_->placesIn(dir.path()), messages);
+        window->setImage(QString::fromStdString((dir / "sample.sfc").string()),
+                         QString::fromStdString(dir.path().string()));
+        QCOMPARE(window->SelectArea(kMediumHouse), goOn);
+        QCOMPARE(messages.asked.size(), std::size_t{1});
+        QVERIFY(messages.asked[0].text.find("holds edits of area 21 that were not patched, "
+                                            "loaded from ") != std::string::npos);
+        QCOMPARE(ReadBytes(dir / "sample.CMP") == edited, !goOn);
+    }
+
     void aRunNobodyWatchesKeepsTheEdits() {
         // A screenshot run answers its questions No; for these edits No
         // would throw them away.

@@ -358,6 +358,10 @@ bool MapWindow::SelectArea(int area) {
     // Loading would throw away edits the working file keeps: they may be
     // opened instead.
     // A run nobody watches keeps them: it must not lose the user's work.
+    if (const std::string question = session_.OtherImagesEditsQuestion(area);
+        !question.empty() && (!messages_.askYesNo(kTitle, question) || !messages_.attended())) {
+        return false;
+    }
     std::optional<int> kept = session_.UnpatchedEditsFor(area);
     if (kept && !messages_.askYesNo(kTitle, rooms::messages::KeepEditsQuestion(*kept)) &&
         messages_.attended()) {
