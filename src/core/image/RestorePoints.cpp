@@ -184,8 +184,10 @@ Result<Scan> scan(const fs::path& folder) {
                                     " is damaged; it is not used.");
         }
     }
-    std::sort(found.points.begin(), found.points.end(),
-              [](const PointFile& a, const PointFile& b) { return a.sequence > b.sequence; });
+    std::sort(found.points.begin(), found.points.end(), [](const PointFile& a, const PointFile& b) {
+        // Two programs may number a point alike: the later name wins.
+        return a.sequence != b.sequence ? a.sequence > b.sequence : a.file > b.file;
+    });
     for (std::size_t i = 0; i < found.points.size(); ++i) {
         found.points[i].point.number = static_cast<int>(i + 1);
     }
