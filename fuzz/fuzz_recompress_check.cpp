@@ -1,6 +1,7 @@
 // Arbitrary image bytes and data for RecompressIntoImage: whatever lies at the
 // offset, the image never changes length, a refusal changes no byte, and a
-// written stream decodes to the data without touching what follows it.
+// written stream decodes to the data without touching what follows it (but
+// the checksum every write makes right).
 
 #include <unistd.h>
 #include <cstdint>
@@ -11,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "core/image/Checksum.h"
+#include "core/image/RestorePoints.h"
 #include "core/lzss/Lzss.h"
 #include "core/rooms/CompressionBinding.h"
 
@@ -23,7 +26,11 @@ const std::string& imagePath() {
                                      ("tessel-fuzz-" + std::to_string(::getpid()) + ".smc"))
                                         .string();
     // Registered once the path exists, so it runs before the path is destroyed.
-    static const bool cleanUp = std::atexit([] { std::filesystem::remove(imagePath()); }) == 0;
+    static const bool cleanUp =
+        std::atexit([] {
+            std::filesystem::remove(imagePath());
+            std::filesystem::remove_all(romimage::HistoryFolder(imagePath()));
+        }) == 0;
     (void)cleanUp;
     return path;
 }
@@ -56,7 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* input, std::size_t siz
     image.insert(image.end(), rom.begin(), rom.end());
     writeFile(image);
 
-    const auto result = rooms::RecompressIntoImage(imagePath(), romOffset, data);
+    const auto result =
+        rooms::RecompressIntoImage(romimage::KnownImage(imagePath()), romOffset, data, "Fuzz");
     const Bytes after = readFile();
     if (after.size() != image.size()) {
         std::abort();
@@ -76,7 +84,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* input, std::size_t siz
         std::abort();
     }
     for (std::size_t i = 0; i < after.size(); ++i) {
-        if ((i < start || i >= start + result.newLength) && after[i] != image[i]) {
+        // A write also makes the cartridge checksum right.
+        const bool checksum = i >= 512 + romimage::kChecksumComplementOffset &&
+                              i < 512 + romimage::kChecksumOffset + 2;
+        if ((i < start || i >= start + result.newLength) && !checksum && after[i] != image[i]) {
             std::abort();
         }
     }
