@@ -82,8 +82,9 @@ std::string storage(const std::string& imagePath, const rooms::RoomDescriptor& r
         return "Room too large to open: its object map needs " + std::to_string(objects) +
                " bytes, at most 5000 fit.";
     }
+    const std::string moved = rooms::MovedText(room.tileTableOffset);
     return "compressed, " + std::to_string(table.streamLength) + " -> " +
-           std::to_string(table.size()) + " bytes";
+           std::to_string(table.size()) + " bytes" + (moved.empty() ? "" : ", " + moved);
 }
 
 // Why loading `area` would throw edits away; empty when it would not.
@@ -198,20 +199,32 @@ int LoadArea(const std::string& imagePath, int area, bool discard,
     return kExitOk;
 }
 
-int PatchArea(const std::string& imagePath, int area, const std::filesystem::path& programFolder,
-              std::ostream& out, std::ostream& err) {
+int PatchArea(const std::string& imagePath, int area, bool move,
+              const std::filesystem::path& programFolder, std::ostream& out, std::ostream& err) {
     CollectingMessages notes;
     rooms::RoomSession session(notes, programFolder);
     session.SetImage(imagePath);
     if (auto opened = session.SelectAreaKeepingWorkingFile(area); !opened) {
         return refused(notes, out, err, opened);
     }
-    if (auto patched = session.PatchToGame(); !patched) {
+    const auto patched =
+        session.PatchToGame(move ? rooms::MoveRoom::Allowed : rooms::MoveRoom::Refused);
+    if (!patched && patched.code() == romimage::ErrorCode::NeedsMove && session.moveNeed()) {
+        const rooms::MoveNeed& need = *session.moveNeed();
+        printNotes(notes, out);
+        return fail(err, "Patch refused: the compressed map needs " + std::to_string(need.needed) +
+                             " bytes but only " + std::to_string(need.place) + " are free at " +
+                             romimage::PadHex(need.from, 6) +
+                             ". Patch with --move to move it to the image's expansion area.");
+    }
+    if (!patched) {
         return refused(notes, out, err, patched);
     }
     printNotes(notes, out);
     out << "Patched " << areaTitle(area) << " from " << session.workingFilePath() << " into "
-        << imagePath << ".\n";
+        << imagePath;
+    const std::string moved = rooms::MovedText(session.descriptor()->tileTableOffset);
+    out << (moved.empty() ? "" : ", its map " + moved) << ".\n";
     return kExitOk;
 }
 

@@ -19,7 +19,9 @@ int ListAreas(const std::string& imagePath, std::ostream& out, std::ostream& err
 // Refused over a working file with unpatched edits, unless `discard`.
 int LoadArea(const std::string& imagePath, int area, bool discard,
              const std::filesystem::path& programFolder, std::ostream& out, std::ostream& err);
-int PatchArea(const std::string& imagePath, int area, const std::filesystem::path& programFolder,
-              std::ostream& out, std::ostream& err);
+// With `move`, a compressed map that outgrew its place moves into the
+// image's expansion area; without, that is refused, naming --move.
+int PatchArea(const std::string& imagePath, int area, bool move,
+              const std::filesystem::path& programFolder, std::ostream& out, std::ostream& err);
 
 }  // namespace cli

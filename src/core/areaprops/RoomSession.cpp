@@ -350,11 +350,12 @@ void RoomSession::SetMenuEntries(const std::vector<std::string>& entries) {
     menuIndex_ = menufile::MenuIndex(entries);
 }
 
-romimage::Status RoomSession::PatchToGame() {
+romimage::Status RoomSession::PatchToGame(MoveRoom move) {
+    moveNeed_.reset();
     if (!HasImage() || !descriptor_) {
         return refused("No area is open.");
     }
-    auto patched = patch();
+    auto patched = patch(move);
     if (patched) {
         unpatchedEdits_ = false;
     }
@@ -399,7 +400,7 @@ romimage::Result<RoomHeader> RoomSession::headerFromFields() const {
     return header;
 }
 
-romimage::Status RoomSession::patch() {
+romimage::Status RoomSession::patch(MoveRoom move) {
     const RoomDescriptor& room = *descriptor_;
     const auto fieldsHeader = headerFromFields();
     if (!fieldsHeader) {
@@ -411,7 +412,7 @@ romimage::Status RoomSession::patch() {
     if (!image) {
         return refused(refusal(image.error()), image.code());
     }
-    const std::uint64_t romSize = image->romSize();
+    std::uint64_t romSize = image->romSize();
 
     // Every write is prepared and checked, in order, before the first is made.
     std::vector<romimage::ImageWrite> batch;
@@ -488,42 +489,20 @@ romimage::Status RoomSession::patch() {
                           std::to_string(header.screensHigh()) + " screens, which need " +
                           std::to_string(HeaderTableSize(header)) + ".");
     }
+    romimage::ErrorCode problemCode = romimage::ErrorCode::Refused;
+    std::optional<std::uint32_t> movedTo;
     if (!room.compressed) {
         plan(room.tileTableOffset, table);
     } else if (!problem) {
-        if (room.tileTableOffset >= romSize) {
-            problem = pastEnd(room.tileTableOffset);
-        } else if (decompressionFailed_) {
-            problem = refusal("the compressed map at " + hex6(room.tileTableOffset) +
-                              " cannot be read, so it is not overwritten.");
+        auto planned = planCompressedTable(*image, table, move);
+        if (!planned) {
+            problem = planned.error();
+            problemCode = planned.code();
         } else {
-            PreparedStream prepared = PrepareRecompression(imagePath_, room.tileTableOffset, table);
-            const RecompressOutcome& outcome = prepared.outcome;
-            switch (outcome.status) {
-                case RecompressStatus::Written:
-                    plan(room.tileTableOffset, std::move(prepared.stream));
-                    break;
-                case RecompressStatus::Unchanged:
-                    break;  // the stream there already holds this map
-                case RecompressStatus::DoesNotFit:
-                    problem = refusal(
-                        "the compressed map needs " + std::to_string(outcome.newLength) +
-                        " bytes but only " + std::to_string(outcome.oldLength) + " are free at " +
-                        hex6(room.tileTableOffset) + ". Simplify the room and try again.");
-                    break;
-                case RecompressStatus::OldStreamUnreadable:
-                    problem = refusal("the compressed map at " + hex6(room.tileTableOffset) +
-                                      " cannot be read, so it is not overwritten.");
-                    break;
-                case RecompressStatus::PastEnd:
-                    problem = pastEnd(room.tileTableOffset);
-                    break;
-                case RecompressStatus::CodecFailure:
-                    problem = refusal("the map could not be compressed.");
-                    break;
-                case RecompressStatus::ImageUnavailable:
-                    problem = refusal(outcome.detail);
-                    break;
+            romSize = planned->romSize;
+            movedTo = planned->movedTo;
+            for (RomWrite& write : planned->writes) {
+                plan(write.offset, std::move(write.bytes));
             }
         }
     }
@@ -533,12 +512,15 @@ romimage::Status RoomSession::patch() {
         plan(slots[k], Bytes(exitSlots_[k].begin(), exitSlots_[k].end()));
     }
     if (problem) {
-        return refused(*problem);
+        return refused(*problem, problemCode);
     }
-    if (const auto written =
-            image->write(batch, "Patch to Game, area " + std::to_string(room.area));
+    if (const auto written = image->write(batch, "Patch to Game, area " + std::to_string(room.area),
+                                          image->headerSize() + romSize);
         !written) {
         return refused(refusal(written.error()), written.code());
+    }
+    if (movedTo) {
+        descriptor_->tileTableOffset = *movedTo;
     }
     markPatched();
     if (countSkipped && !ranchCountMessageShown_) {

@@ -17,6 +17,7 @@
 #include "core/image/Result.h"
 #include "core/menus/MenuIndex.h"
 #include "core/rooms/AreaFields.h"
+#include "core/rooms/ExpansionArea.h"
 #include "core/rooms/RoomDescriptor.h"
 #include "core/rooms/ViewWindow.h"
 #include "core/rooms/WorkingFileRecord.h"
@@ -39,9 +40,27 @@ inline std::string OtherImageEditsQuestion(const std::string& workingFile, int a
            " that were not patched, loaded from " + image + ". Opening area " +
            std::to_string(opening) + " throws them away. Open it all the same?";
 }
+// Asked before "Patch to Game" moves a map that outgrew its place.
+inline std::string MoveQuestion(int area, std::size_t needed, std::size_t place) {
+    return "The map of " + std::string(AreaName(area)) + " needs " + std::to_string(needed) +
+           " bytes, but only " + std::to_string(place) +
+           " fit in its place. Move it to the image's expansion area?";
+}
 inline constexpr const char* kRanchCountNotWritten =
     "Ranch object count not written: the image keeps program code at 1AB8E.";
 }  // namespace messages
+
+// Whether "Patch to Game" may move a compressed map that outgrew its place
+// into the image's expansion area (see ExpansionArea.h).
+enum class MoveRoom { Refused, Allowed };
+
+// A compressed map that outgrew its place: its new stream and the place.
+struct MoveNeed {
+    int area = 0;
+    std::uint32_t from = 0;  // ROM offset of the map's stream
+    std::size_t needed = 0;  // bytes of the new stream
+    std::size_t place = 0;   // bytes its place holds
+};
 
 // The open image and area of one run of the map editor: the room descriptor,
 // the area property fields, the tile property block, the exit record slots,
@@ -90,7 +109,20 @@ class RoomSession {
     // holds another area, comes from another image or was not wholly loaded,
     // and when another program changed the working file since this session
     // last read or wrote it.
-    romimage::Status PatchToGame();
+    //
+    // A compressed map whose new stream does not fit its place: with
+    // MoveRoom::Refused the patch is refused, nothing written, with code
+    // ErrorCode::NeedsMove and the question to ask as its message
+    // (messages::MoveQuestion; moveNeed() holds the sizes). Yes is
+    // PatchToGame(MoveRoom::Allowed): the whole patch, with the map in a new
+    // block of the expansion area (the image grows to 4 MiB at the first
+    // move) and every tile table link to it pointing there. When no move
+    // could take the map (an image extended by something else, another size,
+    // no free space in one bank) the refusal says so instead of asking.
+    romimage::Status PatchToGame(MoveRoom move = MoveRoom::Refused);
+    // The sizes of the last patch refused with ErrorCode::NeedsMove; nothing
+    // after any other outcome.
+    const std::optional<MoveNeed>& moveNeed() const { return moveNeed_; }
 
     // The area whose edits, not yet patched, opening `area` would throw away:
     // the working file of its kind says so in its record for this image.
@@ -191,7 +223,17 @@ class RoomSession {
     romimage::Result<Candidate> readCandidate(int area);
     void adopt(Candidate&& candidate);
     romimage::Status load();
-    romimage::Status patch();
+    romimage::Status patch(MoveRoom move);
+    struct TablePlan {
+        std::vector<RomWrite> writes;  // at ROM offsets
+        std::uint64_t romSize = 0;     // the ROM's size once they are made
+        std::optional<std::uint32_t> movedTo;
+    };
+    // The writes that put the compressed map `table` into the image, moving
+    // it when allowed and needed.
+    romimage::Result<TablePlan> planCompressedTable(const romimage::ImageFile& image,
+                                                    const std::vector<std::uint8_t>& table,
+                                                    MoveRoom move);
     romimage::Result<RoomHeader> headerFromFields() const;
     // Writes cell i of the buffers (value and tile bytes) and the exit
     // records into the working file.
@@ -241,6 +283,7 @@ class RoomSession {
     bool workingFileEdited_ = false;
     // Edits made in this session since the area was read or patched.
     bool unpatchedEdits_ = false;
+    std::optional<MoveNeed> moveNeed_;
 
     WindowOrigin origin_;
     ViewBuffers view_;

@@ -121,14 +121,25 @@ std::uint16_t ImageFile::readWord(std::uint64_t position) const {
 }
 
 Status ImageFile::write(std::span<const ImageWrite> batch, std::string_view action) {
+    return write(batch, action, size());
+}
+
+Status ImageFile::write(std::span<const ImageWrite> batch, std::string_view action,
+                        std::uint64_t newSize) {
+    if (newSize < size() || CopierHeaderFor(newSize) != headerSize_) {
+        return Error{"The image " + path_.string() + " cannot grow from " + std::to_string(size()) +
+                         " to " + std::to_string(newSize) + " bytes.",
+                     ErrorCode::OutOfRange};
+    }
     for (const ImageWrite& part : batch) {
-        if (part.position > size() || part.bytes.size() > size() - part.position) {
+        if (part.position > newSize || part.bytes.size() > newSize - part.position) {
             return Error{
                 "File position " + hexPosition(part.position) + " lies past the end of the image.",
                 ErrorCode::OutOfRange};
         }
     }
     std::vector<std::uint8_t> next = bytes_;
+    next.resize(static_cast<std::size_t>(newSize), 0);
     for (const ImageWrite& part : batch) {
         std::copy(part.bytes.begin(), part.bytes.end(),
                   next.begin() + static_cast<std::ptrdiff_t>(part.position));

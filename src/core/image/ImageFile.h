@@ -41,7 +41,9 @@ struct ImageStamp {
 // write makes the new image in memory, puts the right cartridge checksum into
 // it, keeps the image as it was as a restore point and then replaces the file
 // as a whole (see ReplaceFile). A write is refused, with nothing written,
-// when the image on disk is no longer the one this program knows.
+// when the image on disk is no longer the one this program knows. The image
+// changes size only through replace and the growing write (the expansion
+// area), each one replacement with one restore point.
 class ImageFile {
   public:
     // An image the user may only read opens read-only, and its writes are
@@ -80,6 +82,11 @@ class ImageFile {
     Status write(std::span<const ImageWrite> batch, std::string_view action);
     Status write(std::uint64_t position, std::span<const std::uint8_t> bytes,
                  std::string_view action);
+    // Like write, but the image first grows to `newSize` bytes (header
+    // included), the new part zero, so that the batch may write there.
+    // Refused, writing nothing, when `newSize` is smaller than the image or
+    // not the size of an image.
+    Status write(std::span<const ImageWrite> batch, std::string_view action, std::uint64_t newSize);
     // The whole image replaced by `bytes` exactly as they are (a restore
     // gives back the earlier image byte for byte, checksum and all); its
     // size may change. Refused like write.

@@ -18,6 +18,7 @@ enum class ErrorCode {
     Refused,       // the request is well formed but would lose or corrupt data
     InvalidInput,  // what the user typed or chose cannot be used
     ReadOnly,      // the file may only be read
+    NeedsMove,     // the data outgrew their place; moving them elsewhere would take them
 };
 
 // The failure side of a Result: its kind and a message fit to show the user

@@ -85,6 +85,16 @@ constexpr std::array<KindRow, 27> kKindTable = {{
     {0x12C4CD, "Barns_", AreaKind::Other},
 }};
 
+// Indexed by area number.
+constexpr std::array<std::uint32_t, kAreaCount> kUnmovedTileTables = {
+    0x108000, 0x108000, 0x108000, 0x108000, 0x118000, 0x118000, 0x118000, 0x118000,
+    0x1245DE, 0x125379, 0x128327, 0x125C7E, 0x124FAB, 0x124FAB, 0x124FAB, 0x124FAB,
+    0x110000, 0x110000, 0x110000, 0x110000, 0x129E0B, 0x12145C, 0x121745, 0x121B84,
+    0x121E2E, 0x121E2E, 0x121E2E, 0x122597, 0x122A99, 0x122A99, 0x122E95, 0x122E95,
+    0x1233D1, 0x1233D1, 0x1238E0, 0x1238E0, 0x123CC1, 0x124065, 0x128B49, 0x12C258,
+    0x12C4CD, 0x1201AE, 0x120A2D, 0x12B63B, 0x12A6A0, 0x12A6A0,
+};
+
 constexpr std::array<std::uint32_t, 6> kRanchSlots = {0x3765, 0x373D, 0x3755,
                                                       0x375D, 0x3745, 0x38BD};
 constexpr std::array<std::uint32_t, 4> kMountainSlots = {0x3775, 0x3805, 0x37F5, 0x37FD};
@@ -153,6 +163,23 @@ std::optional<KindRow> LookUpKind(std::uint32_t tileTableOffset) {
         return std::nullopt;
     }
     return *it;
+}
+
+std::uint32_t UnmovedTileTable(int area) {
+    if (area < 0 || area >= kAreaCount) {
+        return 0;
+    }
+    return kUnmovedTileTables[static_cast<std::size_t>(area)];
+}
+
+std::optional<KindRow> LookUpKind(int area, std::uint32_t tileTableOffset) {
+    if (auto row = LookUpKind(tileTableOffset)) {
+        return row;
+    }
+    if (tileTableOffset < kExpansionStart || area < 0 || area >= kAreaCount) {
+        return std::nullopt;
+    }
+    return LookUpKind(UnmovedTileTable(area));
 }
 
 }  // namespace rooms

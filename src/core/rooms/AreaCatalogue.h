@@ -70,4 +70,17 @@ struct KindRow {
 // does not list.
 std::optional<KindRow> LookUpKind(std::uint32_t tileTableOffset);
 
+// The ROM past the game's 2 MiB: where the suite moves maps that outgrew
+// their place.
+inline constexpr std::uint32_t kExpansionStart = 0x200000;
+
+// Where area `area`'s tile table lies in the game as shipped. A table moved
+// into the expansion area keeps the kind that place gives it.
+std::uint32_t UnmovedTileTable(int area);
+
+// The kind row of a tile table at `tileTableOffset` for area `area`: its
+// own row, or for a table moved into the expansion area the row of the
+// area's unmoved table.
+std::optional<KindRow> LookUpKind(int area, std::uint32_t tileTableOffset);
+
 }  // namespace rooms

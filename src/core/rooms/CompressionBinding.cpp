@@ -105,7 +105,7 @@ DecompressOutcome DecompressToFile(const std::string& imagePath, std::uint32_t r
 }
 
 PreparedStream PrepareRecompression(const std::string& imagePath, std::uint32_t romOffset,
-                                    std::span<const std::uint8_t> data) {
+                                    std::span<const std::uint8_t> data, std::size_t placeAtLeast) {
     PreparedStream prepared;
     RecompressOutcome& outcome = prepared.outcome;
     Packer packer;
@@ -126,7 +126,7 @@ PreparedStream PrepareRecompression(const std::string& imagePath, std::uint32_t 
             outcome.status = RecompressStatus::OldStreamUnreadable;
             return prepared;
     }
-    outcome.oldLength = StreamPlace(romOffset, old.streamLength);
+    outcome.oldLength = std::max(StreamPlace(romOffset, old.streamLength), placeAtLeast);
     if (std::equal(data.begin(), data.end(), old.data.begin(), old.data.end())) {
         // Another encoder's stream of the same data may differ byte for
         // byte: rewriting it would change the image for nothing.
@@ -145,11 +145,12 @@ PreparedStream PrepareRecompression(const std::string& imagePath, std::uint32_t 
         return prepared;
     }
     outcome.newLength = m;
+    buffer.resize(m);
     if (m > outcome.oldLength) {
         outcome.status = RecompressStatus::DoesNotFit;
+        prepared.stream = std::move(buffer);
         return prepared;
     }
-    buffer.resize(m);
     prepared.stream = fillPlace(data, outcome.oldLength);
     if (prepared.stream.empty()) {
         prepared.stream = std::move(buffer);

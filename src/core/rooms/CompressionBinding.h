@@ -64,14 +64,18 @@ struct RecompressOutcome {
 };
 
 // Everything RecompressIntoImage does but the write: the stream (when the
-// outcome would be Written) and why it would be refused otherwise. Lets a
-// caller write it together with other changes, all or nothing.
+// outcome would be Written, or DoesNotFit: then the shortest the data allow,
+// for a caller that puts it elsewhere) and why it would be refused
+// otherwise. Lets a caller write it together with other changes, all or
+// nothing. `placeAtLeast` widens the place past the old stream's end, for a
+// block whose own record tells its length.
 struct PreparedStream {
     RecompressOutcome outcome;
     std::vector<std::uint8_t> stream;
 };
 PreparedStream PrepareRecompression(const std::string& imagePath, std::uint32_t romOffset,
-                                    std::span<const std::uint8_t> data);
+                                    std::span<const std::uint8_t> data,
+                                    std::size_t placeAtLeast = 0);
 
 // The bytes a stream at `romOffset` that is `streamLength` bytes long may be
 // replaced with: all of them, but never past the end of the 32 KiB bank it

@@ -65,7 +65,7 @@ AreaReading ReadArea(const romimage::ImageFile& image, int area) {
         const bool headInside = room.tileTableOffset + kStreamHeadSize <= romSize;
         room.compressed = headInside && (head[2] | head[3] << 8) == 0;
         room.sizeWord = room.compressed ? static_cast<std::uint16_t>(head[0] | head[1] << 8) : 0;
-        if (const auto row = LookUpKind(room.tileTableOffset)) {
+        if (const auto row = LookUpKind(area, room.tileTableOffset)) {
             room.kind = row->kind;
             room.kindListed = true;
             room.menuSetPrefix = row->menuSetPrefix;

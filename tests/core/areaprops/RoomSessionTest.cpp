@@ -234,10 +234,10 @@ TEST_F(RoomSessionTest, EveryPatchRefusalWritesNothing) {
              romimage::WriteFileAt(t.dir_ / "game.CMP", 5000, RandomBytes(2048, 99));
              ASSERT_TRUE(t.session_.SelectAreaKeepingWorkingFile(kHouse));
          },
-         "Patch refused: the compressed map needs " +
-             std::to_string(lzss::encode(RandomBytes(2048, 99)).size()) + " bytes but only " +
+         "The map of Sm. House needs " +
+             std::to_string(lzss::encode(RandomBytes(2048, 99)).size()) + " bytes, but only " +
              std::to_string(houseStream_.size()) +
-             " are free at 12145C. Simplify the room and try again."},
+             " fit in its place. Move it to the image's expansion area?"},
         {"scroll Y high byte", kHouse,
          [](RoomSessionTest& t) {
              editFields(t.session_, [](AreaFields& f) { f.scrollY = "0100"; });

@@ -10,6 +10,7 @@
 #include "core/image/ImageFile.h"
 #include "core/image/ImagePaths.h"
 #include "core/image/RawFile.h"
+#include "core/image/RestorePoints.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -80,6 +81,31 @@ TEST_F(ImageFileTest, WritesABatchInOrder) {
     expected[kSize - 2] = expected[kSize - 1] = 9;
     romimage::FixChecksum(expected);
     EXPECT_EQ(ReadBytes(path_), expected);
+}
+
+TEST_F(ImageFileTest, AGrowingWriteExtendsWithZerosInOneReplacement) {
+    ImageFile image = open();
+    const std::vector<ImageWrite> batch = {{kSize + 5, {4, 5}}, {0, {1}}};
+    ASSERT_TRUE(image.write(batch, "Grow", 2 * kSize).ok());
+    auto expected = original_;
+    expected.resize(2 * kSize, 0);
+    expected[0] = 1;
+    expected[kSize + 5] = 4;
+    expected[kSize + 6] = 5;
+    romimage::FixChecksum(expected);
+    EXPECT_EQ(ReadBytes(path_), expected);
+    EXPECT_EQ(image.size(), 2 * kSize);
+    const auto history = romimage::ListRestorePoints(path_);
+    ASSERT_TRUE(history);
+    ASSERT_EQ(history->points.size(), 1u);
+    EXPECT_EQ(history->points[0].size, kSize);
+
+    // Never smaller, and never to a size no image has.
+    for (std::uint64_t size : {std::uint64_t{kSize}, std::uint64_t{3 * kSize + 100}}) {
+        const auto refused = image.write(batch, "Grow", size);
+        EXPECT_EQ(refused.code(), ErrorCode::OutOfRange) << size;
+        EXPECT_EQ(ReadBytes(path_), expected);
+    }
 }
 
 TEST_F(ImageFileTest, ABatchThatPassesTheEndWritesNothing) {

@@ -136,6 +136,23 @@ TEST_F(SampleImageTest, DialoguePointerTableCoversTheBlock) {
     }
 }
 
+// A map moved into the expansion area keeps the kind its unmoved place gives.
+TEST_F(SampleImageTest, EveryAreasMapLiesAtItsUnmovedPlace) {
+    TempDir dir;
+    WriteBytes(dir / "sample.smc", *image_);
+    auto image = romimage::ImageFile::open(dir / "sample.smc");
+    ASSERT_TRUE(image);
+    for (int area = 0; area < rooms::kAreaCount; ++area) {
+        const auto reading = rooms::ReadArea(*image, area);
+        EXPECT_EQ(reading.descriptor.tileTableOffset, rooms::UnmovedTileTable(area)) << area;
+        EXPECT_TRUE(reading.descriptor.kindListed) << area;
+        const auto moved = rooms::LookUpKind(area, 0x200018);
+        ASSERT_TRUE(moved) << area;
+        EXPECT_EQ(moved->kind, reading.descriptor.kind) << area;
+        EXPECT_EQ(moved->menuSetPrefix, reading.descriptor.menuSetPrefix) << area;
+    }
+}
+
 TEST_F(SampleImageTest, EveryAreaOpensAndPatchesBackUnchanged) {
     TempDir dir;
     WriteBytes(dir / "sample.smc", *image_);
