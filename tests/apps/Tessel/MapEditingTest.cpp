@@ -554,6 +554,43 @@ class MapEditingTest : public QObject {
         QCOMPARE(messages.shown.size(), std::size_t{1});
         QVERIFY(messages.texts().front().rfind("Password not written", 0) == 0);
     }
+
+    void aMapThatOutgrowsItsPlaceMovesOnlyWhenTheUserSaysSo_data() {
+        QTest::addColumn<bool>("move");
+        QTest::newRow("No writes nothing") << false;
+        QTest::newRow("Yes moves it") << true;
+    }
+
+    void aMapThatOutgrowsItsPlaceMovesOnlyWhenTheUserSaysSo() {
+        QFETCH(bool, move);
+        constexpr int kSmallHouse = 21;
+        TempDir dir;
+        RecordingMessages messages;
+        auto window = windowtest::OpenSample(*sample_, dir.path(), messages, kSmallHouse);
+        QVERIFY(window);
+        // Cells no stream of its place can hold, as many edits would leave.
+        for (int cell = 0; cell < 14 * 16; ++cell) {
+            const auto byte = static_cast<std::uint8_t>(cell * 37 + 11);
+            QVERIFY(window->session().paintCell(cell, {byte, 1, byte, 2, 3, byte, 4, 5}, 0x10));
+        }
+        const Bytes before = ReadBytes(dir / "sample.smc");
+        messages.answers = {move};
+        QTest::mouseClick(window->patchButton(), Qt::LeftButton);
+        QCOMPARE(messages.asked.size(), std::size_t{1});
+        QVERIFY2(messages.asked[0].text.find("Move it to the image's expansion area?") !=
+                     std::string::npos,
+                 messages.asked[0].text.c_str());
+        QVERIFY(messages.shown.empty());
+        const Bytes after = ReadBytes(dir / "sample.smc");
+        if (!move) {
+            QVERIFY(after == before);
+            QVERIFY(window->session().hasUnpatchedEdits());
+            return;
+        }
+        QCOMPARE(after.size(), std::size_t{512 + 0x400000});
+        QVERIFY(!window->session().hasUnpatchedEdits());
+        QVERIFY(window->session().descriptor()->tileTableOffset >= 0x200000u);
+    }
 };
 
 QTEST_MAIN(MapEditingTest)

@@ -591,7 +591,16 @@ bool MapWindow::PatchToGame() {
     if (!session_.HasImage() || !session_.descriptor()) {
         return false;
     }
-    return accepted(session_.PatchToGame());
+    const auto patched = session_.PatchToGame();
+    if (patched.code() == romimage::ErrorCode::NeedsMove && !patched.ok()) {
+        // The refusal is the question; No (and a run nobody watches) writes
+        // nothing.
+        if (!messages_.askYesNo(kTitle, patched.error()) || !messages_.attended()) {
+            return false;
+        }
+        return accepted(session_.PatchToGame(rooms::MoveRoom::Allowed));
+    }
+    return accepted(patched);
 }
 
 bool MapWindow::eventFilter(QObject* watched, QEvent* event) {
