@@ -12,11 +12,12 @@ constexpr const char* kCrLf = "\r\n";
 
 std::string WarningText() {
     return std::string("Warning:") + kCrLf +
-           "Editing compressed data can lead to overwrites (bad) if your data gets too large. "
-           "Avoid this by simplifying your graphics and the appearance of rooms that are "
-           "compressed (basically buildings, festivals, and the summit)." +
+           "Editing compressed data can make it too large for its place (basically buildings, "
+           "festivals, and the summit)." +
            kCrLf +
-           "Data may be soon be moved automatically for you, but not yet. You have been warned.";
+           "A room's map that grows too large is moved to the image's expansion area when you "
+           "patch it, after asking you. Graphics are never moved: simplify them if they no "
+           "longer fit.";
 }
 
 std::string PageHelpText(int page, std::uint32_t headerSize) {

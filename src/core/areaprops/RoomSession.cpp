@@ -514,6 +514,15 @@ romimage::Status RoomSession::patch(MoveRoom move) {
     if (problem) {
         return refused(*problem, problemCode);
     }
+    // A copier header that gives the ROM's size (in 8 KiB units) goes on
+    // saying it when the image grows.
+    constexpr std::uint64_t kCopierSizeUnit = 0x2000;
+    if (image->headerSize() > 0 && romSize > image->romSize() &&
+        image->readWord(0) == image->romSize() / kCopierSizeUnit) {
+        const auto units = static_cast<std::uint16_t>(romSize / kCopierSizeUnit);
+        batch.push_back(
+            {0, {static_cast<std::uint8_t>(units & 0xFF), static_cast<std::uint8_t>(units >> 8)}});
+    }
     if (const auto written = image->write(batch, "Patch to Game, area " + std::to_string(room.area),
                                           image->headerSize() + romSize);
         !written) {

@@ -121,7 +121,7 @@ TEST_F(RoomMoveTest, NoWritesNothingAndAsksWithTheSizes) {
     EXPECT_EQ(ReadBytes(image_), sampleImage());
 }
 
-TEST_F(RoomMoveTest, AMoveChangesOnlyTheSizeByteTheAreaTheLinkAndTheChecksum) {
+TEST_F(RoomMoveTest, AMoveChangesOnlyTheSizesTheAreaTheLinkAndTheChecksum) {
     const Bytes before = sampleImage();
     const Bytes table = RandomBytes(2048, 7);
     const auto links = TileTableLinksTo(romOf(before), kSmallHouseTable);
@@ -131,6 +131,8 @@ TEST_F(RoomMoveTest, AMoveChangesOnlyTheSizeByteTheAreaTheLinkAndTheChecksum) {
 
     Bytes expected = before;
     expected.resize(kHeader + kExpandedRomSize, 0);
+    ASSERT_EQ(expected[0] | expected[1] << 8, 0x0100);  // the copier header's 2 MiB
+    expected[1] = 0x02;                                 // 4 MiB, in 8 KiB units
     put(expected, kRomSizeByteOffset, {0x0C});
     put(expected, kExpansionStart, Bytes(kExpansionMark.begin(), kExpansionMark.end()));
     const Bytes stream = lzss::encode(table);
