@@ -1,8 +1,6 @@
 #include "apps/tessel-cli/CliApp.h"
 
 #include <climits>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -90,14 +88,6 @@ int usage(std::ostream& err, const std::string& problem) {
     return kExitUsage;
 }
 
-std::optional<std::vector<std::uint8_t>> readWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
 bool writeWholeFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
     return static_cast<bool>(romimage::ReplaceFile(path, bytes));
 }
@@ -156,7 +146,7 @@ int compressCommand(std::span<const std::string> args, std::ostream& out, std::o
     if (args.size() != 2) {
         return usage(err, "compress takes IN OUT");
     }
-    const auto data = readWholeFile(args[0]);
+    const auto data = romimage::ReadWholeFile(args[0]);
     if (!data) {
         return fail(err, "cannot read " + args[0] + ".");
     }

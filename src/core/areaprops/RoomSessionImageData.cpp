@@ -26,12 +26,7 @@ constexpr std::uint8_t kLastPrintable = 0x7E;
 
 // The whole image as it stands; nothing when it cannot be read.
 std::optional<Bytes> imageBytes(const std::string& path) {
-    std::error_code error;
-    const auto size = std::filesystem::file_size(path, error);
-    if (error) {
-        return std::nullopt;
-    }
-    auto bytes = romimage::ReadFileAt(path, 0, static_cast<std::size_t>(size));
+    auto bytes = romimage::ReadWholeFile(path);
     if (!bytes) {
         return std::nullopt;
     }

@@ -1,6 +1,5 @@
 #include "core/patches/PatchFiles.h"
 
-#include <fstream>
 #include <span>
 #include <vector>
 
@@ -41,10 +40,8 @@ romimage::Result<std::uint64_t> FileSize(const std::filesystem::path& path) {
 
 // The file's `size` bytes: it must still hold that many.
 romimage::Result<Bytes> ReadBytes(const std::filesystem::path& path, std::uint64_t size) {
-    std::ifstream stream(path, std::ios::binary);
-    Bytes bytes(static_cast<std::size_t>(size));
-    stream.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
-    if (!stream || static_cast<std::uint64_t>(stream.gcount()) != size) {
+    auto bytes = romimage::ReadWholeFile(path);
+    if (!bytes || bytes->size() != size) {
         return CannotRead(path);
     }
     return bytes;
