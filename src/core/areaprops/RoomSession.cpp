@@ -155,6 +155,8 @@ void RoomSession::adopt(Candidate&& candidate) {
     propertyBlock_ = std::move(candidate.propertyBlock);
     exitSlots_.assign(ExitSlotCount(descriptor_->kind), ExitRecord{});
     fields_ = FieldsFor(*descriptor_);
+    // The steps taken belong to the area left: they cannot be taken back here.
+    history_.clear();
 }
 
 romimage::Status RoomSession::SelectArea(int area) {
@@ -211,6 +213,8 @@ romimage::Status RoomSession::OpenArea() {
 }
 
 romimage::Status RoomSession::LoadRoom() {
+    // Loading writes the working file afresh: no step of it can be undone.
+    history_.clear();
     workingFileLoaded_ = false;
     workingStamp_.reset();
     workingFileEdited_ = false;

@@ -15,8 +15,10 @@
 #include "core/image/Messages.h"
 #include "core/image/RawFile.h"
 #include "core/image/Result.h"
+#include "core/image/UndoHistory.h"
 #include "core/menus/MenuIndex.h"
 #include "core/rooms/AreaFields.h"
+#include "core/rooms/CellBlock.h"
 #include "core/rooms/ExpansionArea.h"
 #include "core/rooms/RoomDescriptor.h"
 #include "core/rooms/ViewWindow.h"
@@ -155,6 +157,12 @@ class RoomSession {
                                            std::uint8_t value);
     // Only the cell's value: its picture stays.
     romimage::Result<CellChange> setCellValue(int cell, std::uint8_t value);
+    // Area cells, in view or not, take their tiles and values in one write
+    // of the working file (a paste, a fill): all of them or none.
+    romimage::Result<std::vector<CellChange>> paintAreaCells(
+        const std::vector<AreaCellEdit>& edits);
+    // How far the view reaches: the cells a paste may write.
+    AreaSize areaSize() const;
     // The exit that `value` places on view cell `cell`, into its slot and the
     // working file; nothing when the value places no exit in this area.
     romimage::Result<std::optional<ExitChange>> placeExit(int cell, std::uint8_t value);
@@ -191,6 +199,29 @@ class RoomSession {
     // Whether the block's file may be packed as it stands (not an edit).
     areawindow::ImportPlan planGraphicsImport(std::uint32_t offset) const;
     romimage::Result<ImageChange> importGraphics(std::uint32_t offset);
+
+    // ---- undo and redo ----------------------------------------------------
+
+    // Every edit of the open area (cells, values, exits, tile properties,
+    // area fields) and of the palette's colours is a step that can be taken
+    // back, until another area is opened or the area is loaded afresh.
+    // Writes into the image are not steps and end nothing: an undo after
+    // "Patch to Game" changes the working file, and the image comes back
+    // through its restore points.
+    //
+    // The edits between beginStep and endStep are one step (a stroke, a
+    // paste), named for what they did: "Paint (12 cells)".
+    void beginStep(std::string name);
+    void endStep();
+    // Takes back or does again one step, refused (nothing changed, the step
+    // stays) when the working file changed on disk or cannot be written, or
+    // a colour's palette is no longer the one loaded. Listeners hear of each
+    // change the step makes, as if it were an edit.
+    romimage::Status undo();
+    romimage::Status redo();
+    // "Paint (12 cells)"; empty when there is nothing to undo or redo.
+    std::string undoName() const { return history_.undoName(); }
+    std::string redoName() const { return history_.redoName(); }
 
     // ---- what the windows show -------------------------------------------
 
@@ -256,6 +287,11 @@ class RoomSession {
     template <class Write>
     romimage::Result<ImageChange> writeImage(ChangeKind kind, Write write);
     void notify(const SessionChange& change);
+    void record(const SessionChange& change);
+    romimage::Status applyStep(const romimage::UndoStep<SessionChange>& step, bool backwards);
+    std::vector<CellChange> cellChanges(const std::vector<AreaCellEdit>& edits,
+                                        const std::vector<std::uint8_t>& file) const;
+    romimage::Status writeCells(const std::vector<CellChange>& changes, bool backwards);
 
     romimage::Messages& messages_;
     std::vector<ChangeListener> listeners_;
@@ -284,6 +320,8 @@ class RoomSession {
     // Edits made in this session since the area was read or patched.
     bool unpatchedEdits_ = false;
     std::optional<MoveNeed> moveNeed_;
+    romimage::UndoHistory<SessionChange> history_;
+    bool applyingStep_ = false;
 
     WindowOrigin origin_;
     ViewBuffers view_;

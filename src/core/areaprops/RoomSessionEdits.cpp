@@ -20,9 +20,11 @@ Error noArea() {
     return Error{"No area is open.", ErrorCode::Refused};
 }
 
+}  // namespace
+
 // An edit that "Patch to Game" would write; one that left things as they
 // were changes nothing.
-bool changesArea(const SessionChange& change) {
+bool ChangesArea(const SessionChange& change) {
     switch (change.kind) {
         case ChangeKind::Cell:
         case ChangeKind::CellValue: {
@@ -45,8 +47,6 @@ bool changesArea(const SessionChange& change) {
             return false;
     }
 }
-
-}  // namespace
 
 std::vector<ImageEdit> ImageDifferences(const std::vector<std::uint8_t>& before,
                                         const std::vector<std::uint8_t>& after) {
@@ -80,9 +80,10 @@ void RoomSession::onChanged(ChangeListener listener) {
 }
 
 void RoomSession::notify(const SessionChange& change) {
-    if (changesArea(change)) {
+    if (ChangesArea(change)) {
         unpatchedEdits_ = true;
     }
+    record(change);
     for (const ChangeListener& listener : listeners_) {
         listener(change);
     }

@@ -32,8 +32,9 @@ enum class ChangeKind {
     GraphicsBlock,   // a graphics file packed into the image
 };
 
-// View cell `cell` (0-223), which lies at working file position
-// `cellNumber` - 1 while the window stays where it is.
+// Area cell `cellNumber` (its value's working file position + 1), shown by
+// view cell `cell` (0-223) when the change was made or undone; -1 when it
+// lay outside the view (a paste reaching past it, an undo after scrolling).
 struct CellChange {
     int cell = 0;
     std::uint32_t cellNumber = 0;
@@ -93,6 +94,10 @@ struct SessionChange {
 };
 
 using ChangeListener = std::function<void(const SessionChange&)>;
+
+// An edit that "Patch to Game" would write (cells, values, exits, tile
+// properties, area fields); one that left things as they were is none.
+bool ChangesArea(const SessionChange& change);
 
 // The runs of bytes in which `after` differs from `before` (two images of
 // the same size; a longer `after` adds its tail as a run of its own).

@@ -64,6 +64,13 @@ class UndoHistory {
             push(std::move(step));
     }
     bool groupOpen() const { return group_.has_value(); }
+    // The open group's name and changes so far; nothing without one.
+    const UndoStep<Change>* openGroup() const { return group_ ? &*group_ : nullptr; }
+    // The newest step while nothing can be done again, for a change that
+    // continues it (a colour dragged); nothing otherwise.
+    UndoStep<Change>* newest() {
+        return cursor_ > 0 && cursor_ == steps_.size() && !group_ ? &steps_.back() : nullptr;
+    }
     // The changes recorded into the open group so far.
     std::size_t groupSize() const { return group_ ? group_->changes.size() : 0; }
 
@@ -76,6 +83,7 @@ class UndoHistory {
     std::string redoName() const { return canRedo() ? nextRedo().name : std::string(); }
 
     // The session applied nextUndo() backwards, or nextRedo() forwards.
+    // (Before it tells anyone, so that the Edit menu names the next step.)
     void undone() {
         if (canUndo())
             --cursor_;

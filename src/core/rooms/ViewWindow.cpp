@@ -59,6 +59,39 @@ void FillView(ViewBuffers& view, std::span<const std::uint8_t> file, unsigned sc
     }
 }
 
+CellPlace AreaCellPlace(std::uint32_t cellNumber, unsigned screensWide) {
+    const std::uint32_t objectRow = screensWide * kCellsPerScreen;
+    const std::uint32_t position = cellNumber - 1;
+    const std::uint32_t row = objectRow == 0 ? 0 : position / objectRow;
+    const std::uint32_t column = objectRow == 0 ? position : position % objectRow;
+    // Each cell row holds two rows of tile entries, each 4 bytes per cell.
+    const std::uint32_t top = 8 * row * objectRow + 4 * column;
+    const std::uint32_t bottom = top + 4 * objectRow;
+    CellPlace place;
+    place.value = position;
+    for (std::uint32_t j = 0; j < 4; ++j) {
+        place.tiles[j] = top + j;
+        place.tiles[j + 4] = bottom + j;
+    }
+    return place;
+}
+
+int ViewCellOf(std::uint32_t cellNumber, unsigned screensWide, WindowOrigin origin) {
+    const std::uint32_t objectRow = screensWide * kCellsPerScreen;
+    const std::uint32_t first = origin.v + origin.h;
+    if (objectRow == 0 || cellNumber == 0 || cellNumber - 1 < first) {
+        return -1;
+    }
+    const std::uint32_t offset = cellNumber - 1 - first;
+    const std::uint32_t row = offset / objectRow;
+    const std::uint32_t column = offset % objectRow;
+    if (row >= static_cast<std::uint32_t>(kViewRows) ||
+        column >= static_cast<std::uint32_t>(kViewColumns)) {
+        return -1;
+    }
+    return static_cast<int>(row) * kViewColumns + static_cast<int>(column);
+}
+
 int SolidityPicture(std::uint8_t value) {
     if (value == 0xA0 || value == 0xA8) {
         return 0;

@@ -47,6 +47,19 @@ struct ViewBuffers {
 void FillView(ViewBuffers& view, std::span<const std::uint8_t> file, unsigned screensWide,
               WindowOrigin origin);
 
+// Where the bytes of area cell `cellNumber` (its value's working file
+// position + 1, as in ViewBuffers::cellNumbers) lie in a room `screensWide`
+// screens wide: the value's position and, in CellBytes order, the tile table
+// positions of its eight tile bytes. The view reads the same places.
+struct CellPlace {
+    std::uint32_t value = 0;
+    std::array<std::uint32_t, 8> tiles{};
+};
+CellPlace AreaCellPlace(std::uint32_t cellNumber, unsigned screensWide);
+// The view cell that shows area cell `cellNumber` from `origin`; -1 when it
+// lies outside the view.
+int ViewCellOf(std::uint32_t cellNumber, unsigned screensWide, WindowOrigin origin);
+
 // The solidity picture for an object value: 0 white (0xA0, 0xA8), 1 black
 // (0xA1), 9 orange (anything else).
 int SolidityPicture(std::uint8_t value);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "SessionState.h"
 #include "core/areaprops/GraphicsBlocks.h"
 #include "core/areaprops/RomPassword.h"
 #include "core/areaprops/RoomSession.h"
@@ -19,6 +20,8 @@ namespace {
 using namespace rooms;
 using Bytes = std::vector<std::uint8_t>;
 using romimage::ErrorCode;
+using sessionstate::sampleImage;
+using sessionstate::State;
 using testsupport::ReadBytes;
 using testsupport::RecordingMessages;
 using testsupport::TempDir;
@@ -26,11 +29,6 @@ using testsupport::WriteBytes;
 
 constexpr int kRanch = 0;
 constexpr std::uint32_t kBlock = 0x0953AB;  // "Farm Stuff Spring/Summer"
-
-const Bytes& sampleImage() {
-    static const Bytes image = cli::BuildSampleImage();
-    return image;
-}
 
 // `before` with every edit of `change` made: what the image must be after it.
 Bytes applied(Bytes before, const ImageChange& change) {
@@ -44,32 +42,6 @@ Bytes applied(Bytes before, const ImageChange& change) {
     }
     return before;
 }
-
-// Everything an edit could touch: the image, the working file and what the
-// session holds.
-struct State {
-    Bytes image;
-    Bytes workingFile;
-    ViewBuffers view;
-    std::vector<ExitRecord> exits;
-    Bytes propertyBlock;
-    AreaFields fields;
-    std::string menuSet;
-    areawindow::PaletteCells palette;
-
-    bool operator==(const State& other) const {
-        return image == other.image && workingFile == other.workingFile &&
-               view.cellValues == other.view.cellValues && view.tileBytes == other.view.tileBytes &&
-               exits == other.exits && propertyBlock == other.propertyBlock &&
-               sameFields(fields, other.fields) && menuSet == other.menuSet &&
-               palette == other.palette;
-    }
-    static bool sameFields(const AreaFields& a, const AreaFields& b) {
-        return a.allowTime == b.allowTime && a.scrollX == b.scrollX && a.scrollY == b.scrollY &&
-               a.screensWide == b.screensWide && a.screensHigh == b.screensHigh &&
-               a.roomData1Pointer == b.roomData1Pointer;
-    }
-};
 
 class SessionEditsTest : public ::testing::Test {
   public:

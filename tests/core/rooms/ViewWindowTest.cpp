@@ -34,6 +34,40 @@ TEST(FillView, ScrollingOneCellRightMovesPositionsByOneAndFour) {
     }
 }
 
+// A cell written by its area position must land where the view reads it,
+// at any origin and room width: undo and paste write cells out of view.
+TEST(AreaCellPlace, AgreesWithTheViewForEveryCellAtSeveralOrigins) {
+    const std::vector<std::uint8_t> file(40000, 0);
+    struct Case {
+        unsigned screensWide;
+        int column;
+        int row;
+    };
+    for (const Case c : {Case{1, 0, 0}, Case{2, 16, 3}, Case{4, 48, 40}, Case{3, 7, 17}}) {
+        ViewBuffers view;
+        const WindowOrigin origin{static_cast<std::uint32_t>(c.column),
+                                  static_cast<std::uint32_t>(c.row) * c.screensWide * 16};
+        FillView(view, file, c.screensWide, origin);
+        for (int i = 0; i < kViewCells; ++i) {
+            const CellPlace place = AreaCellPlace(view.cellNumbers[i], c.screensWide);
+            EXPECT_EQ(place.value + 1, view.cellNumbers[i]);
+            const int b = ViewBuffers::tileBase(i);
+            for (int j = 0; j < 4; ++j) {
+                EXPECT_EQ(place.tiles[j], view.tilePositions[b + j]) << c.screensWide << " " << i;
+                EXPECT_EQ(place.tiles[j + 4], view.tilePositions[b + j + 64]);
+            }
+            EXPECT_EQ(ViewCellOf(view.cellNumbers[i], c.screensWide, origin), i);
+        }
+        // The cells just left of and below the view are not in it.
+        if (c.column > 0) {
+            EXPECT_EQ(ViewCellOf(view.cellNumbers[0] - 1, c.screensWide, origin), -1);
+        }
+        EXPECT_EQ(ViewCellOf(view.cellNumbers[kViewCells - 16] + c.screensWide * 16, c.screensWide,
+                             origin),
+                  -1);
+    }
+}
+
 TEST(FillView, BytesPastTheFileReadAsZero) {
     const std::vector<std::uint8_t> file(10, 0xAB);
     ViewBuffers view;
