@@ -133,6 +133,13 @@ void CellPictureGrid::mouseMoveEvent(QMouseEvent* event) {
     if (rect().contains(pixel)) {
         emit cellHovered(cellAt(pixel));
     }
+    if (event->buttons() != Qt::NoButton) {
+        emit dragged(pixel, event->buttons());
+    }
+}
+
+void CellPictureGrid::mouseReleaseEvent(QMouseEvent* event) {
+    emit released(event->position().toPoint(), event->button());
 }
 
 void CellPictureGrid::mousePressEvent(QMouseEvent* event) {

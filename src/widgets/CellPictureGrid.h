@@ -66,11 +66,15 @@ class CellPictureGrid : public QWidget {
     void cellHovered(int cell);
     void cellPressed(int cell, Qt::MouseButton button);
     void keyPressed(int key, Qt::KeyboardModifiers modifiers);
+    // The pointer moved with buttons held (after hovered), and let go.
+    void dragged(QPoint pixel, Qt::MouseButtons buttons);
+    void released(QPoint pixel, Qt::MouseButton button);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
   private:

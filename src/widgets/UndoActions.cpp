@@ -18,8 +18,9 @@ UndoActions::UndoActions(QWidget* window, QMenu* menu, std::function<void()> und
     for (QAction* action : {undo_, redo_}) {
         action->setShortcutContext(Qt::WindowShortcut);
         window->addAction(action);
-        if (menu != nullptr)
+        if (menu != nullptr) {
             menu->addAction(action);
+        }
     }
     connect(undo_, &QAction::triggered, this, [undo = std::move(undo)] { undo(); });
     connect(redo_, &QAction::triggered, this, [redo = std::move(redo)] { redo(); });

@@ -157,6 +157,7 @@ void RoomSession::adopt(Candidate&& candidate) {
     fields_ = FieldsFor(*descriptor_);
     // The steps taken belong to the area left: they cannot be taken back here.
     history_.clear();
+    stepDepth_ = 0;
 }
 
 romimage::Status RoomSession::SelectArea(int area) {
@@ -215,6 +216,7 @@ romimage::Status RoomSession::OpenArea() {
 romimage::Status RoomSession::LoadRoom() {
     // Loading writes the working file afresh: no step of it can be undone.
     history_.clear();
+    stepDepth_ = 0;
     workingFileLoaded_ = false;
     workingStamp_.reset();
     workingFileEdited_ = false;

@@ -210,7 +210,8 @@ class RoomSession {
     // through its restore points.
     //
     // The edits between beginStep and endStep are one step (a stroke, a
-    // paste), named for what they did: "Paint (12 cells)".
+    // paste), named for what they did: "Paint (12 cells)". Steps begun
+    // inside one join it; undo and redo end the open one first.
     void beginStep(std::string name);
     void endStep();
     // Takes back or does again one step, refused (nothing changed, the step
@@ -219,9 +220,10 @@ class RoomSession {
     // change the step makes, as if it were an edit.
     romimage::Status undo();
     romimage::Status redo();
-    // "Paint (12 cells)"; empty when there is nothing to undo or redo.
-    std::string undoName() const { return history_.undoName(); }
-    std::string redoName() const { return history_.redoName(); }
+    // "Paint (12 cells)"; empty when there is nothing to undo or redo. A
+    // step still open (a stroke) is the one Undo takes back.
+    std::string undoName() const;
+    std::string redoName() const;
 
     // ---- what the windows show -------------------------------------------
 
@@ -288,6 +290,7 @@ class RoomSession {
     romimage::Result<ImageChange> writeImage(ChangeKind kind, Write write);
     void notify(const SessionChange& change);
     void record(const SessionChange& change);
+    void closeStep();
     romimage::Status applyStep(const romimage::UndoStep<SessionChange>& step, bool backwards);
     std::vector<CellChange> cellChanges(const std::vector<AreaCellEdit>& edits,
                                         const std::vector<std::uint8_t>& file) const;
@@ -322,6 +325,7 @@ class RoomSession {
     std::optional<MoveNeed> moveNeed_;
     romimage::UndoHistory<SessionChange> history_;
     bool applyingStep_ = false;
+    int stepDepth_ = 0;
 
     WindowOrigin origin_;
     ViewBuffers view_;

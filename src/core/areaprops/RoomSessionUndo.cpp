@@ -121,13 +121,38 @@ void RoomSession::record(const SessionChange& change) {
 }
 
 void RoomSession::beginStep(std::string name) {
-    history_.beginGroup(std::move(name));
+    // A press inside a drag, a paste's cells: the outer step takes them in.
+    if (stepDepth_++ == 0) {
+        history_.beginGroup(std::move(name));
+    }
 }
 
 void RoomSession::endStep() {
+    if (stepDepth_ > 0 && --stepDepth_ == 0) {
+        closeStep();
+    }
+}
+
+void RoomSession::closeStep() {
+    stepDepth_ = 0;
     if (const auto* group = history_.openGroup()) {
         history_.endGroup(stepName(group->name, group->changes));
     }
+}
+
+std::string RoomSession::undoName() const {
+    if (const auto* group = history_.openGroup(); group != nullptr && !group->changes.empty()) {
+        return stepName(group->name, group->changes);
+    }
+    return history_.undoName();
+}
+
+std::string RoomSession::redoName() const {
+    // Closing the open step will drop what could be done again.
+    if (const auto* group = history_.openGroup(); group != nullptr && !group->changes.empty()) {
+        return {};
+    }
+    return history_.redoName();
 }
 
 romimage::Result<std::vector<CellChange>> RoomSession::paintAreaCells(
@@ -174,10 +199,7 @@ romimage::Result<std::vector<CellChange>> RoomSession::paintAreaCells(
     if (auto status = commitWorkingFile(file.value()); !status) {
         return status.failure();
     }
-    const bool ownStep = !history_.groupOpen();
-    if (ownStep) {
-        beginStep({});
-    }
+    beginStep({});
     for (const CellChange& change : changes) {
         if (change.cell >= 0) {
             view_.setCellBytes(change.cell, change.tileAfter);
@@ -185,14 +207,12 @@ romimage::Result<std::vector<CellChange>> RoomSession::paintAreaCells(
         }
         notify({ChangeKind::Cell, change});
     }
-    if (ownStep) {
-        endStep();
-    }
+    endStep();
     return changes;
 }
 
 romimage::Status RoomSession::undo() {
-    endStep();
+    closeStep();
     if (!history_.canUndo()) {
         return Error{"There is nothing to undo.", ErrorCode::Refused};
     }
@@ -200,7 +220,7 @@ romimage::Status RoomSession::undo() {
 }
 
 romimage::Status RoomSession::redo() {
-    endStep();
+    closeStep();
     if (!history_.canRedo()) {
         return Error{"There is nothing to redo.", ErrorCode::Refused};
     }

@@ -53,7 +53,8 @@ std::vector<AreaCellEdit> PasteCells(const CellBlock& block, const ViewBuffers& 
     const int row = position / objectRow;
     for (int r = 0; r < block.rows && row + r < area.rows; ++r) {
         for (int c = 0; c < block.columns && column + c < std::min(area.columns, objectRow); ++c) {
-            const auto i = static_cast<std::size_t>(r * block.columns + c);
+            const auto i = static_cast<std::size_t>(r) * static_cast<std::size_t>(block.columns) +
+                           static_cast<std::size_t>(c);
             const auto number = static_cast<std::uint32_t>((row + r) * objectRow + column + c + 1);
             edits.push_back({number, block.tiles[i], block.values[i]});
         }

@@ -139,8 +139,13 @@ TEST_F(SessionUndoTest, AStrokeIsOneStepAndNothingChangedIsNoStep) {
     const State before = state();
     session_.beginStep("Paint");
     for (int cell : {3, 4, 5, 4, 3}) {
+        // Each press inside the drag is a step of its own, taken in.
+        session_.beginStep({});
         ASSERT_TRUE(session_.paintCell(cell, {7, 7, 7, 7, 7, 7, 7, 7}, 0x20));
+        session_.endStep();
     }
+    // Undo may take back a stroke still going on.
+    EXPECT_EQ(session_.undoName(), "Paint (3 cells)");
     session_.endStep();
     // Cells painted again with what they already hold changed nothing.
     EXPECT_EQ(session_.undoName(), "Paint (3 cells)");

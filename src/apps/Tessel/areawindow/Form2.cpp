@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QListWidget>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -25,6 +26,7 @@
 #include "core/rooms/AreaCatalogue.h"
 #include "widgets/SolidityColours.h"
 #include "widgets/Text.h"
+#include "widgets/UndoActions.h"
 
 namespace areawindow {
 
@@ -69,6 +71,13 @@ Form2::Form2(mapwindow::MapWindow& map, romimage::Messages& messages, QWidget* p
     palette_ = new PalettePage(session, messages_, this);
     statistics_ = new StatisticsPage(session, messages_, this);
     session.onChanged([this](const rooms::SessionChange& change) { sessionChanged(change); });
+    // The map window's steps, from here too: this window's edits are among them.
+    auto* steps = new widgets::UndoActions(
+        this, nullptr, [this] { map_.undoStep(); }, [this] { map_.redoStep(); });
+    connect(&map_, &mapwindow::MapWindow::stepsChanged, steps, [this, steps] {
+        steps->refresh(map_.session().undoName(), map_.session().redoName());
+    });
+    steps->refresh(map_.session().undoName(), map_.session().redoName());
 
     // The AREA frame.
     auto* area = new QGroupBox(QStringLiteral("AREA"), this);
@@ -195,6 +204,13 @@ void Form2::chooseMenuSet() {
 void Form2::sessionChanged(const rooms::SessionChange& change) {
     if (change.kind == rooms::ChangeKind::AreaFields) {
         properties_->show(map_.session().fields());
+    } else if (change.kind == rooms::ChangeKind::TileProperties) {
+        // An undone or redone entry is shown, as the user left it.
+        const int tile = std::get<rooms::TilePropertiesChange>(change.detail).tile;
+        if (tiles_->tileList()->currentRow() != tile) {
+            tiles_->tileList()->setCurrentRow(tile);
+        }
+        tiles_->showTile(tile);
     }
 }
 

@@ -37,6 +37,12 @@ int MapWindow::roomWidth() const {
 
 void MapWindow::viewHovered(QPoint pixel, Qt::KeyboardModifiers modifiers) {
     const int cell = view_->cellAt(pixel);
+    pointerCell_ = cell;
+    const bool brushing = modifierMask(modifiers) == kShiftOnly && settings_.paintbrushOn;
+    // A paintbrush stroke lasts while Shift is held: one step.
+    if (!brushing && strokeOpen_ && dragCell_ < 0) {
+        endStroke();
+    }
     if (cell == lastHoveredCell_) {
         return;
     }
@@ -49,7 +55,11 @@ void MapWindow::viewHovered(QPoint pixel, Qt::KeyboardModifiers modifiers) {
     const auto& buffers = session_.view();
     setWindowTitle(QString::fromStdString(
         CellCaption(buffers.cellBytes(cell), buffers.cellValues[static_cast<std::size_t>(cell)])));
-    if (modifierMask(modifiers) == kShiftOnly && settings_.paintbrushOn) {
+    if (brushing) {
+        if (!strokeOpen_) {
+            strokeOpen_ = true;
+            session_.beginStep({});
+        }
         viewPressed(cell, Qt::LeftButton, Qt::NoModifier);
     }
 }
@@ -85,10 +95,18 @@ void MapWindow::viewPressed(int cell, Qt::MouseButton button, Qt::KeyboardModifi
 }
 
 void MapWindow::sessionChanged(const rooms::SessionChange& change) {
-    // A value alone leaves the cell's picture as it is.
-    if (change.kind == rooms::ChangeKind::Cell) {
-        DrawCells(std::get<rooms::CellChange>(change.detail).cell);
+    // A value alone leaves the cell's picture as it is; an undo or a paste
+    // draws the view once when it is done.
+    if (drawingHeld_) {
+        return;
     }
+    if (change.kind == rooms::ChangeKind::Cell) {
+        const int cell = std::get<rooms::CellChange>(change.detail).cell;
+        if (cell >= 0) {
+            DrawCells(cell);
+        }
+    }
+    refreshSteps();
 }
 
 void MapWindow::pickCell(int cell) {

@@ -97,6 +97,7 @@ MapWindow::MapWindow(ProgramPlaces places, romimage::Messages& messages, QWidget
     layout_ = LayOut(settings_.cellSize);
     buildWidgets();
     buildSpecialMenu();
+    buildEditMenu();
     viewSizeActions_[settings_.cellSize == 32 ? 1 : 0]->setChecked(true);
     // Both toggles start off; the file's digits switch them on.
     if (settings_.paintbrushOn) {
@@ -128,10 +129,7 @@ void MapWindow::buildWidgets() {
     const int c = settings_.cellSize;
     view_ = new widgets::CellPictureGrid(rooms::kViewColumns, rooms::kViewRows, c, Qt::black, this);
     connect(view_, &widgets::CellPictureGrid::hovered, this, &MapWindow::viewHovered);
-    connect(view_, &widgets::CellPictureGrid::pressed, this,
-            [this](QPoint pixel, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
-                viewPressed(view_->cellAt(pixel), button, modifiers);
-            });
+    connect(view_, &widgets::CellPictureGrid::pressed, this, &MapWindow::viewMousePressed);
 
     hScroll_ = new QScrollBar(Qt::Horizontal, this);
     vScroll_ = new QScrollBar(Qt::Vertical, this);
@@ -438,6 +436,8 @@ void MapWindow::showAreaSteps() {
     }
     areaOpen_ = true;
     forgetHoveredCell();
+    endStroke();
+    clearSelection();  // also tells the Edit menu that the steps are gone
     LoadMenus();
     DrawCells(kAllCells);
     pages_.front()->moveCursor({0, 0});
@@ -466,6 +466,10 @@ void MapWindow::scrolled() {
     session_.ReadWindow();
     DrawCells(kAllCells);
     forgetHoveredCell();
+    // The selection is of view cells: they now show other cells.
+    if (selection_) {
+        clearSelection();
+    }
     if (bar) {
         bar->setEnabled(true);
     }

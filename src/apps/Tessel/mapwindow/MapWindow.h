@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <QPointer>
@@ -11,6 +12,7 @@
 
 #include "core/areaprops/RoomSession.h"
 #include "core/image/Messages.h"
+#include "core/rooms/CellBlock.h"
 #include "core/rooms/MapLayout.h"
 #include "core/rooms/PickerMenus.h"
 #include "core/rooms/SettingsFile.h"
@@ -26,6 +28,7 @@ class QToolButton;
 
 namespace widgets {
 class CellPictureGrid;
+class UndoActions;
 }  // namespace widgets
 
 namespace mapwindow {
@@ -147,6 +150,25 @@ class MapWindow : public QWidget {
     using FilePicker = std::function<QString(QWidget* parent, const FileQuestion& question)>;
     void setFilePicker(FilePicker picker) { filePicker_ = std::move(picker); }
     std::filesystem::path nullMenuPath() const;
+
+    // The Edit menu (in Special Features): undo and redo of the session's
+    // steps, and the rectangle selection's copy, paste and fill.
+    void undoStep();
+    void redoStep();
+    widgets::UndoActions* undoActions() const { return undoActions_; }
+    // While on, a left drag on the map selects instead of painting.
+    void setSelecting(bool on);
+    bool selecting() const { return selecting_; }
+    const std::optional<rooms::ViewRect>& selection() const { return selection_; }
+    void selectCells(const rooms::ViewRect& rect);
+    void clearSelection();
+    void copySelection();
+    // The copied cells with their top-left corner on the cell under the
+    // pointer (or on the selection's when the pointer is elsewhere).
+    void pasteAtPointer();
+    // Every selected cell takes the selected tile and value.
+    void fillSelection();
+    const rooms::CellBlock& copiedCells() const { return copied_; }
     // The picture view cell i shows (cell size square).
     QImage cellImage(int cell) const;
 
@@ -155,6 +177,8 @@ class MapWindow : public QWidget {
     void areaShown();
     // The window is closing, and the program with it.
     void closing();
+    // What Undo and Redo would do may have changed.
+    void stepsChanged();
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -186,6 +210,18 @@ class MapWindow : public QWidget {
         return result.ok();
     }
     void pickCell(int cell);
+    void buildEditMenu();
+    void refreshSteps();
+    void runStep(bool backwards);
+    // A press on the map, a drag over it and letting go: a press and the
+    // cells a left drag crosses are one step.
+    void viewMousePressed(QPoint pixel, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
+    void viewDragged(QPoint pixel, Qt::MouseButtons buttons);
+    void viewReleased(Qt::MouseButton button);
+    // Ends the step of a drag or a paintbrush stroke, if one is open.
+    void endStroke();
+    void paintCells(const std::string& step, const std::vector<rooms::AreaCellEdit>& edits);
+    void showSelection();
     int roomWidth() const;
     QImage renderView() const;
     bool saveCapture(const QImage& picture);
@@ -225,6 +261,21 @@ class MapWindow : public QWidget {
     QMenu* specialMenu_ = nullptr;
     std::array<QAction*, 2> viewSizeActions_{};
     QPointer<RestorePointsDialog> restoreDialog_;
+
+    widgets::UndoActions* undoActions_ = nullptr;
+    QAction* selectAction_ = nullptr;
+    QAction* copyAction_ = nullptr;
+    QAction* pasteAction_ = nullptr;
+    QAction* fillAction_ = nullptr;
+    QWidget* selectionOverlay_ = nullptr;
+    bool selecting_ = false;
+    std::optional<rooms::ViewRect> selection_;
+    rooms::CellBlock copied_;
+    bool strokeOpen_ = false;  // a drag or a paintbrush stroke makes one step
+    int dragCell_ = -1;        // the cell a left drag reached last
+    Qt::KeyboardModifiers dragModifiers_;
+    int pointerCell_ = -1;      // the view cell the pointer last moved over
+    bool drawingHeld_ = false;  // cells are drawn all at once afterwards
 };
 
 }  // namespace mapwindow
