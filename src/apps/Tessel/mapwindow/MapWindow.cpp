@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStackedWidget>
@@ -97,6 +98,7 @@ MapWindow::MapWindow(ProgramPlaces places, romimage::Messages& messages, QWidget
     layout_ = LayOut(settings_.cellSize);
     buildWidgets();
     buildSpecialMenu();
+    buildStatusAndMarkers();
     viewSizeActions_[settings_.cellSize == 32 ? 1 : 0]->setChecked(true);
     // Both toggles start off; the file's digits switch them on.
     if (settings_.paintbrushOn) {
@@ -302,7 +304,8 @@ void MapWindow::applyLayout() {
     place(customText_, l.customText);
     place(customButton_, l.customButton);
     place(specialButton_, l.specialButton);
-    setFixedSize(l.client.width, l.client.height);
+    place(statusBar_, l.statusBar);
+    setFixedSize(l.window.width, l.window.height);
 }
 
 widgets::CellPictureGrid* MapWindow::addPickerPage() {
@@ -543,6 +546,7 @@ void MapWindow::DrawCells(int cell) {
     for (int i = first; i <= last; ++i) {
         view_->setCellPicture(i, cellImage(i));
     }
+    refreshStatusAndMarkers();
 }
 
 void MapWindow::setSolidityMode(bool on) {
@@ -591,6 +595,7 @@ bool MapWindow::PatchToGame() {
     if (!session_.HasImage() || !session_.descriptor()) {
         return false;
     }
+    const auto told = qScopeGuard([this] { showPatchOutcome(); });
     const auto patched = session_.PatchToGame();
     if (patched.code() == romimage::ErrorCode::NeedsMove && !patched.ok()) {
         // The refusal is the question; No (and a run nobody watches) writes

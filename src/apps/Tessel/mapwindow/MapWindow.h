@@ -30,6 +30,8 @@ class CellPictureGrid;
 
 namespace mapwindow {
 
+class MapMarkerOverlay;
+class MapStatusBar;
 class RestorePointsDialog;
 
 // Where the editor keeps its own files: the program's folder (the scratch
@@ -149,6 +151,9 @@ class MapWindow : public QWidget {
     std::filesystem::path nullMenuPath() const;
     // The picture view cell i shows (cell size square).
     QImage cellImage(int cell) const;
+    MapStatusBar* statusBar() const { return statusBar_; }
+    MapMarkerOverlay* markerOverlay() const { return markers_; }
+    bool markersShown() const;
 
   signals:
     // The first full view of an opened area is on the screen.
@@ -190,6 +195,11 @@ class MapWindow : public QWidget {
     QImage renderView() const;
     bool saveCapture(const QImage& picture);
     void takeRestoredImage();
+    // The status bar, the markers and the view's wheel and keys.
+    void buildStatusAndMarkers();
+    void showCellStatus(int cell);
+    void refreshStatusAndMarkers();
+    void showPatchOutcome();
 
     ProgramPlaces places_;
     romimage::Messages& messages_;
@@ -225,6 +235,10 @@ class MapWindow : public QWidget {
     QMenu* specialMenu_ = nullptr;
     std::array<QAction*, 2> viewSizeActions_{};
     QPointer<RestorePointsDialog> restoreDialog_;
+    MapStatusBar* statusBar_ = nullptr;
+    MapMarkerOverlay* markers_ = nullptr;
+    QAction* markersAction_ = nullptr;
+    int statusCell_ = kNoCell;  // the cell the status bar tells of
 };
 
 }  // namespace mapwindow
