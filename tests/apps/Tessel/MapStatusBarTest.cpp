@@ -61,9 +61,9 @@ struct ShownExit {
 };
 
 ShownExit showFirstExit(MapWindow& window) {
-    const auto& slots = window.session().exitSlots();
-    for (std::size_t k = 0; k < slots.size(); ++k) {
-        const rooms::ExitRecord& r = slots[k];
+    const auto& records = window.session().exitSlots();
+    for (std::size_t k = 0; k < records.size(); ++k) {
+        const rooms::ExitRecord& r = records[k];
         const int x = static_cast<std::int16_t>(r[4] | r[5] << 8);
         const int y = static_cast<std::int16_t>(r[6] | r[7] << 8);
         if (x < 0 || y < 0 || std::all_of(r.begin(), r.end(), [](auto b) { return b == 0; })) {

@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "apps/Tessel/mapwindow/MapStatusBar.h"
 #include "apps/Tessel/mapwindow/ProgramPictures.h"
 #include "apps/Tessel/mapwindow/RestorePointsDialog.h"
 #include "core/rooms/AreaFields.h"

@@ -2,6 +2,7 @@
 // markers over the view, and moving the view with the wheel and the keys.
 
 #include <QAction>
+#include <QLineEdit>
 #include <QMenu>
 #include <QScrollBar>
 
