@@ -358,12 +358,16 @@ void RoomSession::SetMenuEntries(const std::vector<std::string>& entries) {
 
 romimage::Status RoomSession::PatchToGame(MoveRoom move) {
     moveNeed_.reset();
+    lastPatch_.reset();
     if (!HasImage() || !descriptor_) {
         return refused("No area is open.");
     }
+    // A plain map is written as it is; planning a compressed one says more.
+    plannedPatch_ = PatchOutcome{descriptor_->area};
     auto patched = patch(move);
     if (patched) {
         unpatchedEdits_ = false;
+        lastPatch_ = plannedPatch_;
     }
     return patched;
 }

@@ -20,6 +20,7 @@
 #include "core/rooms/AreaFields.h"
 #include "core/rooms/CellBlock.h"
 #include "core/rooms/ExpansionArea.h"
+#include "core/rooms/MapStatus.h"
 #include "core/rooms/RoomDescriptor.h"
 #include "core/rooms/ViewWindow.h"
 #include "core/rooms/WorkingFileRecord.h"
@@ -125,6 +126,9 @@ class RoomSession {
     // The sizes of the last patch refused with ErrorCode::NeedsMove; nothing
     // after any other outcome.
     const std::optional<MoveNeed>& moveNeed() const { return moveNeed_; }
+    // What the last patch wrote of the map; nothing before the first patch
+    // and after a refused one.
+    const std::optional<PatchOutcome>& lastPatch() const { return lastPatch_; }
 
     // The area whose edits, not yet patched, opening `area` would throw away:
     // the working file of its kind says so in its record for this image.
@@ -326,6 +330,9 @@ class RoomSession {
     romimage::UndoHistory<SessionChange> history_;
     bool applyingStep_ = false;
     int stepDepth_ = 0;
+    // Filled while a patch is planned, kept once it is written.
+    PatchOutcome plannedPatch_;
+    std::optional<PatchOutcome> lastPatch_;
 
     WindowOrigin origin_;
     ViewBuffers view_;

@@ -58,9 +58,15 @@ romimage::Result<RoomSession::TablePlan> RoomSession::planCompressedTable(
     const RecompressOutcome& outcome = prepared.outcome;
     switch (outcome.status) {
         case RecompressStatus::Written:
+            plannedPatch_.map = PatchOutcome::Map::Rewritten;
+            plannedPatch_.streamLength = outcome.shortestLength;
+            plannedPatch_.place = outcome.oldLength;
             plan.writes.push_back({offset, std::move(prepared.stream)});
             return plan;
         case RecompressStatus::Unchanged:
+            plannedPatch_.map = PatchOutcome::Map::Unchanged;
+            plannedPatch_.streamLength = outcome.newLength;
+            plannedPatch_.place = outcome.oldLength;
             return plan;  // the stream there already holds this map
         case RecompressStatus::DoesNotFit:
             break;
@@ -88,6 +94,8 @@ romimage::Result<RoomSession::TablePlan> RoomSession::planCompressedTable(
     plan.writes = std::move(moved->writes);
     plan.romSize = moved->romSize;
     plan.movedTo = moved->target;
+    plannedPatch_ = {room.area, PatchOutcome::Map::Moved, outcome.newLength, outcome.oldLength,
+                     moved->target};
     return plan;
 }
 

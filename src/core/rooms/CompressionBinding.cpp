@@ -145,6 +145,7 @@ PreparedStream PrepareRecompression(const std::string& imagePath, std::uint32_t 
         return prepared;
     }
     outcome.newLength = m;
+    outcome.shortestLength = m;
     buffer.resize(m);
     if (m > outcome.oldLength) {
         outcome.status = RecompressStatus::DoesNotFit;

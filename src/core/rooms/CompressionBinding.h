@@ -59,6 +59,8 @@ struct RecompressOutcome {
     // Bytes the new stream may take: those of the stream found there, within
     // its 32 KiB bank.
     std::size_t oldLength = 0;
+    // Bytes of the shortest stream the data allow (0 when not compressed).
+    std::size_t shortestLength = 0;
     std::string detail;
     bool written() const { return status == RecompressStatus::Written; }
 };

@@ -43,6 +43,8 @@ MapLayout LayOut(int c) {
     l.previewCrop = {c + 2, c + 2};
 
     l.client = {l.rightFrame.right(), std::max(l.hScroll.bottom(), l.rightFrame.bottom())};
+    l.statusBar = {0, l.client.height, l.client.width, kStatusBarHeight};
+    l.window = {l.client.width, l.statusBar.bottom()};
     return l;
 }
 

@@ -19,6 +19,10 @@ struct Rect {
 };
 
 inline constexpr int kScrollBarThickness = 17;
+// The status bar under everything: three lines of small text.
+inline constexpr int kStatusLines = 3;
+inline constexpr int kStatusLineHeight = 14;
+inline constexpr int kStatusBarHeight = kStatusLines * kStatusLineHeight + 4;
 
 struct MapLayout {
     int cellSize = 16;
@@ -40,6 +44,8 @@ struct MapLayout {
     Rect specialButton;
     Size previewCrop;  // the hidden crop picture, one cell and a border
     Size client;       // the client area that holds all of the above
+    Rect statusBar;    // under the client area, as wide
+    Size window;       // the client area and the status bar
 
     Rect cell(int index) const;  // view cell 0-223
 };

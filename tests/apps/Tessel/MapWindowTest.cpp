@@ -173,7 +173,8 @@ class MapWindowTest : public QObject {
         QCOMPARE(window.toolFrame()->geometry().top(), 11 * c);
         QCOMPARE(window.pageScroll()->width(), 8 * c);
         QCOMPARE(window.specialButton()->geometry().right() + 1, 8 * c);
-        QCOMPARE(window.size(), QSize(24 * c + 17, 14 * c + 17));
+        // The status bar lies under everything else.
+        QCOMPARE(window.size(), QSize(24 * c + 17, 14 * c + 17 + kStatusBarHeight));
         QVERIFY(window.specialAction(c == 16 ? QStringLiteral("&16x16") : QStringLiteral("&32x32"))
                     ->isChecked());
         // No area open: no page is filled and nothing may be patched yet.

@@ -13,12 +13,14 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
 
+#include "apps/Tessel/mapwindow/MapStatusBar.h"
 #include "apps/Tessel/mapwindow/ProgramPictures.h"
 #include "apps/Tessel/mapwindow/RestorePointsDialog.h"
 #include "core/rooms/AreaFields.h"
@@ -98,6 +100,7 @@ MapWindow::MapWindow(ProgramPlaces places, romimage::Messages& messages, QWidget
     buildWidgets();
     buildSpecialMenu();
     buildEditMenu();
+    buildStatusAndMarkers();
     viewSizeActions_[settings_.cellSize == 32 ? 1 : 0]->setChecked(true);
     // Both toggles start off; the file's digits switch them on.
     if (settings_.paintbrushOn) {
@@ -300,7 +303,8 @@ void MapWindow::applyLayout() {
     place(customText_, l.customText);
     place(customButton_, l.customButton);
     place(specialButton_, l.specialButton);
-    setFixedSize(l.client.width, l.client.height);
+    place(statusBar_, l.statusBar);
+    setFixedSize(l.window.width, l.window.height);
 }
 
 widgets::CellPictureGrid* MapWindow::addPickerPage() {
@@ -547,6 +551,7 @@ void MapWindow::DrawCells(int cell) {
     for (int i = first; i <= last; ++i) {
         view_->setCellPicture(i, cellImage(i));
     }
+    refreshStatusAndMarkers();
 }
 
 void MapWindow::setSolidityMode(bool on) {
@@ -595,6 +600,7 @@ bool MapWindow::PatchToGame() {
     if (!session_.HasImage() || !session_.descriptor()) {
         return false;
     }
+    const auto told = qScopeGuard([this] { showPatchOutcome(); });
     const auto patched = session_.PatchToGame();
     if (patched.code() == romimage::ErrorCode::NeedsMove && !patched.ok()) {
         // The refusal is the question; No (and a run nobody watches) writes

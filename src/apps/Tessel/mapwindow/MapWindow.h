@@ -33,6 +33,8 @@ class UndoActions;
 
 namespace mapwindow {
 
+class MapMarkerOverlay;
+class MapStatusBar;
 class RestorePointsDialog;
 
 // Where the editor keeps its own files: the program's folder (the scratch
@@ -171,6 +173,9 @@ class MapWindow : public QWidget {
     const rooms::CellBlock& copiedCells() const { return copied_; }
     // The picture view cell i shows (cell size square).
     QImage cellImage(int cell) const;
+    MapStatusBar* statusBar() const { return statusBar_; }
+    MapMarkerOverlay* markerOverlay() const { return markers_; }
+    bool markersShown() const;
 
   signals:
     // The first full view of an opened area is on the screen.
@@ -226,6 +231,11 @@ class MapWindow : public QWidget {
     QImage renderView() const;
     bool saveCapture(const QImage& picture);
     void takeRestoredImage();
+    // The status bar, the markers and the view's wheel and keys.
+    void buildStatusAndMarkers();
+    void showCellStatus(int cell);
+    void refreshStatusAndMarkers();
+    void showPatchOutcome();
 
     ProgramPlaces places_;
     romimage::Messages& messages_;
@@ -276,6 +286,10 @@ class MapWindow : public QWidget {
     Qt::KeyboardModifiers dragModifiers_;
     int pointerCell_ = -1;      // the view cell the pointer last moved over
     bool drawingHeld_ = false;  // cells are drawn all at once afterwards
+    MapStatusBar* statusBar_ = nullptr;
+    MapMarkerOverlay* markers_ = nullptr;
+    QAction* markersAction_ = nullptr;
+    int statusCell_ = kNoCell;  // the cell the status bar tells of
 };
 
 }  // namespace mapwindow
