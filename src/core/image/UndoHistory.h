@@ -30,11 +30,13 @@ class UndoHistory {
     // A step of its own, unless a group is open: then the changes join it.
     // Anything that could be done again is gone.
     void record(std::string name, std::vector<Change> changes) {
-        if (changes.empty())
+        if (changes.empty()) {
             return;
+        }
         if (group_) {
-            for (auto& change : changes)
+            for (auto& change : changes) {
                 group_->changes.push_back(std::move(change));
+            }
             return;
         }
         push(UndoStep<Change>{std::move(name), std::move(changes)});
@@ -48,20 +50,24 @@ class UndoHistory {
     // Everything recorded until endGroup is one step (a stroke, a paste).
     // Groups do not nest: a second begin joins the open one.
     void beginGroup(std::string name) {
-        if (group_)
+        if (group_) {
             return;
+        }
         group_ = UndoStep<Change>{std::move(name), {}};
     }
     // The name may be given only now, when the step's size is known.
-    void endGroup(std::string name = {}) {
-        if (!group_)
+    void endGroup(const std::string& name = {}) {
+        if (!group_) {
             return;
+        }
         UndoStep<Change> step = std::move(*group_);
         group_.reset();
-        if (!name.empty())
-            step.name = std::move(name);
-        if (!step.changes.empty())
+        if (!name.empty()) {
+            step.name = name;
+        }
+        if (!step.changes.empty()) {
             push(std::move(step));
+        }
     }
     bool groupOpen() const { return group_.has_value(); }
     // The changes recorded into the open group so far.
@@ -77,12 +83,14 @@ class UndoHistory {
 
     // The session applied nextUndo() backwards, or nextRedo() forwards.
     void undone() {
-        if (canUndo())
+        if (canUndo()) {
             --cursor_;
+        }
     }
     void redone() {
-        if (canRedo())
+        if (canRedo()) {
             ++cursor_;
+        }
     }
 
     void clear() {
@@ -96,8 +104,9 @@ class UndoHistory {
     void push(UndoStep<Change> step) {
         steps_.resize(cursor_);
         steps_.push_back(std::move(step));
-        if (steps_.size() > limit_)
+        if (steps_.size() > limit_) {
             steps_.erase(steps_.begin());
+        }
         cursor_ = steps_.size();
     }
 

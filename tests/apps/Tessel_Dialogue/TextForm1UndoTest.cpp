@@ -72,7 +72,10 @@ class TextForm1UndoTest : public QObject {
 
     void cleanup() {
         window_.reset();
-        QVERIFY2(messages_->shown.empty(), messages_->shown.front().text.c_str());
+        // Nothing was told but what a test expected (and cleared).
+        for (const auto& told : messages_->shown) {
+            QFAIL(told.text.c_str());
+        }
     }
 
     void theEditMenuHoldsUndoRedoAndRevertEntry() {
