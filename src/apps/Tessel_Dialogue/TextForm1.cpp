@@ -1,6 +1,7 @@
 #include "apps/Tessel_Dialogue/TextForm1.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -8,10 +9,12 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTextDocument>
+#include <QVBoxLayout>
 
 #include <variant>
 
@@ -46,6 +49,20 @@ QString shownText(const std::u16string& piece) {
 
 const QColor kButtonColour(184, 154, 35);
 
+// The application's colours with every role set, so that the menu bar does
+// not take the window's black.
+QPalette ownPalette() {
+    QPalette own = QApplication::palette();
+    for (int group = 0; group < QPalette::NColorGroups; ++group) {
+        for (int role = 0; role < QPalette::NColorRoles; ++role) {
+            const auto g = static_cast<QPalette::ColorGroup>(group);
+            const auto r = static_cast<QPalette::ColorRole>(role);
+            own.setColor(g, r, own.color(g, r));
+        }
+    }
+    return own;
+}
+
 }  // namespace
 
 TextForm1::TextForm1(dialogue::DialogueStore& store, romimage::Messages& messages, QWidget* parent)
@@ -53,12 +70,23 @@ TextForm1::TextForm1(dialogue::DialogueStore& store, romimage::Messages& message
     setObjectName(QStringLiteral("TextForm1"));
     setWindowTitle(widgets::QText(dialogue::kEditorCaption));
     setWindowIcon(ProgramIcon());
-    setFixedSize(513, 150);
     QPalette black = palette();
     black.setColor(QPalette::Window, Qt::black);
     setPalette(black);
     setAutoFillBackground(true);
+    // The widgets keep their places in a client area of fixed size under
+    // the menu bar.
+    client_ = new QWidget(this);
+    client_->setObjectName(QStringLiteral("ClientArea"));
+    client_->setFixedSize(513, 150);
     buildWidgets();
+    buildMenus();
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setMenuBar(menuBar_);
+    layout->addWidget(client_);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     // Every key typed anywhere in the window passes the key preview first.
     for (QWidget* child : findChildren<QWidget*>()) {
         child->installEventFilter(this);
@@ -78,12 +106,28 @@ void TextForm1::changed(const dialogue::DialogueChange& change) {
         }
     } else if (const auto* selected = std::get_if<dialogue::PieceSelected>(&change)) {
         showPiece(selected->after);
+    } else if (const auto* edited = std::get_if<dialogue::EntryTextEdited>(&change)) {
+        // Typing is already in the box; an undo or a revert is not.
+        if (static_cast<int>(edited->entry) == store_.ShownPiece() &&
+            boxText().toStdU16String() != edited->after) {
+            showText(edited->after);
+            rtb1_->moveCursor(QTextCursor::End);
+        }
     } else if (std::holds_alternative<dialogue::EntryAdded>(change)) {
         pointerList1_->addItem(widgets::QText(dialogue::kNewEntryLine));
+    } else if (const auto* removed = std::get_if<dialogue::EntryRemoved>(&change)) {
+        {
+            const QSignalBlocker quiet(pointerList1_);
+            delete pointerList1_->takeItem(static_cast<int>(removed->entry));
+        }
+        if (removed->shownAfter >= 0) {
+            showPiece(removed->shownAfter);
+        }
     } else if (std::holds_alternative<dialogue::DialogueSaved>(change)) {
         showTableCommand();
         showSaved();
     }
+    refreshEdit();
 }
 
 void TextForm1::warn(const std::string& told) {
@@ -91,24 +135,24 @@ void TextForm1::warn(const std::string& told) {
 }
 
 void TextForm1::buildWidgets() {
-    pointerList1_ = new QListWidget(this);
+    pointerList1_ = new QListWidget(client_);
     pointerList1_->setObjectName(QStringLiteral("PointerList1"));
     pointerList1_->setGeometry(0, 0, 101, 132);
     pointerList1_->setFont(courierNew(9.75));
     connect(pointerList1_, &QListWidget::currentRowChanged, this, &TextForm1::entryChanged);
 
-    command2_ = new QPushButton(widgets::QText(dialogue::kMoveTableCaption), this);
+    command2_ = new QPushButton(widgets::QText(dialogue::kMoveTableCaption), client_);
     command2_->setObjectName(QStringLiteral("Command2"));
     command2_->setGeometry(0, 132, 101, 16);
     connect(command2_, &QPushButton::clicked, this, &TextForm1::tableButton);
 
-    list1_ = new QListWidget(this);
+    list1_ = new QListWidget(client_);
     list1_->setObjectName(QStringLiteral("List1"));
     list1_->setGeometry(0, 16, 101, 100);
     list1_->setFont(courierNew(9.75));
     list1_->hide();
 
-    picture1_ = new QLabel(this);
+    picture1_ = new QLabel(client_);
     picture1_->setObjectName(QStringLiteral("Picture1"));
     picture1_->setGeometry(112, 0, 398, 106);
     picture1_->setPixmap(QPixmap::fromImage(TextBoxBackground()));
@@ -120,11 +164,18 @@ void TextForm1::buildWidgets() {
     rtb1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     rtb1_->setFrameShape(QFrame::NoFrame);
     rtb1_->setTabChangesFocus(true);
+    // Undo is the window's, across entries: the box keeps none of its own.
+    rtb1_->setUndoRedoEnabled(false);
     rtb1_->hide();
+    connect(rtb1_, &QPlainTextEdit::textChanged, this, [this] {
+        if (!showing_) {
+            storeBox();
+        }
+    });
 
     auto pictureButton = [&](const char* name, const QPixmap& picture, int x,
                              std::string_view tip) {
-        auto* button = new QPushButton(this);
+        auto* button = new QPushButton(client_);
         button->setObjectName(QString::fromLatin1(name));
         button->setGeometry(x, 112, 36, 36);
         button->setIcon(QIcon(picture));
@@ -139,7 +190,7 @@ void TextForm1::buildWidgets() {
     command1_ = pictureButton("Command1", SavePicture(), 112, dialogue::kSaveTip);
     connect(command1_, &QPushButton::clicked, this, &TextForm1::save);
 
-    text1_ = new QLineEdit(this);
+    text1_ = new QLineEdit(client_);
     text1_->setObjectName(QStringLiteral("Text1"));
     text1_->setGeometry(168, 113, 249, 35);
     text1_->setFont(fontOf({QStringLiteral("Comic Sans MS"), QStringLiteral("DejaVu Sans")},
@@ -149,14 +200,26 @@ void TextForm1::buildWidgets() {
     connect(command4_, &QPushButton::clicked, this, &TextForm1::find);
     command5_ = pictureButton("Command5", HelpPicture(), 474, dialogue::kHelpTip);
     connect(command5_, &QPushButton::clicked, this, &TextForm1::showHelp);
+}
 
-    // The menus stay off the screen (File and Edit hold no command); F3 finds
-    // wherever the focus is in the window.
-    for (const auto& [name, caption] :
-         {std::pair{"mnuFile", "&File"}, std::pair{"mnuEdit", "&Edit"}}) {
-        auto* menu = new QMenu(QString::fromLatin1(caption), this);
-        menu->setObjectName(QString::fromLatin1(name));
-    }
+void TextForm1::buildMenus() {
+    menuBar_ = new QMenuBar(this);
+    menuBar_->setObjectName(QStringLiteral("MenuBar"));
+    menuBar_->setPalette(ownPalette());
+    // File holds no command and stays off the bar.
+    auto* file = new QMenu(QStringLiteral("&File"), this);
+    file->setObjectName(QStringLiteral("mnuFile"));
+    mnuEdit_ = menuBar_->addMenu(widgets::QText(dialogue::kEditMenu));
+    mnuEdit_->setObjectName(QStringLiteral("mnuEdit"));
+    undoActions_ = new widgets::UndoActions(
+        this, mnuEdit_, [this] { undo(); }, [this] { redo(); });
+    mnuEdit_->addSeparator();
+    mnuRevert_ = mnuEdit_->addAction(widgets::QText(dialogue::kRevertEntryMenu));
+    mnuRevert_->setObjectName(QStringLiteral("mnuRevert"));
+    connect(mnuRevert_, &QAction::triggered, this, &TextForm1::revertEntry);
+    refreshEdit();
+
+    // F3 finds wherever the focus is in the window.
     mnuFind_ = new QAction(widgets::QText(dialogue::kFindMenu), this);
     mnuFind_->setObjectName(QStringLiteral("mnuFind"));
     mnuFind_->setShortcut(QKeySequence(Qt::Key_F3));
@@ -239,7 +302,7 @@ void TextForm1::showPiece(int piece) {
         const QSignalBlocker quiet(pointerList1_);
         pointerList1_->setCurrentRow(store_.IsListed(piece) ? piece : -1);
     }
-    rtb1_->setPlainText(shownText(store_.Pieces()[static_cast<std::size_t>(piece)].Text));
+    showText(store_.Pieces()[static_cast<std::size_t>(piece)].Text);
     // A piece after the listed ones can be found but is never saved.
     rtb1_->setReadOnly(!store_.IsListed(piece));
     setWindowTitle(QString::number(piece));
@@ -254,6 +317,44 @@ void TextForm1::storeBox() {
     if (typed != store_.Pieces()[static_cast<std::size_t>(shown)].Text) {
         store_.EditText(static_cast<std::size_t>(shown), std::move(typed));
     }
+}
+
+void TextForm1::showText(const std::u16string& text) {
+    showing_ = true;
+    rtb1_->setPlainText(shownText(text));
+    showing_ = false;
+}
+
+void TextForm1::refreshEdit() {
+    undoActions_->refresh(store_.UndoName(), store_.RedoName());
+    const int shown = store_.ShownPiece();
+    mnuRevert_->setEnabled(store_.IsListed(shown) &&
+                           store_.CanRevert(static_cast<std::size_t>(shown)));
+}
+
+void TextForm1::undo() {
+    if (const auto undone = store_.Undo(); !undone) {
+        warn(undone.error());
+    }
+    refreshEdit();
+}
+
+void TextForm1::redo() {
+    if (const auto redone = store_.Redo(); !redone) {
+        warn(redone.error());
+    }
+    refreshEdit();
+}
+
+void TextForm1::revertEntry() {
+    const int shown = store_.ShownPiece();
+    if (!store_.IsListed(shown)) {
+        return;
+    }
+    if (const auto reverted = store_.RevertEntry(static_cast<std::size_t>(shown)); !reverted) {
+        warn(reverted.error());
+    }
+    refreshEdit();
 }
 
 QString TextForm1::boxText() const {
@@ -342,7 +443,26 @@ void TextForm1::showHelp() {
     helpForm_->show();
 }
 
+bool TextForm1::isUndoKey(const QKeyEvent& key) const {
+    const QKeySequence pressed(key.keyCombination());
+    return undoAction()->shortcuts().contains(pressed) ||
+           redoAction()->shortcuts().contains(pressed);
+}
+
 bool TextForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == rtb1_) {
+        if (event->type() == QEvent::FocusOut) {
+            // Leaving the box ends the typing step.
+            store_.EndTyping();
+            refreshEdit();
+        } else if (event->type() == QEvent::ShortcutOverride &&
+                   isUndoKey(*static_cast<QKeyEvent*>(event))) {
+            // The box would keep the key for its own undo; the window's
+            // Undo and Redo take it.
+            event->ignore();
+            return true;
+        }
+    }
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         const QString typed = key->text();

@@ -6,12 +6,16 @@
 #include "apps/Tessel_Dialogue/HelpForm.h"
 #include "core/dialogue/DialogueStore.h"
 #include "core/image/Messages.h"
+#include "widgets/UndoActions.h"
 
 class QAction;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QMenu;
+class QMenuBar;
 class QPlainTextEdit;
+class QKeyEvent;
 class QPushButton;
 
 namespace dialoguewindow {
@@ -19,7 +23,8 @@ namespace dialoguewindow {
 // The dialogue editor's window: the pointer table's entries on the left, the
 // selected entry's text in the message box beside them, and below it SAVE,
 // the search text, Find and HELP. The table button moves the table once, or
-// adds entries after that. It changes the dialogue only through the store's
+// adds entries after that. The Edit menu takes text edits back and puts an
+// entry's saved text back. It changes the dialogue only through the store's
 // operations and redraws from what they tell.
 class TextForm1 : public QWidget {
     Q_OBJECT
@@ -40,6 +45,9 @@ class TextForm1 : public QWidget {
     void tableButton();  // "Move Table" or "Add Entry"
     void find();         // Find, F3
     void showHelp();     // HELP
+    void undo();         // Edit > Undo, Ctrl+Z
+    void redo();         // Edit > Redo, Ctrl+Shift+Z or Ctrl+Y
+    void revertEntry();  // Edit > Revert Entry
 
     // The piece the box shows, -1 before the first selection.
     int shownPiece() const { return store_.ShownPiece(); }
@@ -55,6 +63,13 @@ class TextForm1 : public QWidget {
     QPushButton* findCommand() const { return command4_; }
     QPushButton* helpCommand() const { return command5_; }
     QAction* findAction() const { return mnuFind_; }
+    // The area under the menu bar that holds every other widget.
+    QWidget* clientArea() const { return client_; }
+    QMenuBar* menuBar() const { return menuBar_; }
+    QMenu* editMenu() const { return mnuEdit_; }
+    QAction* undoAction() const { return undoActions_->undoAction(); }
+    QAction* redoAction() const { return undoActions_->redoAction(); }
+    QAction* revertAction() const { return mnuRevert_; }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -62,6 +77,10 @@ class TextForm1 : public QWidget {
 
   private:
     void buildWidgets();
+    void buildMenus();
+    void refreshEdit();
+    void showText(const std::u16string& text);
+    bool isUndoKey(const QKeyEvent& key) const;
     void changed(const dialogue::DialogueChange& change);
     void entryChanged(int row);
     void revealBox();
@@ -87,6 +106,13 @@ class TextForm1 : public QWidget {
     QPushButton* command4_ = nullptr;
     QPushButton* command5_ = nullptr;
     QAction* mnuFind_ = nullptr;
+    QWidget* client_ = nullptr;
+    QMenuBar* menuBar_ = nullptr;
+    QMenu* mnuEdit_ = nullptr;
+    widgets::UndoActions* undoActions_ = nullptr;
+    QAction* mnuRevert_ = nullptr;
+    // The box is being filled from the store: its change is not an edit.
+    bool showing_ = false;
     QPointer<HelpForm> helpForm_;
 };
 

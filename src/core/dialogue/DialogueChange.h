@@ -41,6 +41,15 @@ struct EntryAdded {
     int shownAfter = kNoPiece;
 };
 
+// The last entry taken off again (an added one, by undo). The pieces found
+// after the listed ones move down by one, a shown one with them; a shown
+// removed entry gives way to the one before it.
+struct EntryRemoved {
+    std::size_t entry = 0;
+    int shownBefore = kNoPiece;
+    int shownAfter = kNoPiece;
+};
+
 // One write into the image and the bytes it replaced.
 struct ImagePatch {
     std::uint64_t position = 0;
@@ -59,7 +68,7 @@ struct DialogueSaved {
     std::vector<std::uint32_t> savedAfter;
 };
 
-using DialogueChange =
-    std::variant<DialogueRead, PieceSelected, EntryTextEdited, EntryAdded, DialogueSaved>;
+using DialogueChange = std::variant<DialogueRead, PieceSelected, EntryTextEdited, EntryAdded,
+                                    EntryRemoved, DialogueSaved>;
 
 }  // namespace dialogue

@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "core/dialogue/CodecTables.h"
+#include "core/dialogue/EditorTexts.h"
 #include "core/dialogue/TextDiff.h"
 #include "core/dialogue/Utf.h"
 #include "core/image/Addressing.h"
@@ -125,6 +126,7 @@ Status DialogueStore::OpenImage(const std::string& path) {
     tableAddress_ = {address[0], address[1], address[2]};
     tableOffset_ = static_cast<std::int32_t>(
         romimage::LoRomToOffset(address[0], address[1], address[2]) + header);
+    forgetHistory();
     tell(DialogueRead{DialogueRead::Step::Opened});
     return {};
 }
@@ -144,6 +146,7 @@ Status DialogueStore::ScanPointerTable() {
     entryOffsets_ = std::move(table.offsets);
     placed_ = entryOffsets_;
     storedEntries_ = std::move(table.stored);
+    forgetHistory();
     tell(DialogueRead{DialogueRead::Step::TableScanned});
     return {};
 }
@@ -163,6 +166,7 @@ Status DialogueStore::LoadPieces() {
     freeEnd_ = dialogue->freeEnd;
     loaded_ = true;
     shown_ = kNoPiece;
+    forgetHistory();
     tell(DialogueRead{DialogueRead::Step::PiecesLoaded});
     return {};
 }
@@ -176,6 +180,7 @@ Result<PieceSelected> DialogueStore::SelectPiece(std::size_t piece) {
         return Error{"There is no piece " + std::to_string(piece) + " to show.",
                      romimage::ErrorCode::OutOfRange};
     }
+    EndTyping();
     const PieceSelected change{shown_, static_cast<int>(piece)};
     shown_ = change.after;
     tell(change);
@@ -189,6 +194,7 @@ Result<EntryTextEdited> DialogueStore::EditText(std::size_t entry, std::u16strin
     }
     EntryTextEdited change{entry, pieces_[entry].Text, std::move(text)};
     pieces_[entry].Text = change.after;
+    recordTyping(change);
     tell(change);
     return change;
 }
@@ -208,6 +214,14 @@ Result<EntryAdded> DialogueStore::AddEntry() {
         return Error{"No dialogue is loaded, so no entry can be added.",
                      romimage::ErrorCode::Refused};
     }
+    EndTyping();
+    const EntryAdded change = appendEntry();
+    history_.record(std::string(kAddEntryStep), change);
+    tell(change);
+    return change;
+}
+
+EntryAdded DialogueStore::appendEntry() {
     const std::size_t listed = entryOffsets_.size();
     entryOffsets_.push_back(kNewEntry);
     placed_.push_back(kNewEntry);
@@ -221,7 +235,6 @@ Result<EntryAdded> DialogueStore::AddEntry() {
     if (shown_ >= static_cast<int>(at)) {
         change.shownAfter = ++shown_;
     }
-    tell(change);
     return change;
 }
 
@@ -498,6 +511,8 @@ Result<DialogueSaved> DialogueStore::saveWith(std::int32_t tableOffset, LongPoin
     plan.tableAddress = address;
     auto saved = write(plan, clearTableAt);
     if (saved) {
+        // What the image now holds is where undo starts again.
+        forgetHistory();
         tell(saved.value());
     }
     return saved;
@@ -505,6 +520,7 @@ Result<DialogueSaved> DialogueStore::saveWith(std::int32_t tableOffset, LongPoin
 
 Result<DialogueSaved> DialogueStore::SaveDialogue() {
     refusedAt_.reset();
+    EndTyping();
     if (auto refusal = refuseWhileDamaged("Nothing was saved."); !refusal) {
         return refusal.failure();
     }
@@ -513,6 +529,7 @@ Result<DialogueSaved> DialogueStore::SaveDialogue() {
 
 Result<DialogueSaved> DialogueStore::MoveTable() {
     refusedAt_.reset();
+    EndTyping();
     if (auto refusal = refuseWhileDamaged("The table was not moved; nothing was saved.");
         !refusal) {
         return refusal.failure();

@@ -20,6 +20,7 @@
 #include "core/dialogue/TextCodec.h"
 #include "core/image/ImageFile.h"
 #include "core/image/Result.h"
+#include "core/image/UndoHistory.h"
 
 namespace dialogue {
 
@@ -65,10 +66,35 @@ class DialogueStore {
     // place (it moves the table before).
     bool AddsEntries() const { return loaded_ && !IsTableAtOriginalPlace(); }
 
-    // Shows `piece`: a listed entry's or one found after them.
+    // Shows `piece`: a listed entry's or one found after them. Ends the
+    // typing step.
     romimage::Result<PieceSelected> SelectPiece(std::size_t piece);
-    // Replaces a listed entry's text; the image is not written.
+    // Replaces a listed entry's text; the image is not written. Edits of
+    // one entry in a row are one undo step ("Typing in entry 12") until
+    // EndTyping, a selection or another operation ends it.
     romimage::Result<EntryTextEdited> EditText(std::size_t entry, std::u16string text);
+    // Ends the typing step, so that the next edit starts a step of its own.
+    void EndTyping();
+
+    // The text the image holds for a listed entry (as read or as last
+    // saved); nothing for an added entry not saved yet.
+    std::optional<std::u16string> SavedText(std::size_t entry) const;
+    // Whether the entry's text differs from what the image holds.
+    bool CanRevert(std::size_t entry) const;
+    // Puts back the text the image holds for the entry: one undo step.
+    romimage::Result<EntryTextEdited> RevertEntry(std::size_t entry);
+
+    // Undo and redo of text edits, reverts and added entries since the
+    // dialogue was read or last saved (a save ends the history, a refused
+    // one keeps it). A step whose changes no longer match the texts is
+    // refused and leaves everything as it was. Both show the entry whose
+    // text they changed; the image is never written by them. They return
+    // the changes made, in order.
+    romimage::Result<std::vector<DialogueChange>> Undo();
+    romimage::Result<std::vector<DialogueChange>> Redo();
+    // The names of the steps Undo and Redo would take; empty when none.
+    std::string UndoName() const;
+    std::string RedoName() const;
     // Writes the listed pieces, the rebuilt table and the table's address.
     // Only what changed is written: pieces before the first changed one (in
     // the image's order) keep their places, and when no entry changed
@@ -119,6 +145,16 @@ class DialogueStore {
                                              std::optional<std::uint64_t> clearTableAt);
     romimage::Status refuseWhileDamaged(const char* consequence) const;
     void tell(const DialogueChange& change) const;
+    void recordTyping(const EntryTextEdited& change);
+    void forgetHistory();
+    EntryAdded appendEntry();
+    EntryRemoved removeLastEntry();
+    romimage::Result<std::vector<DialogueChange>> takeStep(bool forward);
+    romimage::Status checkStep(const std::vector<DialogueChange>& changes, bool forward) const;
+    DialogueChange applyChange(const DialogueChange& change, bool forward);
+
+    romimage::UndoHistory<DialogueChange> history_;
+    std::optional<std::size_t> typing_;  // the entry of the open typing step
 
     std::vector<std::pair<std::size_t, Observer>> observers_;
     std::size_t nextObserver_ = 0;

@@ -136,4 +136,8 @@ std::string EntryLine(std::int64_t romOffset) {
     return romOffset < 0 ? std::string(kNewEntryLine) : hex(static_cast<std::uint32_t>(romOffset));
 }
 
+std::string TypingStep(std::size_t entry) {
+    return "Typing in entry " + std::to_string(entry);
+}
+
 }  // namespace dialogue

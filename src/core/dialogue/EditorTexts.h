@@ -2,6 +2,7 @@
 
 // The dialogue editor's own texts: captions, messages, the cheat sheet.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -21,6 +22,13 @@ inline constexpr std::string_view kSaveTip = "SAVE";
 inline constexpr std::string_view kFindTip = "Find (F3)";
 inline constexpr std::string_view kHelpTip = "HELP";
 inline constexpr std::string_view kFindMenu = "&Find";
+inline constexpr std::string_view kEditMenu = "&Edit";
+inline constexpr std::string_view kRevertEntryMenu = "Revert &Entry";
+
+// The names of the steps Undo and Redo take ("Undo Typing in entry 12").
+inline constexpr std::string_view kRevertEntryStep = "Revert Entry";
+inline constexpr std::string_view kAddEntryStep = "Add Entry";
+std::string TypingStep(std::size_t entry);
 
 inline constexpr std::string_view kCheatSheetCaption = "Dialogue Cheat Sheet";
 inline constexpr std::string_view kCheatSheetIntro =

@@ -330,7 +330,7 @@ class TextForm1Test : public QObject {
         RecordingMessages messages;
         auto window = openWindow(store, messages);
         QVERIFY(window);
-        QCOMPARE(window->size(), QSize(513, 150));
+        QCOMPARE(window->clientArea()->size(), QSize(513, 150));
         QCOMPARE(window->pointerList()->geometry(), QRect(0, 0, 101, 132));
         QCOMPARE(window->tableCommand()->geometry(), QRect(0, 132, 101, 16));
         QCOMPARE(window->savedList()->geometry(), QRect(0, 16, 101, 100));
@@ -357,7 +357,9 @@ class TextForm1Test : public QObject {
         QCOMPARE(window->findAction()->text(), QStringLiteral("&Find"));
         QCOMPARE(window->findChild<QMenu*>(QStringLiteral("mnuFile"))->title(),
                  QStringLiteral("&File"));
-        QVERIFY(window->findChild<QMenu*>(QStringLiteral("mnuEdit"))->actions().isEmpty());
+        QVERIFY(window->findChild<QMenu*>(QStringLiteral("mnuFile"))->actions().isEmpty());
+        QCOMPARE(window->findChild<QMenu*>(QStringLiteral("mnuEdit"))->title(),
+                 QStringLiteral("&Edit"));
         // The first selection shows the box in the colour behind its corner.
         window->selectEntry(3);
         QVERIFY(!window->textBox()->isHidden());
