@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -20,6 +21,7 @@
 #include "core/menus/MenuFiles.h"
 #include "widgets/MenuPictures.h"
 #include "widgets/Text.h"
+#include "widgets/UndoActions.h"
 
 namespace dorvane {
 
