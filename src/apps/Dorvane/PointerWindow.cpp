@@ -41,7 +41,7 @@ constexpr int kPanelHeight = kPageHeight + 6 + kBar;
 constexpr int kStatusTop = kMargin + kPanelHeight + 6;
 constexpr int kStatusHeight = 18;
 // Where the doors lead: a list right of the door pages.
-constexpr int kListWidth = 330;
+constexpr int kListWidth = 400;
 constexpr int kWindowWidth = kPanelLeft + kPanelWidth + 11 + kListWidth + kMargin;
 // Which area the working file in view holds, under the status line.
 constexpr int kWorkingFileTop = kStatusTop + kStatusHeight + 4;

@@ -107,6 +107,7 @@ void PointerWindow::showDoorsList() {
         } else if (doorsList_->item(static_cast<int>(door))->text() != text) {
             doorsList_->item(static_cast<int>(door))->setText(text);
         }
+        doorsList_->item(static_cast<int>(door))->setToolTip(text);
     }
     doorsList_->setEnabled(true);
     doorsList_->setCurrentRow(session_.selectedDoor());

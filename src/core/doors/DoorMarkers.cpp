@@ -49,8 +49,7 @@ std::string DoorTitle(int door) {
     }
     for (const DoorList& list : DoorLists()) {
         if (door >= list.firstDoor && door < list.firstDoor + list.doorCount) {
-            return std::string(list.page == DoorPage::ComingOutOf ? "Coming OUT OF "
-                                                                  : "ENTERING ") +
+            return std::string(list.page == DoorPage::ComingOutOf ? "OUT OF " : "ENTERING ") +
                    std::string(list.label) + " " + std::string(found->name);
         }
     }

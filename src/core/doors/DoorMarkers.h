@@ -49,10 +49,10 @@ std::vector<DoorMarker> MarkersInView(const PatchSlots& slots, std::uint8_t area
 // entry; "area 3F" for a code none of them has.
 std::string AreaNameOfCode(std::uint8_t code);
 
-// "Coming OUT OF the TOWN's Bar": the door's page, list and name.
+// "OUT OF the TOWN's Bar": the door's page, list and name.
 std::string DoorTitle(int door);
 
-// "Coming OUT OF the TOWN's Bar: to RANCH, x 88, y 136": the door and where
+// "OUT OF the TOWN's Bar: to RANCH, x 88, y 136": the door and where
 // its record leads, the position in pixels.
 std::string DoorListText(int door, const DoorRecord& record);
 

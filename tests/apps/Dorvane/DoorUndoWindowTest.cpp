@@ -227,7 +227,7 @@ class DoorUndoWindowTest : public QObject {
         QCOMPARE(w->doorsList()->count(), kDoorCount);
         QVERIFY(w->doorsList()->isEnabled());
         QCOMPARE(w->doorsList()->item(1)->text(),
-                 QStringLiteral("Coming OUT OF the RANCH's House: to RANCH, x 56, y 88"));
+                 QStringLiteral("OUT OF the RANCH's House: to RANCH, x 56, y 88"));
         QCOMPARE(w->doorsList()->item(31)->text(),
                  QStringLiteral("ENTERING the RANCH's Cow Barn: to RANCH, x 176, y 48"));
         QCOMPARE(w->doorsList()->item(57)->text(),

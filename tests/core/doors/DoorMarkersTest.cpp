@@ -116,8 +116,8 @@ TEST(DoorMarkers, TheSessionMarksTheOpenPatchsDoorsForItsView) {
 TEST(DoorMarkers, TheListsTexts) {
     const PatchSlots slots = KnownPatch();
     const std::vector<std::pair<int, std::string>> cases = {
-        {0, "Coming OUT OF the RANCH's Road: to RANCH, x 56, y 88"},
-        {12, "Coming OUT OF the TOWN's Church: to TOWN, x 120, y 40"},
+        {0, "OUT OF the RANCH's Road: to RANCH, x 56, y 88"},
+        {12, "OUT OF the TOWN's Church: to TOWN, x 120, y 40"},
         {40, "ENTERING the MOUNTAIN's Hole: to Small House, x 24, y 24"},
         {57, "ENTERING (BUILDINGS) Toolshed's Backdoor: to area 3F, x 8, y 8"},
     };
