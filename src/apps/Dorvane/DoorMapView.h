@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <vector>
 
 #include "widgets/CellPictureGrid.h"
 
@@ -23,6 +24,30 @@ class TargetSquare : public QWidget {
     bool filled_ = false;
 };
 
+// The doors that lead into the area in view: a dot where each puts the
+// player, with the door's name; the chosen door's dot stands out, so that it
+// shows wherever the pointer is. The pointer passes through to the map.
+class DoorMarkerLayer : public QWidget {
+    Q_OBJECT
+  public:
+    struct Marker {
+        QPoint at;  // in the view's pixels
+        QString label;
+        bool chosen = false;
+        friend bool operator==(const Marker&, const Marker&) = default;
+    };
+
+    explicit DoorMarkerLayer(QWidget* parent);
+    void setMarkers(std::vector<Marker> markers);
+    const std::vector<Marker>& markers() const { return markers_; }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    std::vector<Marker> markers_;
+};
+
 // The 16 x 14 view cells (`Map`) of 16 x 16 pixels on black; with cell
 // borders on, each cell gets a thin outline. The door cursor stands over it.
 class DoorMapView : public widgets::CellPictureGrid {
@@ -33,8 +58,10 @@ class DoorMapView : public widgets::CellPictureGrid {
     explicit DoorMapView(QWidget* parent = nullptr);
 
     TargetSquare* target() const { return target_; }
+    DoorMarkerLayer* markers() const { return markers_; }
 
   private:
+    DoorMarkerLayer* markers_ = nullptr;
     TargetSquare* target_ = nullptr;
 };
 

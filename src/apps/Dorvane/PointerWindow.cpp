@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -20,6 +21,7 @@
 #include "core/menus/MenuFiles.h"
 #include "widgets/MenuPictures.h"
 #include "widgets/Text.h"
+#include "widgets/UndoActions.h"
 
 namespace dorvane {
 
@@ -38,7 +40,9 @@ constexpr int kPageHeight = 286;
 constexpr int kPanelHeight = kPageHeight + 6 + kBar;
 constexpr int kStatusTop = kMargin + kPanelHeight + 6;
 constexpr int kStatusHeight = 18;
-constexpr int kWindowWidth = kPanelLeft + kPanelWidth + kMargin;
+// Where the doors lead: a list right of the door pages.
+constexpr int kListWidth = 400;
+constexpr int kWindowWidth = kPanelLeft + kPanelWidth + 11 + kListWidth + kMargin;
 // Which area the working file in view holds, under the status line.
 constexpr int kWorkingFileTop = kStatusTop + kStatusHeight + 4;
 constexpr int kWindowHeight = kWorkingFileTop + kStatusHeight + kMargin;
@@ -91,8 +95,11 @@ PointerWindow::PointerWindow(std::filesystem::path menusFolder, Prompts& prompts
     setWindowIcon(DorvaneIcon());
     setWindowTitle(widgets::QText(kInitialCaption));
     buildWidgets();
-    buildMenus();
     setFixedSize(kWindowWidth, kWindowHeight);
+    buildDoorsList();
+    buildMenus();
+    buildEditMenu();
+    setFixedSize(kWindowWidth, kWindowHeight + menuBar_->height());
     session_.onChanged([this](const Change& change) { changed(change); });
     session_.LoadMenus(menusFolder_);
     // The first page in front, door 0 chosen.
@@ -289,6 +296,7 @@ void PointerWindow::changed(const Change& change) {
     } else if (std::holds_alternative<HalfTilesSet>(change)) {
         halfTilesSet();
     } else if (const auto* moved = std::get_if<ViewMoved>(&change)) {
+        showMarkers();
         if (moved->how == ViewMoved::How::AreaChosen) {
             otherAreasAction_->setEnabled(true);
             areaChosen();
@@ -300,7 +308,12 @@ void PointerWindow::changed(const Change& change) {
         }
     } else if (std::holds_alternative<DoorPlaced>(change)) {
         showStatus();
+        showDoorsList();
+        showMarkers();
+    } else if (std::holds_alternative<HistoryStepped>(change)) {
+        historyStepped();
     }
+    undoActions_->refresh(session_.undoName(), session_.redoName());
 }
 
 void PointerWindow::loadMenus(const MenusLoaded& loaded) {
@@ -376,6 +389,8 @@ void PointerWindow::patchOpened() {
     setWindowTitle(QStringLiteral("Dorvane - ") +
                    QFileInfo(QString::fromStdString(session_.patchPath())).fileName());
     showStatus();
+    showDoorsList();
+    showMarkers();
 }
 
 void PointerWindow::ChooseMap(MapKind kind) {
@@ -495,6 +510,8 @@ void PointerWindow::doorSelected() {
         }
     }
     showStatus();
+    showDoorsList();
+    showMarkers();
 }
 
 void PointerWindow::mapHovered(int cell) {

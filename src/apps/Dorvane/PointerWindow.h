@@ -14,11 +14,17 @@
 class QAction;
 class QComboBox;
 class QLabel;
+class QListWidget;
 class QMenu;
+class QMenuBar;
 class QPushButton;
 class QScrollBar;
 class QStackedWidget;
 class QToolButton;
+
+namespace widgets {
+class UndoActions;
+}
 
 namespace dorvane {
 
@@ -48,6 +54,11 @@ class PointerWindow : public QWidget {
     void DrawView();
     void mapHovered(int cell);
     void mapPressed(int cell, Qt::MouseButton button);
+    // The Edit menu's Undo and Redo of door placements.
+    void Undo();
+    void Redo();
+    // A door of the list of where the doors lead, double-clicked.
+    void ChooseListedDoor(int door);
 
     const PointerSession& session() const { return session_; }
     const ErrorBox& errorBox() const { return errors_; }
@@ -77,6 +88,11 @@ class PointerWindow : public QWidget {
     // Which area the working file in view holds.
     QLabel* workingFileLine() const { return workingFileLine_; }
     QImage unknownTile() const { return unknownTile_; }
+    QMenuBar* menuBar() const { return menuBar_; }
+    QMenu* editMenu() const { return editMenu_; }
+    widgets::UndoActions* undoActions() const { return undoActions_; }
+    // Every door and where it leads.
+    QListWidget* doorsList() const { return doorsList_; }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -85,6 +101,9 @@ class PointerWindow : public QWidget {
     void buildWidgets();
     void buildMenus();
     QWidget* buildDoorPage(DoorPage page, int firstList);
+    // The menu bar with the Edit menu, over everything else.
+    void buildEditMenu();
+    void buildDoorsList();
     void loadMenus(const MenusLoaded& loaded);
     // What the window shows of each change of the session.
     void changed(const Change& change);
@@ -96,6 +115,13 @@ class PointerWindow : public QWidget {
     // A placed door's blue square stays on its tile as the map scrolls.
     void placedSquareFollowsTheMap();
     void showStatus();
+    // Where the doors lead: the list and the map's markers.
+    void showDoorsList();
+    void showMarkers();
+    // The placed door's blue square after an undo or redo.
+    void showPlacedSquare();
+    void historyStepped();
+    void stepRefused(const romimage::Error& error, const std::string& title);
     static void showElided(QLabel* line, const QString& text);
     void showHelpText(std::string_view text);
     void report(const romimage::Error& error);
@@ -133,6 +159,11 @@ class PointerWindow : public QWidget {
     std::array<QPushButton*, 2> pageHelp_{};
     QLabel* status_ = nullptr;
     QLabel* workingFileLine_ = nullptr;
+    QMenuBar* menuBar_ = nullptr;
+    QMenu* editMenu_ = nullptr;
+    widgets::UndoActions* undoActions_ = nullptr;
+    QLabel* doorsListTitle_ = nullptr;
+    QListWidget* doorsList_ = nullptr;
 };
 
 }  // namespace dorvane

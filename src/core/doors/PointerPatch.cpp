@@ -122,14 +122,22 @@ Result<PatchSlots> ReadPatch(const std::filesystem::path& patch) {
     return SlotsFromPatchBytes(bytes.value());
 }
 
-Status SavePatch(const std::filesystem::path& patch, const PatchSlots& slots) {
+std::vector<std::uint8_t> PatchBytes(const PatchSlots& slots) {
     Bytes all;
     all.reserve(kSavedPatchSize);
     for (const DoorRecord& slot : slots) {
         all.insert(all.end(), slot.bytes.begin(), slot.bytes.end());
     }
+    return all;
+}
+
+Status SavePatch(const std::filesystem::path& patch, const PatchSlots& slots) {
     // Replaced as a whole: a longer file left by another tool loses its tail.
-    if (auto written = romimage::ReplaceFile(patch, all); !written) {
+    return SavePatchBytes(patch, PatchBytes(slots));
+}
+
+Status SavePatchBytes(const std::filesystem::path& patch, std::span<const std::uint8_t> bytes) {
+    if (auto written = romimage::ReplaceFile(patch, bytes); !written) {
         return FaultError(FaultKind::WriteFailed, Step::SavePatch, written.error());
     }
     return {};

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <span>
+#include <vector>
 
 #include "core/doors/DoorRecord.h"
 #include "core/doors/Fault.h"
@@ -41,9 +42,16 @@ romimage::Result<PatchSlots> SlotsFromPatchBytes(std::span<const std::uint8_t> b
 // zeros into the image) or of more than 59 is refused.
 romimage::Result<PatchSlots> ReadPatch(const std::filesystem::path& patch);
 
+// The 59 slots one after another (472 bytes), as a save writes them.
+std::vector<std::uint8_t> PatchBytes(const PatchSlots& slots);
+
 // Replaces the patch file with all 59 slots (472 bytes). The new file is
 // written beside the old one first, so a failing disk leaves the old one.
 romimage::Status SavePatch(const std::filesystem::path& patch, const PatchSlots& slots);
+// Replaces the patch file with exactly these bytes, as SavePatch replaces it;
+// an undo puts back a file as it was, whatever its length.
+romimage::Status SavePatchBytes(const std::filesystem::path& patch,
+                                std::span<const std::uint8_t> bytes);
 
 // What writing the door table changed in the image.
 struct TableWrite {

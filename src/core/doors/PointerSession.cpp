@@ -91,6 +91,8 @@ Result<PatchOpened> PointerSession::readPatchInto(const std::string& basePath,
     PatchOpened change{patch_, {basePath, patchPath, image, read.value()}, place_.placed};
     patch_ = change.after;
     place_.placed.reset();
+    // The steps of another patch (or of this one as it was) cannot be taken back here.
+    history_.clear();
     notify(change);
     return change;
 }
@@ -298,24 +300,30 @@ Result<DoorPlaced> PointerSession::PlaceDoor(int cell) {
     if (!HasPatch() || !place_.mapKind || cell < 0 || cell >= rooms::kViewCells) {
         return outOfRange(Step::PlaceDoor, "view cell " + std::to_string(cell));
     }
-    std::vector<std::string> images = imagesBeside(patch_.basePath);
-    if (!patch_.image.empty()) {
-        images.push_back(patch_.image);
-    }
-    if (auto refused = patchIsAnImage(patch_.patchPath, Step::SavePatch, images); !refused) {
+    if (auto refused = patchWriteIsSafe(); !refused) {
         return refused.failure();
     }
     const auto door = static_cast<std::size_t>(selectedDoor_);
     PatchSlots slots = patch_.records;
     const Destination to = DestinationOfCell(cell);
     slots[door].setDestination(place_.areaCode, to.x, to.y);
-    if (auto failed = SavePatch(patch_.patchPath, slots); !failed) {
+    // Kept for an undo; a file that cannot be read is still replaced.
+    auto before = romimage::ReadWholeFile(patch_.patchPath);
+    std::vector<std::uint8_t> after = PatchBytes(slots);
+    if (auto failed = SavePatchBytes(patch_.patchPath, after); !failed) {
         return failed.failure();
     }
-    const DoorPlaced change{selectedDoor_, patch_.records[door], slots[door], place_.placed,
-                            PlacedDoor{TileOf(cell), halfTiles_}};
+    DoorPlaced change{selectedDoor_,
+                      patch_.records[door],
+                      slots[door],
+                      place_.placed,
+                      PlacedDoor{TileOf(cell), halfTiles_},
+                      before ? std::optional(std::move(before.value())) : std::nullopt,
+                      std::move(after),
+                      viewArea()};
     patch_.records = slots;
     place_.placed = change.placedAfter;
+    history_.record("Place " + std::string(DoorAt(selectedDoor_)->name), change);
     notify(change);
     return change;
 }
@@ -351,6 +359,14 @@ Result<PatchedToGame> PointerSession::PatchToGame() {
     const PatchedToGame change{image, written.value()};
     notify(change);
     return change;
+}
+
+Status PointerSession::patchWriteIsSafe() const {
+    std::vector<std::string> images = imagesBeside(patch_.basePath);
+    if (!patch_.image.empty()) {
+        images.push_back(patch_.image);
+    }
+    return patchIsAnImage(patch_.patchPath, Step::SavePatch, images);
 }
 
 void PointerSession::notify(const Change& change) const {

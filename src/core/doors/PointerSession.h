@@ -14,11 +14,13 @@
 #include <variant>
 #include <vector>
 
+#include "core/doors/DoorMarkers.h"
 #include "core/doors/DoorRecord.h"
 #include "core/doors/DoorTable.h"
 #include "core/doors/Fault.h"
 #include "core/doors/PointerPatch.h"
 #include "core/image/Result.h"
+#include "core/image/UndoHistory.h"
 #include "core/menus/LoadedMenus.h"
 #include "core/menus/MenuIndex.h"
 #include "core/rooms/ViewWindow.h"
@@ -76,6 +78,14 @@ struct ViewPlace {
     friend bool operator==(const ViewPlace&, const ViewPlace&) = default;
 };
 
+// The destination a view shows; a placed door's square belongs to it.
+struct ViewArea {
+    std::optional<MapKind> mapKind;
+    bool otherArea = false;
+    std::uint8_t areaCode = 0;
+    friend bool operator==(const ViewArea&, const ViewArea&) = default;
+};
+
 // What each operation changed, with the state before and after it, so that
 // it can be undone.
 struct PatchOpened {
@@ -107,6 +117,18 @@ struct DoorPlaced {
     DoorRecord after;
     std::optional<PlacedDoor> placedBefore;
     std::optional<PlacedDoor> placedAfter;
+    // The patch file as it was just before the save (nothing when it could
+    // not be read) and as the save left it: an undo puts the first back.
+    std::optional<std::vector<std::uint8_t>> fileBefore;
+    std::vector<std::uint8_t> fileAfter;
+    ViewArea area;  // the destination the door was placed in
+};
+// A step of placements taken back (Undo) or done again (Redo).
+struct HistoryStepped {
+    enum class Way { Undo, Redo };
+    Way way = Way::Undo;
+    std::string name;  // "Place Cow Barn"
+    std::vector<DoorPlaced> placements;
 };
 struct PatchedToGame {
     std::string image;  // empty when no patch was open: nothing was written
@@ -114,7 +136,7 @@ struct PatchedToGame {
 };
 
 using Change = std::variant<PatchOpened, MenusLoaded, DoorSelected, HalfTilesSet, ViewMoved,
-                            DoorPlaced, PatchedToGame>;
+                            DoorPlaced, HistoryStepped, PatchedToGame>;
 
 // Every operation checks its input first: refused, it changes nothing and
 // tells nobody; done, it returns what changed and tells each listener once.
@@ -206,7 +228,26 @@ class PointerSession {
         return place_.placed ? place_.placed->halfTiles : HalfTileOffsets{};
     }
     // Writes the 58 doors into the image (imagePath); nothing without a patch.
+    // The history of placements stays: the image is never taken back.
     romimage::Result<PatchedToGame> PatchToGame();
+
+    // Door placements taken back and done again: the door's record, the
+    // patch file byte for byte and the placed square. Refused, with nothing
+    // written and the history where it was, when the patch file no longer
+    // holds what this session last left in it. Opening a patch forgets them.
+    romimage::Result<HistoryStepped> Undo();
+    romimage::Result<HistoryStepped> Redo();
+    bool CanUndo() const { return history_.canUndo(); }
+    bool CanRedo() const { return history_.canRedo(); }
+    // "Place Cow Barn"; empty when there is nothing to undo or redo.
+    std::string undoName() const { return history_.undoName(); }
+    std::string redoName() const { return history_.redoName(); }
+
+    // The doors that lead into the destination area, on tiles in view;
+    // nothing before a patch is open and an area chosen.
+    std::vector<DoorMarker> MarkersInView() const;
+    // Every door and where its record leads, in door order.
+    std::vector<std::string> DoorListTexts() const;
 
   private:
     romimage::Result<PatchOpened> readPatchInto(const std::string& basePath,
@@ -223,6 +264,11 @@ class PointerSession {
     // The view of `place` read from its map's working file.
     romimage::Status readView(const ViewPlace& place, rooms::ViewBuffers& view,
                               ViewState& state) const;
+    ViewArea viewArea() const { return {place_.mapKind, place_.otherArea, place_.areaCode}; }
+    // Refused when the patch file would be written over one of its images.
+    romimage::Status patchWriteIsSafe() const;
+    // Takes a recorded step back or does it again, all of it or nothing.
+    romimage::Result<HistoryStepped> step(HistoryStepped::Way way);
     void notify(const Change& change) const;
 
     PatchState patch_;
@@ -235,6 +281,8 @@ class PointerSession {
     ViewPlace place_;
     ViewState viewState_ = ViewState::NotLoaded;
     rooms::ViewBuffers view_;
+
+    romimage::UndoHistory<DoorPlaced> history_;
 
     std::vector<Listener> listeners_;
 };
