@@ -198,8 +198,8 @@ class ZarnickUndoZoomTest : public QObject {
             QCOMPARE(window->zoom(), zoom);
             QCOMPARE(menuArea->size(), QSize(128, 176) * zoom);
             QVERIFY(window->action(QStringLiteral("Zoom &%1x").arg(zoom))->isChecked());
-            for (const QPoint pixel :
-                 {QPoint(0, 0), QPoint(35, 3), QPoint(70, 100), QPoint(127, 175), QPoint(96, 47)}) {
+            for (const QPoint pixel : {QPoint(0, 15), QPoint(15, 0), QPoint(35, 3), QPoint(70, 100),
+                                       QPoint(127, 175), QPoint(96, 47)}) {
                 const int cell = menufile::CellAtPixel(pixel.x(), pixel.y());
                 const QPoint square(pixel.x() / 16 * 16, pixel.y() / 16 * 16);
                 // Anywhere on the zoomed pixel, its last screen pixel too.
@@ -245,7 +245,7 @@ class ZarnickUndoZoomTest : public QObject {
             QCOMPARE(sourceArea->mapTo(view->viewport(),
                                        QPoint(sourceArea->width() - 1, sourceArea->height() - 1)),
                      QPoint(view->viewport()->width() - 1, view->viewport()->height() - 1));
-            hover(menuArea, QPoint(120, 170));  // cell 87
+            hover(menuArea, QPoint(120, 170) * zoom);  // cell 87
             // The far corner: with a modifier it names no menu cell.
             hover(sourceArea, QPoint(590, 490) * zoom, Qt::ShiftModifier);
             QCOMPARE(window->design().selectedCell(), 87);
