@@ -1,6 +1,7 @@
 #include "widgets/CellPictureGrid.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -13,6 +14,8 @@ CellPictureGrid::CellPictureGrid(int columns, int rows, int cellSize, const QCol
     : QWidget(parent),
       columns_(columns),
       rows_(rows),
+      minColumns_(columns),
+      minRows_(rows),
       cellSize_(cellSize),
       background_(background),
       picture_(columns * cellSize, rows * cellSize, QImage::Format_RGB32) {
@@ -34,6 +37,35 @@ void CellPictureGrid::setReportsKeys(bool on) {
     setFocusPolicy(on ? Qt::StrongFocus : Qt::NoFocus);
 }
 
+void CellPictureGrid::setZoom(int zoom) {
+    zoom = std::clamp(zoom, 1, 8);
+    if (zoom != zoom_) {
+        zoom_ = zoom;
+        setFixedSize(picture_.size() * zoom_);
+        update();
+    }
+}
+
+void CellPictureGrid::updatePicture(const QRect& area) {
+    update(QRect(area.topLeft() * zoom_, area.size() * zoom_));
+}
+
+QPoint CellPictureGrid::pictureAt(QPointF position) const {
+    return {static_cast<int>(std::floor(position.x() / zoom_)),
+            static_cast<int>(std::floor(position.y() / zoom_))};
+}
+
+void CellPictureGrid::resizeGrid(int columns, int rows) {
+    if (columns == columns_ && rows == rows_) {
+        return;
+    }
+    columns_ = columns;
+    rows_ = rows;
+    picture_ = QImage(columns * cellSize_, rows * cellSize_, QImage::Format_RGB32);
+    cursor_ = snapped(cursor_);
+    setFixedSize(picture_.size() * zoom_);
+}
+
 int CellPictureGrid::cellAt(QPoint pixel) const {
     const int column = std::clamp(pixel.x() / cellSize_, 0, columns_ - 1);
     const int row = std::clamp(pixel.y() / cellSize_, 0, rows_ - 1);
@@ -51,6 +83,12 @@ QPoint CellPictureGrid::snapped(QPoint pixel) const {
 }
 
 void CellPictureGrid::setPicture(const QImage& picture) {
+    if (fit_ == Fit::Grow) {
+        const auto cellsFor = [this](int pixels, int least) {
+            return std::max(least, (pixels + cellSize_ - 1) / cellSize_);
+        };
+        resizeGrid(cellsFor(picture.width(), minColumns_), cellsFor(picture.height(), minRows_));
+    }
     picture_.fill(background_);
     QPainter painter(&picture_);
     if (fit_ == Fit::Stretch) {
@@ -67,7 +105,7 @@ void CellPictureGrid::setCellPicture(int cell, const QImage& square) {
     QPainter painter(&picture_);
     painter.drawImage(target, square, square.rect());
     painter.end();
-    update(target);
+    updatePicture(target);
 }
 
 void CellPictureGrid::setSquare(QPoint topLeft, const QImage& square) {
@@ -75,7 +113,7 @@ void CellPictureGrid::setSquare(QPoint topLeft, const QImage& square) {
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.drawImage(topLeft, square);
     painter.end();
-    update(QRect(topLeft, square.size()));
+    updatePicture(QRect(topLeft, square.size()));
 }
 
 void CellPictureGrid::fillCell(int cell, const QColor& colour) {
@@ -83,7 +121,7 @@ void CellPictureGrid::fillCell(int cell, const QColor& colour) {
     QPainter painter(&picture_);
     painter.fillRect(target, colour);
     painter.end();
-    update(target);
+    updatePicture(target);
 }
 
 QImage CellPictureGrid::cellPicture(QPoint topLeft) const {
@@ -93,31 +131,38 @@ QImage CellPictureGrid::cellPicture(QPoint topLeft) const {
 void CellPictureGrid::showCursor(bool visible) {
     if (visible != cursorVisible_) {
         cursorVisible_ = visible;
-        update(cursorRect());
+        updatePicture(cursorRect());
     }
 }
 
 void CellPictureGrid::moveCursor(QPoint topLeft) {
     if (topLeft != cursor_) {
-        update(cursorRect());
+        updatePicture(cursorRect());
         cursor_ = topLeft;
-        update(cursorRect());
+        updatePicture(cursorRect());
     }
 }
 
 void CellPictureGrid::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    painter.drawImage(event->rect(), picture_, event->rect());
+    // The picture pixels the exposed part shows, drawn without smoothing.
+    const QRect exposed = event->rect();
+    const QRect source =
+        QRect(exposed.topLeft() / zoom_, exposed.bottomRight() / zoom_) & picture_.rect();
+    painter.drawImage(QRect(source.topLeft() * zoom_, source.size() * zoom_), picture_, source);
+    const auto onScreen = [this](const QRect& area) {
+        return QRect(area.topLeft() * zoom_, area.size() * zoom_);
+    };
     if (borders_) {
         painter.setPen(borderColour_);
         for (int cell = 0; cell < columns_ * rows_; ++cell) {
-            painter.drawRect(cellRect(cell).adjusted(0, 0, -1, -1));
+            painter.drawRect(onScreen(cellRect(cell)).adjusted(0, 0, -1, -1));
         }
     }
     if (cursorVisible_) {
         // Black outside, white inside: the cursor shows on dark and light
         // cells alike.
-        const QRect outer = cursorRect();
+        const QRect outer = onScreen(cursorRect());
         painter.setPen(QPen(Qt::black, 1));
         painter.drawRect(outer.adjusted(0, 0, -1, -1));
         painter.setPen(QPen(Qt::white, 1));
@@ -126,11 +171,12 @@ void CellPictureGrid::paintEvent(QPaintEvent* event) {
 }
 
 void CellPictureGrid::mouseMoveEvent(QMouseEvent* event) {
-    const QPoint pixel = event->position().toPoint();
-    if (reportsOutside_ || rect().contains(pixel)) {
+    const QPoint pixel = pictureAt(event->position());
+    const bool inside = picture_.rect().contains(pixel);
+    if (reportsOutside_ || inside) {
         emit hovered(pixel, event->modifiers());
     }
-    if (rect().contains(pixel)) {
+    if (inside) {
         emit cellHovered(cellAt(pixel));
     }
     if (event->buttons() != Qt::NoButton) {
@@ -143,11 +189,12 @@ void CellPictureGrid::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void CellPictureGrid::mousePressEvent(QMouseEvent* event) {
-    const QPoint pixel = event->position().toPoint();
-    if (reportsOutside_ || rect().contains(pixel)) {
+    const QPoint pixel = pictureAt(event->position());
+    const bool inside = picture_.rect().contains(pixel);
+    if (reportsOutside_ || inside) {
         emit pressed(pixel, event->button(), event->modifiers());
     }
-    if (rect().contains(pixel)) {
+    if (inside) {
         emit cellPressed(cellAt(pixel), event->button());
     }
 }

@@ -14,8 +14,9 @@ class CellPictureGrid : public QWidget {
     Q_OBJECT
   public:
     // How setPicture() places a picture: stretched over the whole grid
-    // without smoothing, or from the top-left corner at its own size.
-    enum class Fit { Stretch, TopLeft };
+    // without smoothing, from the top-left corner at its own size, or so too
+    // with the grid grown (never below its first size) to hold it whole.
+    enum class Fit { Stretch, TopLeft, Grow };
 
     CellPictureGrid(int columns, int rows, int cellSize, const QColor& background,
                     QWidget* parent = nullptr);
@@ -31,6 +32,11 @@ class CellPictureGrid : public QWidget {
     void setReportsKeys(bool on);
     // Also reports the pointer outside the grid (while a button holds it).
     void setReportsOutside(bool on) { reportsOutside_ = on; }
+
+    // Shows every picture pixel as zoom x zoom screen pixels. Everything the
+    // grid reports and takes stays in picture pixels.
+    void setZoom(int zoom);
+    int zoom() const { return zoom_; }
 
     int columns() const { return columns_; }
     int rows() const { return rows_; }
@@ -79,9 +85,17 @@ class CellPictureGrid : public QWidget {
 
   private:
     QRect cursorRect() const { return {cursor_, QSize(cellSize_, cellSize_)}; }
+    // Repaints a rectangle given in picture pixels.
+    void updatePicture(const QRect& area);
+    // The picture pixel under a screen position of the grid.
+    QPoint pictureAt(QPointF position) const;
+    void resizeGrid(int columns, int rows);
 
     int columns_;
     int rows_;
+    int minColumns_;
+    int minRows_;
+    int zoom_ = 1;
     int cellSize_;
     QColor background_;
     QImage picture_;

@@ -154,6 +154,53 @@ class CellPictureGridTest : public QObject {
         QCOMPARE(keys.last().at(0).toInt(), int(Qt::Key_5));
         QCOMPARE(keys.last().at(1).value<Qt::KeyboardModifiers>(), Qt::ControlModifier);
     }
+
+    void aZoomedGridReportsPicturePixelsAndDrawsWithoutSmoothing() {
+        CellPictureGrid grid(8, 11, 16, Qt::black);
+        grid.setPicture(gradient(128, 176));
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        QSignalSpy hovered(&grid, &CellPictureGrid::hovered);
+        QSignalSpy pressed(&grid, &CellPictureGrid::cellPressed);
+        for (int zoom : {1, 2, 3}) {
+            grid.setZoom(zoom);
+            QCOMPARE(grid.size(), QSize(128, 176) * zoom);
+            QCOMPARE(grid.picture().size(), QSize(128, 176));
+            // Every screen pixel of a zoomed picture pixel names that pixel.
+            for (int d = 0; d < zoom; ++d) {
+                QTest::mouseMove(&grid, QPoint(35, 20) * zoom + QPoint(d, d));
+                QVERIFY(!hovered.isEmpty());
+                QCOMPARE(hovered.takeLast().at(0).toPoint(), QPoint(35, 20));
+            }
+            QTest::mouseClick(&grid, Qt::LeftButton, Qt::NoModifier,
+                              QPoint(127, 175) * zoom + QPoint(zoom - 1, zoom - 1));
+            QVERIFY(!pressed.isEmpty());
+            QCOMPARE(pressed.takeLast().at(0).toInt(), 87);
+            grid.moveCursor(QPoint(32, 16));
+            const QImage shown = grid.grab().toImage().convertToFormat(QImage::Format_RGB32);
+            QCOMPARE(shown.size(), QSize(128, 176) * zoom);
+            QCOMPARE(shown.pixelColor(QPoint(100, 150) * zoom + QPoint(zoom - 1, 0)),
+                     grid.picture().pixelColor(100, 150));
+        }
+        grid.setZoom(0);
+        QCOMPARE(grid.zoom(), 1);
+    }
+
+    void aGrowingGridHoldsAPictureWholeAndNeverShrinksBelowItsFirstSize() {
+        CellPictureGrid grid(8, 11, 16, Qt::black);
+        grid.setPictureFit(CellPictureGrid::Fit::Grow);
+        const QImage large = gradient(300, 200);
+        grid.setPicture(large);
+        QCOMPARE(grid.columns(), 19);
+        QCOMPARE(grid.rows(), 13);
+        QCOMPARE(grid.picture().copy(0, 0, 300, 200), large);
+        QCOMPARE(grid.picture().pixel(302, 203), qRgb(0, 0, 0));
+        grid.moveCursorTo(QPoint(299, 199));
+        QCOMPARE(grid.cursorPosition(), QPoint(288, 192));
+        grid.setPicture(gradient(20, 20));
+        QCOMPARE(grid.size(), QSize(128, 176));
+        QCOMPARE(grid.cursorPosition(), QPoint(112, 160));
+    }
 };
 
 QTEST_MAIN(CellPictureGridTest)

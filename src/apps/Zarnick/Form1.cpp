@@ -1,6 +1,9 @@
 #include "apps/Zarnick/Form1.h"
 
+#include <algorithm>
+
 #include <QAction>
+#include <QActionGroup>
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
@@ -11,6 +14,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "apps/Zarnick/DesignerColours.h"
@@ -19,6 +25,7 @@
 #include "core/image/Version.h"
 #include "core/menudesign/TileValues.h"
 #include "widgets/CellPictureGrid.h"
+#include "widgets/UndoActions.h"
 
 namespace zarnick {
 
@@ -31,6 +38,12 @@ const QStringList kImagePatterns = {QStringLiteral("*.bmp"), QStringLiteral("*.j
                                     QStringLiteral("*.jpeg"), QStringLiteral("*.gif")};
 const QString kDecompilePrompt = QStringLiteral("Decompile what menu?");
 const QString kDecompileTitle = QStringLiteral("Decompile");
+constexpr int kZooms = 3;
+constexpr int kAreaSpacing = 32;
+
+std::string cellNumber(int cell) {
+    return "Cell " + std::to_string(cell);
+}
 
 QString fromPath(const std::filesystem::path& path) {
     return QString::fromStdString(path.string());
@@ -77,7 +90,46 @@ void Form1::changed(const Change& change) {
         showStatus();
     } else if (std::holds_alternative<CellChanged>(change)) {
         showStatus();
+    } else if (const auto* applied = std::get_if<StepApplied>(&change)) {
+        // The menu picture as the step left its file.
+        for (const FileState& file : applied->files) {
+            if (file.file != design_.pictureFile()) {
+                continue;
+            }
+            QImage picture;
+            if (file.bytes) {
+                picture.loadFromData(file.bytes->data(), static_cast<int>(file.bytes->size()));
+            }
+            areas_[Menu]->setPicture(menuSized(picture));
+        }
+        showStatus();
     }
+    refreshUndo();
+}
+
+void Form1::refreshUndo() {
+    if (undoActions_ != nullptr) {
+        undoActions_->refresh(design_.history().undoName(), design_.history().redoName());
+    }
+}
+
+void Form1::endStep() {
+    design_.EndStep();
+    refreshUndo();
+}
+
+void Form1::undoStep() {
+    if (auto undone = design_.Undo(); !undone) {
+        showError(undone.failure());
+    }
+    refreshUndo();
+}
+
+void Form1::redoStep() {
+    if (auto redone = design_.Redo(); !redone) {
+        showError(redone.failure());
+    }
+    refreshUndo();
 }
 
 QPoint Form1::squareOf(int cell) {
@@ -99,9 +151,14 @@ void Form1::buildMenus() {
     QAction* exit = file->addAction(QStringLiteral("&Exit"));
     connect(exit, &QAction::triggered, this, &QWidget::close);
 
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    undoActions_ = new widgets::UndoActions(
+        this, edit, [this] { undoStep(); }, [this] { redoStep(); });
+
     QMenu* image = menuBar()->addMenu(QStringLiteral("&Image"));
     connect(image->addAction(QStringLiteral("&Change")), &QAction::triggered, this,
             [this] { changeImage(); });
+    buildViewMenu();
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
     connect(help->addAction(QStringLiteral("&About ZK")), &QAction::triggered, this,
@@ -115,7 +172,7 @@ void Form1::buildMenus() {
 void Form1::buildAreas() {
     auto* central = new QWidget(this);
     auto* grid = new QGridLayout;
-    grid->setHorizontalSpacing(32);
+    grid->setHorizontalSpacing(kAreaSpacing);
     for (Area which : {Source, Menu}) {
         auto* area = new widgets::CellPictureGrid(menufile::kMenuColumns, menufile::kMenuRows,
                                                   menufile::kCellPixels, kAreaBackground, central);
@@ -127,6 +184,16 @@ void Form1::buildAreas() {
         area->showCursor(true);
         area->setObjectName(QStringLiteral("Group1_%1").arg(which));
         areas_[which] = area;
+        QWidget* shown = area;
+        if (which == Source) {
+            // A source picture larger than the menu is kept whole and scrolled.
+            area->setPictureFit(widgets::CellPictureGrid::Fit::Grow);
+            sourceView_ = new QScrollArea(central);
+            sourceView_->setObjectName(QStringLiteral("SourceView"));
+            sourceView_->setFrameShape(QFrame::NoFrame);
+            sourceView_->setWidget(area);
+            shown = sourceView_;
+        }
         connect(area, &widgets::CellPictureGrid::hovered, this,
                 [this, which](QPoint pixel, Qt::KeyboardModifiers modifiers) {
                     areaHovered(which, pixel, modifiers);
@@ -139,7 +206,7 @@ void Form1::buildAreas() {
         auto* title = new QLabel(central);
         title->setFixedWidth(menufile::kPictureWidth);
         grid->addWidget(title, 0, which, Qt::AlignLeft | Qt::AlignBottom);
-        grid->addWidget(area, 1, which, Qt::AlignLeft | Qt::AlignTop);
+        grid->addWidget(shown, 1, which, Qt::AlignLeft | Qt::AlignTop);
         (which == Source ? sourceTitle_ : menuTitle_) = title;
     }
     connect(areas_[Menu], &widgets::CellPictureGrid::keyPressed, this,
@@ -147,13 +214,82 @@ void Form1::buildAreas() {
     sourceTitle_->setText(QStringLiteral("Source image"));
     // Two fixed lines, so that the window keeps its size whatever they say.
     status_ = new QLabel(central);
-    status_->setFixedWidth(2 * menufile::kPictureWidth + grid->horizontalSpacing());
     status_->setFixedHeight(3 * status_->fontMetrics().lineSpacing() + 4);
     auto* layout = new QVBoxLayout(central);
     layout->addLayout(grid);
     layout->addWidget(status_);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     setCentralWidget(central);
+    fitAreas();
+}
+
+void Form1::buildViewMenu() {
+    QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
+    zooms_ = new QActionGroup(this);
+    for (int zoom = 1; zoom <= kZooms; ++zoom) {
+        QAction* item = view->addAction(QStringLiteral("Zoom &%1x").arg(zoom));
+        item->setCheckable(true);
+        item->setChecked(zoom == zoom_);
+        item->setData(zoom);
+        zooms_->addAction(item);
+        connect(item, &QAction::triggered, this, [this, zoom] { setZoom(zoom); });
+    }
+    // Not Ctrl with a digit: the digits paste the value slots.
+    zooms_->actions().constFirst()->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
+    view->addSeparator();
+    QAction* in = view->addAction(QStringLiteral("Zoom &In"));
+    in->setShortcuts({QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+    connect(in, &QAction::triggered, this, [this] { setZoom(zoom_ + 1); });
+    QAction* out = view->addAction(QStringLiteral("Zoom &Out"));
+    out->setShortcut(QKeySequence::ZoomOut);
+    connect(out, &QAction::triggered, this, [this] { setZoom(zoom_ - 1); });
+}
+
+void Form1::setZoom(int zoom) {
+    zoom = std::clamp(zoom, 1, kZooms);
+    for (QAction* item : zooms_->actions()) {
+        item->setChecked(item->data().toInt() == zoom);
+    }
+    if (zoom == zoom_) {
+        return;
+    }
+    zoom_ = zoom;
+    for (widgets::CellPictureGrid* area : areas_) {
+        area->setZoom(zoom_);
+    }
+    fitAreas();
+    const QPoint cursor = areas_[Source]->cursorPosition() * zoom_;
+    const int half = menufile::kCellPixels * zoom_ / 2;
+    sourceView_->ensureVisible(cursor.x() + half, cursor.y() + half, 2 * half, 2 * half);
+}
+
+void Form1::fitAreas() {
+    const QSize menu = areas_[Menu]->size();
+    const QSize source = areas_[Source]->size();
+    // As large as the menu, or twice as wide for a wider picture; scroll bars
+    // beside it only where the picture is larger.
+    const QSize room(source.width() > menu.width() ? 2 * menu.width() : menu.width(),
+                     menu.height());
+    const bool across = source.width() > room.width();
+    const bool down = source.height() > room.height();
+    const int bar = sourceView_->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    sourceView_->setHorizontalScrollBarPolicy(across ? Qt::ScrollBarAlwaysOn
+                                                     : Qt::ScrollBarAlwaysOff);
+    sourceView_->setVerticalScrollBarPolicy(down ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    sourceView_->setFixedSize(std::min(source.width(), room.width()) + (down ? bar : 0),
+                              std::min(source.height(), room.height()) + (across ? bar : 0));
+    sourceTitle_->setFixedWidth(sourceView_->width());
+    menuTitle_->setFixedWidth(menu.width());
+    if (!menuTitle_->toolTip().isEmpty()) {
+        setTitle(menuTitle_, menuTitle_->toolTip());
+    }
+    status_->setFixedWidth(sourceView_->width() + menu.width() + kAreaSpacing);
+    centralWidget()->adjustSize();
+    adjustSize();
+}
+
+bool Form1::onPicture(Area area, QPoint pixel) const {
+    return areas_[area]->picture().rect().contains(pixel);
 }
 
 QAction* Form1::action(const QString& caption) const {
@@ -279,6 +415,7 @@ bool Form1::loadSourceImage(const QString& path) {
         return false;
     }
     areas_[Source]->setPicture(image);
+    fitAreas();
     sourceFolder_ = QFileInfo(path).absolutePath();
     setTitle(sourceTitle_, QFileInfo(path).fileName());
     sourceTitle_->setToolTip(path);
@@ -308,22 +445,28 @@ void Form1::showAbout() {
 }
 
 void Form1::deleteCell() {
-    if (auto cleared = design_.ClearCell(menufile::CellAtPixel(lastMouse_.x(), lastMouse_.y()));
-        !cleared) {
+    const int cell = menufile::CellAtPixel(lastMouse_.x(), lastMouse_.y());
+    design_.BeginStep("Delete " + cellNumber(cell));
+    if (auto cleared = design_.ClearCell(cell); !cleared) {
+        endStep();
         showError(cleared.failure());
         return;
     }
     areas_[Menu]->setSquare(squareOf(design_.selectedCell()), BlankTile());
     save();
+    endStep();
 }
 
 void Form1::areaHovered(Area area, QPoint pixel, Qt::KeyboardModifiers modifiers) {
-    const QRect inside(0, 0, menufile::kPictureWidth, menufile::kPictureHeight);
-    if (!inside.contains(pixel)) {
+    if (!onPicture(area, pixel)) {
         return;
     }
     areas_[area]->setFocus(Qt::MouseFocusReason);
-    lastMouse_ = pixel;
+    // The far squares of a large source picture name no menu cell.
+    const bool overMenuSquare = onPicture(Menu, pixel);
+    if (overMenuSquare) {
+        lastMouse_ = pixel;
+    }
     const int cell = menufile::CellAtPixel(pixel.x(), pixel.y());
     if (area == Menu) {
         areas_[Source]->showCursor(false);
@@ -333,7 +476,9 @@ void Form1::areaHovered(Area area, QPoint pixel, Qt::KeyboardModifiers modifiers
         // With a modifier held the source cursor stays where it is, and the
         // menu cursor follows the pointer instead.
         if (modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) {
-            design_.SelectCell(cell);
+            if (overMenuSquare) {
+                design_.SelectCell(cell);
+            }
         } else {
             areas_[Source]->moveCursorTo(pixel);
         }
@@ -344,7 +489,7 @@ void Form1::areaHovered(Area area, QPoint pixel, Qt::KeyboardModifiers modifiers
 void Form1::areaPressed(Area area, QPoint pixel, Qt::MouseButton button,
                         Qt::KeyboardModifiers modifiers) {
     // A press that began inside and moved out of the picture names no cell.
-    if (!QRect(0, 0, menufile::kPictureWidth, menufile::kPictureHeight).contains(pixel)) {
+    if (!onPicture(area, pixel)) {
         return;
     }
     areaHovered(area, pixel, modifiers);
@@ -357,14 +502,16 @@ void Form1::areaPressed(Area area, QPoint pixel, Qt::MouseButton button,
     if (button == Qt::LeftButton) {
         editCell(pixel);
     } else if (button == Qt::RightButton) {
-        popUp_->popup(areas_[Menu]->mapToGlobal(pixel));
+        popUp_->popup(areas_[Menu]->mapToGlobal(pixel * zoom_));
     }
 }
 
 void Form1::copySquareFromSource() {
+    design_.BeginStep("Copy to " + cellNumber(design_.selectedCell()));
     areas_[Menu]->setSquare(squareOf(design_.selectedCell()),
                             areas_[Source]->cellPicture(areas_[Source]->cursorPosition()));
     save();
+    endStep();
 }
 
 void Form1::editCell(QPoint pixel) {
@@ -376,7 +523,9 @@ void Form1::editCell(QPoint pixel) {
     if (!form.result()) {
         return;
     }
+    design_.BeginStep("Set Values of " + cellNumber(cell));
     if (auto set = design_.SetCell(cell, *form.result()); !set) {
+        endStep();
         showError(set.failure());
         return;
     }
@@ -385,6 +534,7 @@ void Form1::editCell(QPoint pixel) {
                                             form.horizontalFlip(), form.verticalFlip()));
     }
     save();
+    endStep();
 }
 
 void Form1::menuKey(int key, Qt::KeyboardModifiers modifiers) {
@@ -393,7 +543,10 @@ void Form1::menuKey(int key, Qt::KeyboardModifiers modifiers) {
         design_.CopyToSlot(key - Qt::Key_F1 + 1, cell);
     } else if (key >= Qt::Key_1 && key <= Qt::Key_8 && !(modifiers & Qt::KeypadModifier)) {
         // Only the values: the picture and the files wait for the next save.
-        design_.PasteSlot(key - Qt::Key_1 + 1, cell);
+        const int slot = key - Qt::Key_1 + 1;
+        design_.BeginStep("Paste Slot " + std::to_string(slot) + " into " + cellNumber(cell));
+        design_.PasteSlot(slot, cell);
+        endStep();
     }
 }
 

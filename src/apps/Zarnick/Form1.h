@@ -12,11 +12,14 @@
 #include "core/menudesign/MenuDesign.h"
 
 class QAction;
+class QActionGroup;
 class QLabel;
 class QMenu;
+class QScrollArea;
 
 namespace widgets {
 class CellPictureGrid;
+class UndoActions;
 }  // namespace widgets
 
 namespace zarnick {
@@ -50,6 +53,12 @@ class Form1 : public QMainWindow {
     void decompileMenu();
     void showAbout();
     void deleteCell();
+    // Edit > Undo and Redo.
+    void undoStep();
+    void redoStep();
+    // View: both pictures shown 1x, 2x or 3x.
+    void setZoom(int zoom);
+    int zoom() const { return zoom_; }
 
     // The mouse and the keys, as the picture areas report them.
     void areaHovered(Area area, QPoint pixel, Qt::KeyboardModifiers modifiers);
@@ -63,10 +72,20 @@ class Form1 : public QMainWindow {
     QMenu* popUpMenu() const { return popUp_; }
     QPoint lastMousePosition() const { return lastMouse_; }
     QLabel* statusLine() const { return status_; }
+    widgets::UndoActions* undoActions() const { return undoActions_; }
+    // The source picture's view, which scrolls a picture larger than it.
+    QScrollArea* sourceView() const { return sourceView_; }
 
   private:
     void buildMenus();
     void buildAreas();
+    void buildViewMenu();
+    // The sizes that follow the zoom and the source picture.
+    void fitAreas();
+    void refreshUndo();
+    void endStep();
+    // The picture area's pixels, where the pointer names a square.
+    bool onPicture(Area area, QPoint pixel) const;
     // What the window shows of each change of the design.
     void changed(const Change& change);
     // The menu picture's square of a cell.
@@ -89,6 +108,10 @@ class Form1 : public QMainWindow {
     QLabel* sourceTitle_ = nullptr;
     QLabel* status_ = nullptr;
     QMenu* popUp_ = nullptr;
+    widgets::UndoActions* undoActions_ = nullptr;
+    QScrollArea* sourceView_ = nullptr;
+    QActionGroup* zooms_ = nullptr;
+    int zoom_ = 1;
     QPoint lastMouse_;
     QString sourceFolder_;
 };

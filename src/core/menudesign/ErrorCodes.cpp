@@ -26,6 +26,8 @@ romimage::ErrorCode SuiteCodeOf(ErrorCode code) {
         case ErrorCode::NoSuchCell:
             return romimage::ErrorCode::OutOfRange;
         case ErrorCode::NoMenuOpen:
+        case ErrorCode::ChangedOnDisk:
+        case ErrorCode::NothingToUndo:
             return romimage::ErrorCode::Refused;
         case ErrorCode::PictureNotSaved:
             return romimage::ErrorCode::Failed;

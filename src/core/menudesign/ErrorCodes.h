@@ -25,6 +25,8 @@ enum class ErrorCode {
     NoSuchCell,
     BadCellText,
     NoMenuOpen,
+    ChangedOnDisk,
+    NothingToUndo,
 };
 
 struct ErrorKind {
@@ -33,7 +35,7 @@ struct ErrorKind {
     std::string_view description;
 };
 
-inline constexpr std::array<ErrorKind, 12> kErrorKinds = {{
+inline constexpr std::array<ErrorKind, 14> kErrorKinds = {{
     {ErrorCode::FileMissing, 53, "File not found"},
     {ErrorCode::CannotRead, 57, "The file cannot be read"},
     {ErrorCode::CannotWrite, 75, "The file cannot be written"},
@@ -46,6 +48,10 @@ inline constexpr std::array<ErrorKind, 12> kErrorKinds = {{
     {ErrorCode::NoSuchCell, 9, "No such cell or slot"},
     {ErrorCode::BadCellText, 13, "Not a cell's values: 27 digits are needed"},
     {ErrorCode::NoMenuOpen, 91, "No menu is open"},
+    {ErrorCode::ChangedOnDisk, 70,
+     "The file was changed on disk by another program after Zarnick wrote it; nothing was "
+     "written"},
+    {ErrorCode::NothingToUndo, 5, "There is no step to undo or redo"},
 }};
 
 const ErrorKind& KindOf(ErrorCode code);

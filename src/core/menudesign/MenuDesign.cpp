@@ -169,6 +169,11 @@ Result<MenuOpened> MenuDesign::StartNew(const std::string& name) {
 }
 
 Result<MenuOpened> MenuDesign::becomeOpen(const std::string& name, menufile::MenuValues cells) {
+    // The steps of another menu, or of files changed meanwhile, cannot be
+    // taken back any more.
+    if (name != name_ || !historyStillApplies()) {
+        history_.clear();
+    }
     MenuOpened change{name_, cells_, name, std::move(cells)};
     name_ = change.nameAfter;
     cells_ = change.cellsAfter;
@@ -197,6 +202,17 @@ Result<FilesWritten> MenuDesign::Save(std::span<const std::uint8_t> bmp) {
     for (FileWrite& file : change.files) {
         file.after = readAll(file.file);
     }
+    if (history_.groupOpen()) {
+        FilesWritten changed;
+        for (const FileWrite& file : change.files) {
+            if (file.before != file.after) {
+                changed.files.push_back(file);
+            }
+        }
+        if (!changed.files.empty()) {
+            history_.record("Save", Change(std::move(changed)));
+        }
+    }
     return told(std::move(change));
 }
 
@@ -222,6 +238,9 @@ Result<CellChanged> MenuDesign::changeCell(int cell, std::string text) {
     std::string& held = cells_.cells[static_cast<std::size_t>(cell)];
     CellChanged change{cell, held, std::move(text)};
     held = change.after;
+    if (change.before != change.after) {
+        history_.record("Change Cell " + std::to_string(cell), Change(change));
+    }
     return told(std::move(change));
 }
 
@@ -304,6 +323,11 @@ Result<FilesWritten> MenuDesign::Decompile(const std::string& typed) {
         {{valueFile, bytesIfThere(valueFile), {}}, {pictureFile, bytesIfThere(pictureFile), {}}}};
     if (!folder_.decompile(typed)) {
         return DesignError(ErrorCode::CannotWrite, valueFile.string());
+    }
+    // The open menu's own files replaced: its steps no longer fit them.
+    if (isOpen() &&
+        (valueFile == folder_.valueFile(name_) || pictureFile == folder_.pictureFile(name_))) {
+        history_.clear();
     }
     for (FileWrite& written : change.files) {
         written.after = readAll(written.file);

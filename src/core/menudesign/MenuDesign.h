@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/image/Result.h"
+#include "core/image/UndoHistory.h"
 #include "core/menudesign/ErrorCodes.h"
 #include "core/menus/MenuFiles.h"
 
@@ -72,7 +73,24 @@ struct FilesWritten {
     std::vector<FileWrite> files;
 };
 
-using Change = std::variant<MenuOpened, CellChanged, SlotCopied, CellSelected, FilesWritten>;
+// A file as a step leaves it: its bytes, or nothing when it is not there.
+struct FileState {
+    std::filesystem::path file;
+    std::optional<std::vector<std::uint8_t>> bytes;
+};
+// A step of the history taken back (undone) or done again: the cells as they
+// now are and the files as now written.
+struct StepApplied {
+    std::string name;
+    bool undone = true;
+    std::vector<CellChanged> cells;
+    std::vector<FileState> files;
+};
+
+using Change =
+    std::variant<MenuOpened, CellChanged, SlotCopied, CellSelected, FilesWritten, StepApplied>;
+// What the history keeps of a step: its cell changes and its saves.
+using MenuHistory = romimage::UndoHistory<Change>;
 
 // Every operation checks its input first: refused, it changes nothing (on
 // disk neither) and tells nobody; done, it returns what changed and tells
@@ -108,6 +126,22 @@ class MenuDesign {
     // exist yet).
     std::filesystem::path pictureFile() const { return folder_.pictureFile(name_); }
 
+    // The undo history. Cell changes are recorded, each its own step unless
+    // the window opened one with BeginStep; a save is recorded only within a
+    // step (a new menu's first files are no step). Opening another menu
+    // forgets the history; opening the same one again keeps it while its
+    // files are as the history left them.
+    const MenuHistory& history() const { return history_; }
+    void BeginStep(std::string name) { history_.beginGroup(std::move(name)); }
+    void EndStep() { history_.endGroup(); }
+    // Takes the last step back: every file it wrote gets its bytes from
+    // before (a file it made is removed again), all or none, and the cells
+    // their texts. Refused, with nothing written, when a file is no longer
+    // as the session left it (another program changed it).
+    romimage::Result<StepApplied> Undo();
+    // Does the step taken back again, under the same checks.
+    romimage::Result<StepApplied> Redo();
+
     // The menu cell the cursor stands on.
     int selectedCell() const { return selected_; }
     romimage::Result<CellSelected> SelectCell(int cell);
@@ -134,6 +168,9 @@ class MenuDesign {
   private:
     romimage::Result<MenuOpened> becomeOpen(const std::string& name, menufile::MenuValues cells);
     romimage::Result<CellChanged> changeCell(int cell, std::string text);
+    romimage::Result<StepApplied> applyStep(bool undo);
+    // Whether the files of the step next to undo (or redo) are as it expects.
+    bool historyStillApplies() const;
     template <class T>
     T told(T change) const {
         for (const Listener& listener : listeners_) {
@@ -147,6 +184,7 @@ class MenuDesign {
     menufile::MenuValues cells_;
     int selected_ = 0;
     std::array<std::string, kSlotCount> slots_;
+    MenuHistory history_;
     std::vector<Listener> listeners_;
 };
 
