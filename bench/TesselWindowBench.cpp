@@ -116,6 +116,43 @@ void BM_PaintbrushStroke100(benchmark::State& state) {
     }
 }
 
+// Undo, then redo, of a paste of 1,000 cells (40 x 25) made through the
+// session, as the Edit menu runs them: the working file written back and the
+// view drawn again.
+void BM_UndoRedoPaste1000(benchmark::State& state) {
+    testsupport::RecordingMessages messages;
+    mapwindow::MapWindow window(sample().places, messages);
+    window.show();
+    window.setImage(sample().image, QString());
+    window.SelectArea(0);
+    rooms::RoomSession& session = window.session();
+    const int objectRow = session.descriptor()->header.screensWide() * rooms::kCellsPerScreen;
+    std::vector<rooms::AreaCellEdit> edits;
+    for (int k = 0; k < 1000; ++k) {
+        const auto byte = static_cast<std::uint8_t>(k);
+        edits.push_back({static_cast<std::uint32_t>(k / 40 * objectRow + k % 40 + 1),
+                         {byte, byte, byte, byte, byte, byte, byte, byte},
+                         byte});
+    }
+    session.beginStep("Paste");
+    session.paintAreaCells(edits);
+    session.endStep();
+    bool undo = true;
+    for (auto _ : state) {
+        if (undo) {
+            window.undoStep();
+        } else {
+            window.redoStep();
+        }
+        window.repaint();
+        undo = !undo;
+    }
+    if (!messages.texts().empty()) {
+        state.SkipWithError("a step was refused");
+    }
+}
+
+BENCHMARK(BM_UndoRedoPaste1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Mapshot32)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintbrushStroke100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenToFirstView)->Arg(0)->Arg(21)->Unit(benchmark::kMillisecond);
