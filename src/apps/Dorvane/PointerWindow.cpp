@@ -451,19 +451,9 @@ bool PointerWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void PointerWindow::placedSquareFollowsTheMap() {
-    TargetSquare* target = map_->target();
-    if (!target->filled()) {
-        return;
+    if (map_->target()->filled()) {
+        movePlacedSquare();
     }
-    const auto cell = session_.PlacedCell();
-    if (!cell) {
-        target->setFilled(false);
-        target->hide();
-        return;
-    }
-    const HalfTileOffsets half = session_.placedHalfTiles();
-    target->move(map_->cellRect(*cell).topLeft() +
-                 QPoint(half.right ? kHalfTilePixels : 0, half.down ? kHalfTilePixels : 0));
 }
 
 void PointerWindow::scrolled(QScrollBar* bar) {

@@ -120,6 +120,9 @@ class PointerWindow : public QWidget {
     void showMarkers();
     // The placed door's blue square after an undo or redo.
     void showPlacedSquare();
+    // The placed door's square onto its cell; hidden, false, when no cell in
+    // view holds it.
+    bool movePlacedSquare();
     void historyStepped();
     void stepRefused(const romimage::Error& error, const std::string& title);
     static void showElided(QLabel* line, const QString& text);

@@ -125,19 +125,25 @@ void PointerWindow::showMarkers() {
 }
 
 void PointerWindow::showPlacedSquare() {
-    TargetSquare* target = map_->target();
     lastCell_ = -1;
+    if (movePlacedSquare()) {
+        map_->target()->setFilled(true);
+        map_->target()->show();
+    }
+}
+
+bool PointerWindow::movePlacedSquare() {
+    TargetSquare* target = map_->target();
     const auto cell = session_.PlacedCell();
     if (!cell) {
         target->setFilled(false);
         target->hide();
-        return;
+        return false;
     }
     const HalfTileOffsets half = session_.placedHalfTiles();
     target->move(map_->cellRect(*cell).topLeft() +
                  QPoint(half.right ? kHalfTilePixels : 0, half.down ? kHalfTilePixels : 0));
-    target->setFilled(true);
-    target->show();
+    return true;
 }
 
 }  // namespace dorvane

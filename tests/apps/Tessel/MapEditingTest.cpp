@@ -66,11 +66,7 @@ class MapEditingTest : public QObject {
 
     std::unique_ptr<MapWindow> open(RecordingMessages& messages, const TempDir& dir,
                                     int area = kRanch) {
-        auto window = windowtest::OpenSample(*sample_, dir.path(), messages, area);
-        if (window) {
-            window->show();
-        }
-        return window;
+        return windowtest::OpenShownSample(*sample_, dir.path(), messages, area);
     }
 
     std::filesystem::path workingFile(MapWindow& window) {

@@ -61,4 +61,15 @@ std::unique_ptr<mapwindow::MapWindow> OpenSample(const SampleFolder& sample,
     return window;
 }
 
+std::unique_ptr<mapwindow::MapWindow> OpenShownSample(const SampleFolder& sample,
+                                                      const std::filesystem::path& folder,
+                                                      testsupport::RecordingMessages& messages,
+                                                      int area) {
+    auto window = OpenSample(sample, folder, messages, area);
+    if (window) {
+        window->show();
+    }
+    return window;
+}
+
 }  // namespace windowtest

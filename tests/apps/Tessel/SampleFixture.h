@@ -45,5 +45,10 @@ std::unique_ptr<mapwindow::MapWindow> OpenSample(const SampleFolder& sample,
                                                  const std::filesystem::path& folder,
                                                  testsupport::RecordingMessages& messages,
                                                  int area = 0);
+// The same, shown on the screen.
+std::unique_ptr<mapwindow::MapWindow> OpenShownSample(const SampleFolder& sample,
+                                                      const std::filesystem::path& folder,
+                                                      testsupport::RecordingMessages& messages,
+                                                      int area = 0);
 
 }  // namespace windowtest

@@ -1,5 +1,5 @@
-// "Patch to Game" moving a compressed map that outgrew its place into the
-// image's expansion area, on the sample image.
+// "Patch to Game" on the sample image: what it tells of the map it wrote,
+// and moving a compressed map that outgrew its place into the expansion area.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 
 #include "core/areaprops/RoomSession.h"
 #include "core/image/Checksum.h"
+#include "core/image/HexText.h"
 #include "core/image/RawFile.h"
 #include "core/lzss/Lzss.h"
 #include "core/rooms/CompressionBinding.h"
@@ -286,6 +287,82 @@ TEST_F(RoomMoveTest, EveryRefusalWritesNothing) {
             EXPECT_EQ(ReadBytes(image_), c.image) << c.what;
         }
     }
+}
+
+// What "Patch to Game" tells of the map it wrote: the new stream's size in
+// its place, a map left as it was, a move into the expansion area.
+TEST_F(RoomMoveTest, NothingBeforeTheFirstPatch) {
+    ASSERT_TRUE(session_.SelectArea(kSmallHouse));
+    EXPECT_FALSE(session_.lastPatch());
+}
+
+TEST_F(RoomMoveTest, AnUnchangedMapKeepsItsStream) {
+    ASSERT_TRUE(session_.SelectArea(kSmallHouse));
+    ASSERT_TRUE(session_.PatchToGame());
+    const std::size_t place = placeOf(kSmallHouseTable);
+    ASSERT_TRUE(session_.lastPatch());
+    EXPECT_EQ(*session_.lastPatch(), (PatchOutcome{kSmallHouse, PatchOutcome::Map::Unchanged,
+                                                   session_.lastPatch()->streamLength, place, 0}));
+    EXPECT_EQ(PatchOutcomeText(*session_.lastPatch()),
+              "Patched area 21: map unchanged, " + std::to_string(place) + " bytes");
+}
+
+TEST_F(RoomMoveTest, AnEditedMapTellsItsShortestStreamOfThePlace) {
+    ASSERT_TRUE(session_.SelectArea(kSmallHouse));
+    const std::size_t place = placeOf(kSmallHouseTable);
+    Bytes table(session_.tileTableLength(), 0);
+    table[5] = 0x42;  // a map of almost nothing fits anywhere
+    editMap(kSmallHouse, table);
+    ASSERT_TRUE(session_.PatchToGame());
+    const std::size_t shortest = lzss::encode(table).size();
+    ASSERT_LT(shortest, place);
+    ASSERT_TRUE(session_.lastPatch());
+    EXPECT_EQ(*session_.lastPatch(),
+              (PatchOutcome{kSmallHouse, PatchOutcome::Map::Rewritten, shortest, place, 0}));
+    EXPECT_EQ(
+        PatchOutcomeText(*session_.lastPatch()),
+        "Patched area 21: " + std::to_string(shortest) + " of " + std::to_string(place) + " bytes");
+}
+
+TEST_F(RoomMoveTest, AMovedMapTellsWhereItWent) {
+    const Bytes table = RandomBytes(2048, 7);
+    editMap(kSmallHouse, table);
+    const std::size_t place = placeOf(kSmallHouseTable);
+    // Refused until the move is allowed: nothing to tell then.
+    ASSERT_FALSE(session_.PatchToGame());
+    EXPECT_FALSE(session_.lastPatch());
+    ASSERT_TRUE(session_.PatchToGame(MoveRoom::Allowed));
+    ASSERT_TRUE(session_.lastPatch());
+    EXPECT_EQ(*session_.lastPatch(),
+              (PatchOutcome{kSmallHouse, PatchOutcome::Map::Moved, lzss::encode(table).size(),
+                            place, kFirstBlockData}));
+    EXPECT_EQ(PatchOutcomeText(*session_.lastPatch()),
+              "Patched area 21: moved to " + romimage::PadHex(kFirstBlockData, 6));
+}
+
+TEST_F(RoomMoveTest, ARefusedPatchForgetsTheEarlierOutcome) {
+    ASSERT_TRUE(session_.SelectArea(kSmallHouse));
+    ASSERT_TRUE(session_.PatchToGame());
+    ASSERT_TRUE(session_.lastPatch());
+    AreaFields fields = session_.fields();
+    fields.scrollX = "XYZ";
+    ASSERT_TRUE(session_.setAreaFields(fields));
+    ASSERT_FALSE(session_.PatchToGame());
+    EXPECT_FALSE(session_.lastPatch());
+}
+
+TEST_F(RoomMoveTest, APlainMapIsWrittenAsItIs) {
+    // Find an area of the sample stored plain.
+    for (int area = 0; area < kAreaCount; ++area) {
+        if (!session_.SelectArea(area) || session_.descriptor()->compressed) {
+            continue;
+        }
+        ASSERT_TRUE(session_.PatchToGame()) << area;
+        ASSERT_TRUE(session_.lastPatch());
+        EXPECT_EQ(*session_.lastPatch(), (PatchOutcome{area, PatchOutcome::Map::Plain, 0, 0, 0}));
+        return;
+    }
+    GTEST_SKIP() << "the sample has no plain area";
 }
 
 }  // namespace
