@@ -17,6 +17,7 @@
 #include "apps/Dorvane/DoorMapView.h"
 #include "apps/Dorvane/PointerWindow.h"
 #include "apps/Dorvane/RecordingPrompts.h"
+#include "apps/Dorvane/SampleDoorsTest.h"
 #include "apps/tessel-cli/MenusCommand.h"
 #include "core/areaprops/RoomSession.h"
 #include "core/doors/DoorMarkers.h"
@@ -30,31 +31,16 @@ using namespace dorvane;
 using namespace dorvanetest;
 using namespace testsupport;
 
-class DoorUndoWindowTest : public QObject {
+class DoorUndoWindowTest : public SampleDoorsTest {
     Q_OBJECT
 
   private:
-    std::unique_ptr<TempDir> dir_;
-    Bytes image_;
-
-    std::filesystem::path imagePath() const { return dir_->path() / "farm.SMC"; }
-    std::filesystem::path patchPath() const { return dir_->path() / "farm.DVP"; }
-    std::filesystem::path menus() const { return dir_->path() / "menus"; }
-
     // A window with a new patch of the sample image open and the ranch in view.
     std::unique_ptr<PointerWindow> onTheRanch(RecordingPrompts& prompts,
                                               RecordingMessages& messages) const {
-        auto w = std::make_unique<PointerWindow>(menus(), prompts, messages);
-        prompts.nextFile = qpath(imagePath());
-        w->action(QStringLiteral("&New"))->trigger();
+        auto w = withPatch(prompts, messages);
         w->ChooseMap(MapKind::Ranch);
         return w;
-    }
-
-    static void chooseList(PointerWindow& w, int list, int position) {
-        QComboBox* combo = w.doorList(list);
-        combo->setCurrentIndex(position);
-        emit combo->activated(position);
     }
 
     static QAction* undo(const PointerWindow& w) { return w.undoActions()->undoAction(); }
@@ -75,27 +61,9 @@ class DoorUndoWindowTest : public QObject {
     }
 
   private slots:
-    void initTestCase() {
-        dir_ = std::make_unique<TempDir>();
-        image_ = cli::BuildSampleImage();
-        WriteBytes(imagePath(), image_);
-        std::ostringstream out;
-        std::ostringstream err;
-        QCOMPARE(
-            cli::WriteAutoMenusInto(imagePath().string(), menus().string(), std::nullopt, out, err),
-            0);
-        RecordingMessages recorded;
-        std::filesystem::create_directories(dir_->path() / "tessel");
-        rooms::RoomSession tessel(recorded, dir_->path() / "tessel");
-        tessel.SetImage(imagePath().string());
-        QVERIFY(tessel.SelectArea(0));
-        QVERIFY(recorded.shown.empty());
-    }
+    void initTestCase() { makeSample({0}); }
 
-    void init() {
-        std::filesystem::remove(patchPath());
-        WriteBytes(imagePath(), image_);
-    }
+    void init() { restoreSample(); }
 
     void theEditMenuUndoesAndRedoesAPlacement() {
         auto [prompts, messages] = Doubles{};

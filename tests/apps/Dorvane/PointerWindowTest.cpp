@@ -23,6 +23,7 @@
 #include "apps/Dorvane/PointerWindow.h"
 #include "apps/Dorvane/Prompts.h"
 #include "apps/Dorvane/RecordingPrompts.h"
+#include "apps/Dorvane/SampleDoorsTest.h"
 #include "apps/tessel-cli/MenusCommand.h"
 #include "core/areaprops/RoomSession.h"
 #include "core/doors/HelpTexts.h"
@@ -47,37 +48,10 @@ QImage cellOf(const QImage& picture, int cell) {
 
 }  // namespace
 
-class PointerWindowTest : public QObject {
+class PointerWindowTest : public SampleDoorsTest {
     Q_OBJECT
 
   private:
-    std::unique_ptr<TempDir> dir_;
-    Bytes image_;
-
-    std::filesystem::path imagePath() const { return dir_->path() / "farm.SMC"; }
-    std::filesystem::path patchPath() const { return dir_->path() / "farm.DVP"; }
-    std::filesystem::path menus() const { return dir_->path() / "menus"; }
-
-    std::unique_ptr<PointerWindow> window(RecordingPrompts& prompts,
-                                          RecordingMessages& messages) const {
-        return std::make_unique<PointerWindow>(menus(), prompts, messages);
-    }
-
-    // A window with a new patch of the sample image open.
-    std::unique_ptr<PointerWindow> withPatch(RecordingPrompts& prompts,
-                                             RecordingMessages& messages) const {
-        auto w = window(prompts, messages);
-        prompts.nextFile = qpath(imagePath());
-        w->action(QStringLiteral("&New"))->trigger();
-        return w;
-    }
-
-    static void chooseList(PointerWindow& w, int list, int position) {
-        QComboBox* combo = w.doorList(list);
-        combo->setCurrentIndex(position);
-        emit combo->activated(position);
-    }
-
     // The menu squares the sample's compiled menus hold, decoded apart from
     // the window.
     QImage menuSquare(const std::string& menu, int cell) const {
@@ -90,30 +64,13 @@ class PointerWindowTest : public QObject {
 
   private slots:
     void initTestCase() {
-        dir_ = std::make_unique<TempDir>();
-        image_ = cli::BuildSampleImage();
-        WriteBytes(imagePath(), image_);
-        std::ostringstream out;
-        std::ostringstream err;
-        QCOMPARE(
-            cli::WriteAutoMenusInto(imagePath().string(), menus().string(), std::nullopt, out, err),
-            0);
         // The map editor opens the ranch and the town; the mountain stays unopened.
-        testsupport::RecordingMessages recorded;
-        rooms::RoomSession tessel(recorded, dir_->path() / "tessel");
-        std::filesystem::create_directories(dir_->path() / "tessel");
-        tessel.SetImage(imagePath().string());
-        QVERIFY(tessel.SelectArea(0));
-        QVERIFY(tessel.SelectArea(4));
-        QVERIFY(recorded.shown.empty());
+        makeSample({0, 4});
         QVERIFY(std::filesystem::exists(dir_->path() / "farm.QVR"));
         QVERIFY(std::filesystem::exists(dir_->path() / "farm.QVT"));
     }
 
-    void init() {
-        std::filesystem::remove(patchPath());
-        WriteBytes(imagePath(), image_);
-    }
+    void init() { restoreSample(); }
 
     void beforeAPatchNothingReacts() {
         auto [prompts, messages] = Doubles{};
