@@ -83,29 +83,27 @@ QString plain(const QAction* action) {
     return action->text().remove(QLatin1Char('&'));
 }
 
-// The pointer as the platform reports it, through the window: the
-// application then knows which buttons are held, as it does for a user.
-QWindow* platformWindow(QWidget* widget) {
-    return widget->window()->windowHandle();
-}
-
-QPoint windowPoint(QWidget* widget, QPoint at) {
-    return widget->mapTo(widget->window(), at);
-}
-
+// Presses, drags and moves go to the widget as the mouse sends them.
 void pressAt(QWidget* widget, QPoint at, Qt::MouseButton button,
              Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QTest::mousePress(platformWindow(widget), button, modifiers, windowPoint(widget, at));
+    QTest::mousePress(widget, button, modifiers, at);
 }
 
 void releaseAt(QWidget* widget, QPoint at, Qt::MouseButton button,
                Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QTest::mouseRelease(platformWindow(widget), button, modifiers, windowPoint(widget, at));
+    QTest::mouseRelease(widget, button, modifiers, at);
 }
 
-void moveTo(QWidget* widget, QPoint at, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QTest::mouseEvent(QTest::MouseMove, platformWindow(widget), Qt::NoButton, modifiers,
-                      windowPoint(widget, at));
+void moveTo(QWidget* widget, QPoint at) {
+    QTest::mouseMove(widget, at);
+}
+
+// A move with no button held and the keys `modifiers` held (or let go):
+// through the window, as the platform reports it, since the widget form of a
+// move takes no keys.
+void hoverWith(QWidget* widget, QPoint at, Qt::KeyboardModifiers modifiers) {
+    QTest::mouseEvent(QTest::MouseMove, widget->window()->windowHandle(), Qt::NoButton, modifiers,
+                      widget->mapTo(widget->window(), at));
 }
 
 void clickAt(QWidget* widget, QPoint at, Qt::MouseButton button,
@@ -283,6 +281,38 @@ class MapUndoTest : public QObject {
         QVERIFY(run.messages.shown.empty());
     }
 
+    // A drag that leaves the map and comes back goes on from where it left;
+    // an undo while the button is still held ends it.
+    void aDragOutAndBackAndAnUndoWhileHeld() {
+        Run run(*sample_, kRanch);
+        QVERIFY(run.ready());
+        MapWindow& w = run.w();
+        run.scrollTo(0, 0);
+        const std::vector<int> cells = {17, 18, 19, 20, 21, 50, 51, 52, 53, 54};
+        QVERIFY(run.chooseTileUnlike(cells));
+        const Bytes before = run.working();
+        pressAt(w.view(), centre(w, 17), Qt::LeftButton);
+        moveTo(w.view(), QPoint(-20, 20));
+        moveTo(w.view(), centre(w, 21));
+        releaseAt(w.view(), QPoint(-30, 5), Qt::LeftButton);
+        QCOMPARE(plain(run.undo()), QStringLiteral("Undo Paint (5 cells)"));
+        const Bytes painted = run.working();
+
+        pressAt(w.view(), centre(w, 50), Qt::LeftButton);
+        moveTo(w.view(), centre(w, 52));
+        QCOMPARE(plain(run.undo()), QStringLiteral("Undo Paint (3 cells)"));
+        run.keys(Qt::Key_Z);
+        COMPARE_BYTES(run.working(), painted);
+        moveTo(w.view(), centre(w, 54));
+        releaseAt(w.view(), centre(w, 54), Qt::LeftButton);
+        COMPARE_BYTES(run.working(), painted);
+        QCOMPARE(plain(run.undo()), QStringLiteral("Undo Paint (5 cells)"));
+        QCOMPARE(plain(run.redo()), QStringLiteral("Redo Paint (3 cells)"));
+        run.keys(Qt::Key_Z);
+        COMPARE_BYTES(run.working(), before);
+        QVERIFY(run.messages.shown.empty());
+    }
+
     // The map's own presses, each one step taken back exactly.
     void eachPressIsOneStep_data() {
         QTest::addColumn<int>("button");
@@ -371,17 +401,17 @@ class MapUndoTest : public QObject {
         const Tile untouched = run.view().cellBytes(200);
         const Bytes before = run.working();
         for (const int cell : first) {
-            moveTo(w.view(), centre(w, cell), Qt::ShiftModifier);
+            hoverWith(w.view(), centre(w, cell), Qt::ShiftModifier);
             QCOMPARE(run.view().cellBytes(cell), w.selectedTile());
         }
-        moveTo(w.view(), centre(w, 200));
+        hoverWith(w.view(), centre(w, 200), Qt::NoModifier);
         QCOMPARE(run.view().cellBytes(200), untouched);
         QCOMPARE(plain(run.undo()), QStringLiteral("Undo Paint (4 cells)"));
         const Bytes afterFirst = run.working();
         for (const int cell : second) {
-            moveTo(w.view(), centre(w, cell), Qt::ShiftModifier);
+            hoverWith(w.view(), centre(w, cell), Qt::ShiftModifier);
         }
-        moveTo(w.view(), centre(w, 200));
+        hoverWith(w.view(), centre(w, 200), Qt::NoModifier);
         QCOMPARE(plain(run.undo()), QStringLiteral("Undo Paint (2 cells)"));
 
         run.keys(Qt::Key_Z);
