@@ -1,6 +1,7 @@
 // Undo and redo of the map session's edits, and edits of many cells at once.
 
 #include <algorithm>
+#include <array>
 
 #include "core/areaprops/RoomSession.h"
 #include "core/image/RawFile.h"
@@ -54,6 +55,47 @@ std::string stepName(const std::string& given, const std::vector<SessionChange>&
     }
 }
 
+// The one editable field in which two sets of fields differ; -1 when none or
+// several do.
+int onlyFieldChanged(const AreaFields& a, const AreaFields& b) {
+    const std::array<bool, 5> differs = {a.allowTime != b.allowTime, a.scrollX != b.scrollX,
+                                         a.scrollY != b.scrollY, a.screensWide != b.screensWide,
+                                         a.screensHigh != b.screensHigh};
+    if (std::count(differs.begin(), differs.end(), true) != 1) {
+        return -1;
+    }
+    return static_cast<int>(std::find(differs.begin(), differs.end(), true) - differs.begin());
+}
+
+// Whether `change` goes on with the newest step instead of making one: a
+// colour dragged on, a field typed into letter by letter.
+bool continues(SessionChange& newest, const SessionChange& change) {
+    if (newest.kind != change.kind) {
+        return false;
+    }
+    if (change.kind == ChangeKind::PaletteColour) {
+        auto& held = std::get<PaletteColourChange>(newest.detail);
+        const auto& colour = std::get<PaletteColourChange>(change.detail);
+        if (held.palette != colour.palette || held.cell != colour.cell) {
+            return false;
+        }
+        held.after = colour.after;
+        return true;
+    }
+    if (change.kind == ChangeKind::AreaFields) {
+        auto& held = std::get<AreaFieldsChange>(newest.detail);
+        const auto& fields = std::get<AreaFieldsChange>(change.detail);
+        const int field = onlyFieldChanged(fields.before, fields.after);
+        if (field < 0 || field != onlyFieldChanged(held.before, held.after) ||
+            held.after != fields.before) {
+            return false;
+        }
+        held.after = fields.after;
+        return true;
+    }
+    return false;
+}
+
 template <class Detail>
 SessionChange swapped(ChangeKind kind, Detail detail) {
     std::swap(detail.before, detail.after);
@@ -104,18 +146,12 @@ void RoomSession::record(const SessionChange& change) {
     if (applyingStep_ || !isStep(change)) {
         return;
     }
-    // A colour moved on and on (a drag over the gradient) is one step.
-    if (change.kind == ChangeKind::PaletteColour) {
-        const auto& colour = std::get<PaletteColourChange>(change.detail);
-        auto* newest = history_.newest();
-        if (newest != nullptr && newest->changes.size() == 1 &&
-            newest->changes.front().kind == ChangeKind::PaletteColour) {
-            auto& held = std::get<PaletteColourChange>(newest->changes.front().detail);
-            if (held.palette == colour.palette && held.cell == colour.cell) {
-                held.after = colour.after;
-                return;
-            }
-        }
+    // A colour moved on and on (a drag over the gradient), a field typed
+    // into: one step.
+    auto* newest = history_.newest();
+    if (newest != nullptr && newest->changes.size() == 1 &&
+        continues(newest->changes.front(), change)) {
+        return;
     }
     history_.record(history_.groupOpen() ? std::string() : stepName({}, {change}), change);
 }

@@ -156,6 +156,23 @@ TEST_F(SessionUndoTest, AStrokeIsOneStepAndNothingChangedIsNoStep) {
     EXPECT_TRUE(session_.undoName().empty());
 }
 
+TEST_F(SessionUndoTest, AFieldTypedIntoLetterByLetterIsOneStepAnotherFieldIsAnother) {
+    const AreaFields opened = session_.fields();
+    AreaFields fields = opened;
+    for (const char* typed : {"1", "12", "123"}) {
+        fields.scrollX = typed;
+        ASSERT_TRUE(session_.setAreaFields(fields));
+    }
+    const AreaFields scrolled = session_.fields();
+    fields.screensHigh = "2";
+    ASSERT_TRUE(session_.setAreaFields(fields));
+    ASSERT_TRUE(session_.undo());
+    EXPECT_EQ(session_.fields(), scrolled);
+    ASSERT_TRUE(session_.undo());
+    EXPECT_EQ(session_.fields(), opened);
+    EXPECT_TRUE(session_.undoName().empty());
+}
+
 TEST_F(SessionUndoTest, APasteAtTheAreasEdgeIsCutOffThere) {
     const AreaSize area = session_.areaSize();
     const unsigned wide = session_.descriptor()->header.screensWide();
