@@ -12,13 +12,18 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QTextDocument>
 #include <QVBoxLayout>
 
 #include <variant>
 
+#include "apps/Tessel_Dialogue/BoxPreview.h"
 #include "apps/Tessel_Dialogue/DialoguePictures.h"
+#include "apps/Tessel_Dialogue/DialogueTextEdit.h"
+#include "apps/Tessel_Dialogue/OpenSave.h"
+#include "apps/Tessel_Dialogue/WindowTexts.h"
 #include "apps/Tessel_Dialogue/HelpForm.h"
 #include "core/dialogue/EditorTexts.h"
 #include "core/dialogue/PieceSearch.h"
@@ -74,19 +79,25 @@ TextForm1::TextForm1(dialogue::DialogueStore& store, romimage::Messages& message
     black.setColor(QPalette::Window, Qt::black);
     setPalette(black);
     setAutoFillBackground(true);
-    // The widgets keep their places in a client area of fixed size under
-    // the menu bar.
+    // The widgets keep their places in a client area under the menu bar; it
+    // starts at its least size, and what it grows by goes to the preview,
+    // the list and the text (placeWidgets).
     client_ = new QWidget(this);
     client_->setObjectName(QStringLiteral("ClientArea"));
-    client_->setFixedSize(513, 150);
+    client_->setMinimumSize(kClientSize);
+    client_->resize(kClientSize);
+    ownChooser_ = std::make_unique<OpenSave>();
+    chooser_ = ownChooser_.get();
     buildWidgets();
     buildMenus();
+    buildStatusLines();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->setMenuBar(menuBar_);
-    layout->addWidget(client_);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->addWidget(client_, 1);
+    layout->addWidget(lengthsLine_);
+    layout->addWidget(reportLine_);
     // Every key typed anywhere in the window passes the key preview first.
     for (QWidget* child : findChildren<QWidget*>()) {
         child->installEventFilter(this);
@@ -113,8 +124,10 @@ void TextForm1::changed(const dialogue::DialogueChange& change) {
             showText(edited->after);
             rtb1_->moveCursor(QTextCursor::End);
         }
+        showEntryLine(static_cast<int>(edited->entry));
     } else if (std::holds_alternative<dialogue::EntryAdded>(change)) {
         pointerList1_->addItem(widgets::QText(dialogue::kNewEntryLine));
+        showEntryLine(pointerList1_->count() - 1);
     } else if (const auto* removed = std::get_if<dialogue::EntryRemoved>(&change)) {
         {
             const QSignalBlocker quiet(pointerList1_);
@@ -126,8 +139,11 @@ void TextForm1::changed(const dialogue::DialogueChange& change) {
     } else if (std::holds_alternative<dialogue::DialogueSaved>(change)) {
         showTableCommand();
         showSaved();
+        showEntryLines();
     }
     refreshEdit();
+    showPreview();
+    showLengths();
 }
 
 void TextForm1::warn(const std::string& told) {
@@ -157,7 +173,7 @@ void TextForm1::buildWidgets() {
     picture1_->setGeometry(112, 0, 398, 106);
     picture1_->setPixmap(QPixmap::fromImage(TextBoxBackground()));
 
-    rtb1_ = new QPlainTextEdit(picture1_);
+    rtb1_ = new DialogueTextEdit(picture1_);
     rtb1_->setObjectName(QStringLiteral("RTB1"));
     rtb1_->setGeometry(8, 15, 381, 79);
     rtb1_->setFont(courierNew(15.75));
@@ -200,15 +216,25 @@ void TextForm1::buildWidgets() {
     connect(command4_, &QPushButton::clicked, this, &TextForm1::find);
     command5_ = pictureButton("Command5", HelpPicture(), 474, dialogue::kHelpTip);
     connect(command5_, &QPushButton::clicked, this, &TextForm1::showHelp);
+
+    previewArea_ = new QScrollArea(client_);
+    previewArea_->setObjectName(QStringLiteral("PreviewArea"));
+    previewArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    previewArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    previewArea_->setFrameShape(QFrame::NoFrame);
+    previewArea_->setBackgroundRole(QPalette::Window);
+    preview_ = new BoxPreview;
+    previewArea_->setWidget(preview_);
+    previewArea_->setGeometry(kClientSize.width(), 0, 0, kClientSize.height());
+    previewArea_->hide();
 }
 
 void TextForm1::buildMenus() {
     menuBar_ = new QMenuBar(this);
     menuBar_->setObjectName(QStringLiteral("MenuBar"));
     menuBar_->setPalette(ownPalette());
-    // File holds no command and stays off the bar.
-    auto* file = new QMenu(QStringLiteral("&File"), this);
-    file->setObjectName(QStringLiteral("mnuFile"));
+    mnuFile_ = menuBar_->addMenu(QStringLiteral("&File"));
+    mnuFile_->setObjectName(QStringLiteral("mnuFile"));
     mnuEdit_ = menuBar_->addMenu(widgets::QText(dialogue::kEditMenu));
     mnuEdit_->setObjectName(QStringLiteral("mnuEdit"));
     undoActions_ = new widgets::UndoActions(
@@ -217,6 +243,7 @@ void TextForm1::buildMenus() {
     mnuRevert_ = mnuEdit_->addAction(widgets::QText(dialogue::kRevertEntryMenu));
     mnuRevert_->setObjectName(QStringLiteral("mnuRevert"));
     connect(mnuRevert_, &QAction::triggered, this, &TextForm1::revertEntry);
+    buildToolMenus();
     refreshEdit();
 
     // F3 finds wherever the focus is in the window.
@@ -259,6 +286,7 @@ void TextForm1::showEntries() {
     for (const std::int32_t offset : store_.EntryOffsets()) {
         pointerList1_->addItem(QString::fromStdString(dialogue::EntryLine(offset)));
     }
+    showEntryLines();
     showTableCommand();
 }
 
@@ -321,6 +349,7 @@ void TextForm1::storeBox() {
 
 void TextForm1::showText(const std::u16string& text) {
     showing_ = true;
+    rtb1_->setExtraSelections({});
     rtb1_->setPlainText(shownText(text));
     showing_ = false;
 }
@@ -330,6 +359,7 @@ void TextForm1::refreshEdit() {
     const int shown = store_.ShownPiece();
     mnuRevert_->setEnabled(store_.IsListed(shown) &&
                            store_.CanRevert(static_cast<std::size_t>(shown)));
+    mnuWrap_->setEnabled(store_.IsListed(shown));
 }
 
 void TextForm1::undo() {
@@ -371,9 +401,14 @@ void TextForm1::save() {
         return;
     }
     selectEntry(0);
+    if (!fitsBeforeSave()) {
+        return;
+    }
     if (const auto saved = store_.SaveDialogue(); !saved) {
         warn(saved.error());
+        return;
     }
+    report(SaveReport(store_.LastSave().changedEntries, store_.lengths().blockFree));
 }
 
 void TextForm1::showSaved() {
@@ -428,12 +463,13 @@ void TextForm1::find() {
     const int piece = static_cast<int>(*hit);
     if (store_.IsListed(piece)) {
         selectEntry(piece);
-        return;
+    } else {
+        // A piece after the last listed entry: shown, read only, with no line selected.
+        revealBox();
+        storeBox();
+        store_.SelectPiece(*hit);
     }
-    // A piece after the last listed entry: shown, read only, with no line selected.
-    revealBox();
-    storeBox();
-    store_.SelectPiece(*hit);
+    highlightMatch(wanted);
 }
 
 void TextForm1::showHelp() {
@@ -450,6 +486,9 @@ bool TextForm1::isUndoKey(const QKeyEvent& key) const {
 }
 
 bool TextForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == client_ && event->type() == QEvent::Resize) {
+        placeWidgets(client_->size());
+    }
     if (watched == rtb1_) {
         if (event->type() == QEvent::FocusOut) {
             // Leaving the box ends the typing step.
@@ -481,6 +520,19 @@ bool TextForm1::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TextForm1::closeEvent(QCloseEvent* event) {
+    if (store_.loaded() && hasUnsavedChanges()) {
+        const auto answer =
+            messages_.askYesNoCancel(std::string(dialogue::kMessageTitle), kUnsavedQuestion);
+        if (answer == romimage::Answer::Yes) {
+            save();
+        }
+        // Closing goes ahead only when nothing is lost by it.
+        if (answer == romimage::Answer::Cancel ||
+            (answer == romimage::Answer::Yes && hasUnsavedChanges())) {
+            event->ignore();
+            return;
+        }
+    }
     // Closing the editor ends the program: the cheat sheet goes with it.
     if (helpForm_) {
         helpForm_->close();

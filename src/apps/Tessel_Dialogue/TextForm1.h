@@ -3,6 +3,10 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+#include <memory>
+#include <optional>
+
 #include "apps/Tessel_Dialogue/HelpForm.h"
 #include "core/dialogue/DialogueStore.h"
 #include "core/image/Messages.h"
@@ -17,18 +21,30 @@ class QMenuBar;
 class QPlainTextEdit;
 class QKeyEvent;
 class QPushButton;
+class QScrollArea;
 
 namespace dialoguewindow {
+
+class BoxPreview;
+class OpenSave;
+class ReplaceDialog;
 
 // The dialogue editor's window: the pointer table's entries on the left, the
 // selected entry's text in the message box beside them, and below it SAVE,
 // the search text, Find and HELP. The table button moves the table once, or
 // adds entries after that. The Edit menu takes text edits back and puts an
-// entry's saved text back. It changes the dialogue only through the store's
+// entry's saved text back, wraps it, goes to an entry and replaces text in
+// every entry; the File menu exports and imports scripts. Beside the text,
+// the entry as the game's box shows it; under it the lengths and what the
+// last save did. It changes the dialogue only through the store's
 // operations and redraws from what they tell.
 class TextForm1 : public QWidget {
     Q_OBJECT
   public:
+    // The client area's first and least size; the original widgets keep
+    // their places in it until it grows.
+    static constexpr QSize kClientSize{513, 150};
+
     TextForm1(dialogue::DialogueStore& store, romimage::Messages& messages,
               QWidget* parent = nullptr);
     ~TextForm1() override;
@@ -48,6 +64,23 @@ class TextForm1 : public QWidget {
     void undo();         // Edit > Undo, Ctrl+Z
     void redo();         // Edit > Redo, Ctrl+Shift+Z or Ctrl+Y
     void revertEntry();  // Edit > Revert Entry
+    void wrapText();     // Edit > Wrap Text, Ctrl+W
+    void goToEntry();    // Edit > Go to Entry, Ctrl+G
+    void showReplace();  // Edit > Replace, Ctrl+H
+    // Replaces `find` with `with` in every entry: one undo step.
+    void replaceAll(const QString& find, const QString& with);
+    void exportScript();  // File > Export Script
+    void importScript();  // File > Import Script
+    // Whether any entry's text differs from what the image holds.
+    bool hasUnsavedChanges() const;
+
+    // Asks for an entry number from 0 to `last`; nothing when cancelled.
+    using NumberPrompt = std::function<std::optional<int>(int current, int last)>;
+    void setNumberPrompt(NumberPrompt prompt) { numberPrompt_ = std::move(prompt); }
+    // The file dialog for scripts; the window's own until replaced.
+    void setChooser(OpenSave& chooser) { chooser_ = &chooser; }
+    // A size that shows the original widgets and the box preview beside them.
+    QSize roomySize() const;
 
     // The piece the box shows, -1 before the first selection.
     int shownPiece() const { return store_.ShownPiece(); }
@@ -70,6 +103,17 @@ class TextForm1 : public QWidget {
     QAction* undoAction() const { return undoActions_->undoAction(); }
     QAction* redoAction() const { return undoActions_->redoAction(); }
     QAction* revertAction() const { return mnuRevert_; }
+    QAction* wrapAction() const { return mnuWrap_; }
+    QAction* goToAction() const { return mnuGoTo_; }
+    QAction* replaceAction() const { return mnuReplace_; }
+    QMenu* fileMenu() const { return mnuFile_; }
+    QAction* exportAction() const { return mnuExport_; }
+    QAction* importAction() const { return mnuImport_; }
+    BoxPreview* preview() const { return preview_; }
+    QScrollArea* previewArea() const { return previewArea_; }
+    QLabel* lengthsLine() const { return lengthsLine_; }
+    QLabel* reportLine() const { return reportLine_; }
+    ReplaceDialog* replaceDialog() const { return replaceDialog_; }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -78,6 +122,18 @@ class TextForm1 : public QWidget {
   private:
     void buildWidgets();
     void buildMenus();
+    void buildToolMenus();
+    void buildStatusLines();
+    void placeWidgets(QSize client);
+    void showPreview();
+    void showLengths();
+    void showEntryLine(int row);
+    void showEntryLines();
+    void highlightMatch(const QString& wanted);
+    bool fitsBeforeSave();
+    void report(const QString& text);
+    QString chooseScript(bool save);
+    void applyScript(const QString& path);
     void refreshEdit();
     void showText(const std::u16string& text);
     bool isUndoKey(const QKeyEvent& key) const;
@@ -111,6 +167,20 @@ class TextForm1 : public QWidget {
     QMenu* mnuEdit_ = nullptr;
     widgets::UndoActions* undoActions_ = nullptr;
     QAction* mnuRevert_ = nullptr;
+    QAction* mnuWrap_ = nullptr;
+    QAction* mnuGoTo_ = nullptr;
+    QAction* mnuReplace_ = nullptr;
+    QMenu* mnuFile_ = nullptr;
+    QAction* mnuExport_ = nullptr;
+    QAction* mnuImport_ = nullptr;
+    QScrollArea* previewArea_ = nullptr;
+    BoxPreview* preview_ = nullptr;
+    QLabel* lengthsLine_ = nullptr;
+    QLabel* reportLine_ = nullptr;
+    QPointer<ReplaceDialog> replaceDialog_;
+    NumberPrompt numberPrompt_;
+    std::unique_ptr<OpenSave> ownChooser_;
+    OpenSave* chooser_ = nullptr;
     // The box is being filled from the store: its change is not an edit.
     bool showing_ = false;
     QPointer<HelpForm> helpForm_;

@@ -1,0 +1,385 @@
+// The dialogue editor's tools, driven offscreen on the sample image: the box
+// preview, Wrap Text, Replace All, pasting, Go to Entry, the find highlight,
+// resizing, scripts, the lengths and the question on closing.
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTest>
+
+#include <memory>
+#include <sstream>
+
+#include "apps/Tessel_Dialogue/BoxPreview.h"
+#include "apps/Tessel_Dialogue/ReplaceDialog.h"
+#include "apps/Tessel_Dialogue/ScriptedOpenSave.h"
+#include "apps/Tessel_Dialogue/TextForm1.h"
+#include "apps/Tessel_Dialogue/WindowTexts.h"
+#include "apps/tessel-cli/DialogueCommand.h"
+#include "core/dialogue/TextBox.h"
+#include "core/sample/SampleImage.h"
+#include "support/RecordingMessages.h"
+#include "support/TempDir.h"
+
+using namespace dialoguewindow;
+using namespace testsupport;
+using Kind = dialogue::BoxGlyph::Kind;
+
+namespace {
+
+// The letters of one line of a page, spaces as spaces.
+QString lineText(const dialogue::BoxLine& line) {
+    QString text;
+    for (const auto& glyph : line.glyphs) {
+        text += QString::fromStdU16String(glyph.text);
+    }
+    return text;
+}
+
+int countOf(const std::u16string& text, const std::u16string& part) {
+    int count = 0;
+    for (auto at = text.find(part); at != std::u16string::npos;
+         at = text.find(part, at + part.size())) {
+        ++count;
+    }
+    return count;
+}
+
+}  // namespace
+
+class TextForm1ToolsTest : public QObject {
+    Q_OBJECT
+
+  private:
+    std::unique_ptr<TempDir> dir_;
+    Bytes sample_;
+    std::unique_ptr<dialogue::DialogueStore> store_;
+    std::unique_ptr<RecordingMessages> messages_;
+    std::unique_ptr<TextForm1> window_;
+
+    std::string imagePath() const { return (dir_->path() / "game.smc").string(); }
+    std::string path(const char* name) const { return (dir_->path() / name).string(); }
+    std::u16string text(std::size_t entry) const { return store_->Pieces()[entry].Text; }
+
+    // Entry `entry` shown and emptied, the box focused.
+    void emptyBox(int entry) {
+        window_->selectEntry(entry);
+        window_->textBox()->setFocus();
+        window_->textBox()->selectAll();
+        QTest::keyClick(window_->textBox(), Qt::Key_Delete);
+        QCOMPARE(text(static_cast<std::size_t>(entry)), u"");
+    }
+
+    void typeKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    }
+
+    int runCli(const std::vector<std::string>& args) {
+        std::ostringstream out;
+        std::ostringstream err;
+        return cli::DialogueCommand(args, out, err);
+    }
+
+  private slots:
+    void initTestCase() {
+        dir_ = std::make_unique<TempDir>();
+        sample_ = cli::BuildSampleImage();
+    }
+
+    void init() {
+        WriteBytes(imagePath(), sample_);
+        store_ = std::make_unique<dialogue::DialogueStore>();
+        messages_ = std::make_unique<RecordingMessages>();
+        QVERIFY(store_->OpenImage(imagePath()).ok());
+        window_ = std::make_unique<TextForm1>(*store_, *messages_);
+        window_->LoadDialogue();
+        window_->show();
+        window_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    }
+
+    void cleanup() {
+        window_.reset();
+        for (const auto& told : messages_->shown) {
+            QFAIL(told.text.c_str());
+        }
+    }
+
+    void thePreviewFollowsEveryKeystroke() {
+        emptyBox(4);
+        QTest::keyClicks(window_->textBox(), QStringLiteral("Hi you"));
+        const dialogue::BoxLayout* box = &window_->preview()->shownBox();
+        QCOMPARE(box->pages.size(), std::size_t{1});
+        QCOMPARE(lineText(box->pages[0].lines[0]), QStringLiteral("Hi you"));
+        QCOMPARE(box->pages[0].lines[0].glyphs[2].kind, Kind::Space);
+        QVERIFY(!box->pages[0].lines[0].cutWord);
+        // A word over the 28th column is cut and marked, one key later.
+        QTest::keyClicks(window_->textBox(), QStringLiteral(" there, farmer Jack, hello"));
+        box = &window_->preview()->shownBox();
+        QVERIFY(box->pages[0].lines[0].cutWord);
+        QCOMPARE(box->cutWords, std::size_t{1});
+        // Line breaks: the fourth line opens a second page.
+        for (int line = 0; line < 3; ++line) {
+            typeKey(Qt::Key_Return);
+            typeKey(Qt::Key_Return);
+            QTest::keyClicks(window_->textBox(), QStringLiteral("x"));
+        }
+        box = &window_->preview()->shownBox();
+        QCOMPARE(box->pages.size(), std::size_t{2});
+        QCOMPARE(*box, dialogue::LayOutBox(text(4)));
+        // The preview draws every page, a thin gap between them.
+        QCOMPARE(window_->preview()->sizeHint().height(),
+                 2 * (BoxPreview::kPageHeight + BoxPreview::kGap) + BoxPreview::kGap);
+    }
+
+    void ctrlWWrapsAndCtrlZTakesItBack() {
+        emptyBox(6);
+        QTest::keyClicks(window_->textBox(),
+                         QStringLiteral("The rain helps the crops grow well this week."));
+        const std::u16string typed = text(6);
+        QVERIFY(window_->preview()->shownBox().cutWords > 0);
+        typeKey(Qt::Key_W, Qt::ControlModifier);
+        QCOMPARE(text(6), dialogue::WrapText(typed));
+        QVERIFY(text(6) != typed);
+        QCOMPARE(window_->textBox()->toPlainText(), QString::fromStdU16String(text(6)));
+        QCOMPARE(window_->preview()->shownBox().cutWords, std::size_t{0});
+        typeKey(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(text(6), typed);
+        QCOMPARE(window_->textBox()->toPlainText(), QString::fromStdU16String(typed));
+    }
+
+    void replaceAllCountsAndIsOneUndoStep() {
+        std::vector<std::u16string> before;
+        int expected = 0;
+        for (std::size_t entry = 0; entry < store_->EntryOffsets().size(); ++entry) {
+            before.push_back(text(entry));
+            expected += countOf(text(entry), u"the");
+        }
+        QVERIFY(expected > 1);
+        typeKey(Qt::Key_H, Qt::ControlModifier);
+        ReplaceDialog* dialog = window_->replaceDialog();
+        QVERIFY(dialog && dialog->isVisible());
+        dialog->findField()->setText(QStringLiteral("the"));
+        dialog->withField()->setText(QStringLiteral("teh"));
+        QTest::mouseClick(dialog->replaceAllButton(), Qt::LeftButton);
+        const QString told = QStringLiteral("Replaced %1 occurrences").arg(expected);
+        QCOMPARE(dialog->outcome()->text(), told);
+        QCOMPARE(window_->reportLine()->text(), told);
+        int left = 0;
+        for (std::size_t entry = 0; entry < before.size(); ++entry) {
+            left += countOf(text(entry), u"the");
+        }
+        QCOMPARE(left, 0);
+        window_->undoAction()->trigger();
+        for (std::size_t entry = 0; entry < before.size(); ++entry) {
+            QCOMPARE(text(entry), before[entry]);
+        }
+        QVERIFY(!window_->undoAction()->isEnabled());
+    }
+
+    void pastedTextIsTypedText() {
+        const std::u16string eight = text(8);
+        window_->selectEntry(8);
+        window_->textBox()->setFocus();
+        window_->textBox()->moveCursor(QTextCursor::End);
+        QGuiApplication::clipboard()->setText(QStringLiteral("a b-c\nd\te"));
+        typeKey(Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(text(8), eight + u"a~b_c\r\nd~e");
+        // One step, as typing is.
+        window_->undoAction()->trigger();
+        QCOMPARE(text(8), eight);
+    }
+
+    void goToEntryShowsTheNumberGiven() {
+        std::vector<int> lasts;
+        std::optional<int> answer = 42;
+        window_->setNumberPrompt([&](int, int last) {
+            lasts.push_back(last);
+            return answer;
+        });
+        typeKey(Qt::Key_G, Qt::ControlModifier);
+        QCOMPARE(window_->pointerList()->currentRow(), 42);
+        QCOMPARE(window_->windowTitle(), QStringLiteral("42"));
+        QCOMPARE(window_->textBox()->toPlainText(),
+                 QString::fromStdU16String(text(42)).replace(QStringLiteral("\r\n"),
+                                                             QStringLiteral("\n")));
+        answer.reset();
+        window_->goToAction()->trigger();
+        QCOMPARE(window_->shownPiece(), 42);
+        QCOMPARE(lasts, (std::vector<int>{1175, 1175}));
+    }
+
+    void findMarksTheMatchInTheText() {
+        window_->searchText()->setText(QStringLiteral("THE"));
+        window_->find();
+        const int hit = window_->shownPiece();
+        QVERIFY(hit >= 0);
+        const QString shown = window_->textBox()->toPlainText();
+        const qsizetype at = shown.indexOf(QStringLiteral("the"), 0, Qt::CaseInsensitive);
+        QVERIFY(at >= 0);
+        const QTextCursor cursor = window_->textBox()->textCursor();
+        QCOMPARE(cursor.selectionStart(), at);
+        QCOMPARE(cursor.selectedText(), shown.mid(at, 3));
+        QCOMPARE(window_->textBox()->extraSelections().size(), 1);
+        // Another entry shown: the mark goes.
+        window_->selectEntry(hit + 1);
+        QVERIFY(window_->textBox()->extraSelections().isEmpty());
+    }
+
+    void resizingGrowsTheTextAndThePreview() {
+        QCOMPARE(window_->textBox()->size(), QSize(381, 79));
+        QVERIFY(!window_->previewArea()->isVisible());
+        const QSize first = window_->size();
+        window_->resize(first + QSize(900, 200));
+        QTRY_VERIFY(window_->textBox()->width() > 381);
+        QCOMPARE(window_->textBox()->height(), 79 + 200);
+        QVERIFY(window_->previewArea()->isVisible());
+        QVERIFY(window_->previewArea()->width() >= BoxPreview::kPageWidth);
+        QVERIFY(window_->pointerList()->width() > 101);
+        // The original size is also the least.
+        window_->resize(100, 50);
+        QTRY_COMPARE(window_->clientArea()->size(), TextForm1::kClientSize);
+        QCOMPARE(window_->textBox()->geometry(), QRect(8, 15, 381, 79));
+    }
+
+    void scriptsRoundTripAsTheCommandLineDoes() {
+        ScriptedOpenSave chooser;
+        window_->setChooser(chooser);
+        chooser.path = QString::fromStdString(path("window.txt"));
+        window_->exportAction()->trigger();
+        QVERIFY(chooser.seen.save);
+        const std::string copy = path("copy.smc");
+        WriteBytes(copy, sample_);
+        QCOMPARE(runCli({"export", copy, path("cli.txt")}), 0);
+        QCOMPARE(ReadBytes(path("window.txt")), ReadBytes(path("cli.txt")));
+
+        // An edited script goes in as the command line puts it in.
+        std::string script;
+        for (const auto byte : ReadBytes(path("window.txt"))) {
+            script += static_cast<char>(byte);
+        }
+        const auto at = script.find("[5]\r\n");
+        QVERIFY(at != std::string::npos);
+        script.insert(at + 5, "Translated~");
+        WriteBytes(path("edited.txt"), BytesOf(script));
+        QCOMPARE(runCli({"import", path("edited.txt"), copy}), 0);
+        chooser.path = QString::fromStdString(path("edited.txt"));
+        window_->importAction()->trigger();
+        QVERIFY(!chooser.seen.save);
+        QCOMPARE(ReadBytes(imagePath()), ReadBytes(copy));
+        QVERIFY(ReadBytes(imagePath()) != sample_);
+        QVERIFY(text(5).starts_with(u"Translated~"));
+        QCOMPARE(window_->reportLine()->text(),
+                 QStringLiteral("Imported 1,176 entries: ") +
+                     SaveReport(1, store_->lengths().blockFree));
+    }
+
+    void closingWithUnsavedChangesAsksFirst_data() {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("closes");
+        QTest::addColumn<bool>("saves");
+        QTest::newRow("Cancel stays") << static_cast<int>(romimage::Answer::Cancel) << false
+                                      << false;
+        QTest::newRow("No discards") << static_cast<int>(romimage::Answer::No) << true << false;
+        QTest::newRow("Yes saves") << static_cast<int>(romimage::Answer::Yes) << true << true;
+    }
+
+    void closingWithUnsavedChangesAsksFirst() {
+        QFETCH(int, answer);
+        QFETCH(bool, closes);
+        QFETCH(bool, saves);
+        // Nothing changed: no question.
+        window_->close();
+        QVERIFY(messages_->asked.empty());
+        window_->show();
+        emptyBox(9);
+        QTest::keyClicks(window_->textBox(), QStringLiteral("Closing time"));
+        messages_->threeWayAnswers = {static_cast<romimage::Answer>(answer)};
+        window_->close();
+        QCOMPARE(messages_->asked.size(), std::size_t{1});
+        QCOMPARE(window_->isVisible(), !closes);
+        // What a save of the same edit writes, made apart.
+        const std::string other = path("other.smc");
+        WriteBytes(other, sample_);
+        dialogue::DialogueStore apart;
+        QVERIFY(apart.OpenImage(other).ok() && apart.ScanPointerTable().ok() &&
+                apart.LoadPieces().ok());
+        QVERIFY(apart.EditText(9, u"Closing~time").ok());
+        QVERIFY(apart.SaveDialogue().ok());
+        QCOMPARE(ReadBytes(imagePath()), saves ? ReadBytes(other) : sample_);
+        QCOMPARE(window_->hasUnsavedChanges(), !saves);
+    }
+
+    void saveReportsWhatItDid() {
+        emptyBox(11);
+        QTest::keyClicks(window_->textBox(), QStringLiteral("Short"));
+        QTest::mouseClick(window_->saveCommand(), Qt::LeftButton);
+        const dialogue::DialogueLengths lengths = store_->lengths();
+        QCOMPARE(window_->reportLine()->text(),
+                 QStringLiteral("Saved: 1 entry changed, %1 bytes free")
+                     .arg(Grouped(lengths.blockFree)));
+        QVERIFY(window_->reportLine()->text().contains(u','));
+        QTest::mouseClick(window_->saveCommand(), Qt::LeftButton);
+        QVERIFY(window_->reportLine()->text().startsWith(QStringLiteral("Saved: 0 entries")));
+    }
+
+    void lengthsFollowTheText() {
+        emptyBox(12);
+        const dialogue::DialogueLengths empty = store_->lengths();
+        QVERIFY(window_->lengthsLine()->text().startsWith(
+            QStringLiteral("Entry 12: %1 bytes.").arg(empty.entryBytes)));
+        QTest::keyClicks(window_->textBox(), QStringLiteral("ab"));
+        const dialogue::DialogueLengths typed = store_->lengths();
+        QCOMPARE(typed.entryBytes, empty.entryBytes + 4);
+        QCOMPARE(typed.blockUsed, empty.blockUsed + 4);
+        QVERIFY(window_->lengthsLine()->text().contains(
+            QStringLiteral("%1 bytes used, %2 free")
+                .arg(Grouped(typed.blockUsed), Grouped(typed.blockFree))));
+    }
+
+    void aSaveThatCannotFitIsRefusedBeforeTrying() {
+        window_->selectEntry(13);
+        const std::size_t free = store_->lengths().blockFree;
+        window_->textBox()->setPlainText(QString(static_cast<qsizetype>(free), u'a'));
+        QVERIFY(!store_->lengths().fits);
+        QVERIFY(window_->lengthsLine()->text().contains(QStringLiteral("do not fit")));
+        QTest::mouseClick(window_->saveCommand(), Qt::LeftButton);
+        QCOMPARE(messages_->shown.size(), std::size_t{1});
+        QVERIFY(QString::fromStdString(messages_->shown[0].text).contains(
+            QStringLiteral("nothing was saved")));
+        messages_->shown.clear();
+        QCOMPARE(ReadBytes(imagePath()), sample_);
+        QVERIFY(window_->reportLine()->text().isEmpty());
+    }
+
+    void theListShowsNumbersOffsetsAndFirstWords() {
+        const QAbstractItemModel* model = window_->pointerList()->model();
+        const QString line = model->index(12, 0).data(Qt::UserRole + 1).toString();
+        QVERIFY2(line.startsWith(QStringLiteral("  12  ") +
+                                 window_->pointerList()->item(12)->text()),
+                 qPrintable(line));
+        QVERIFY(!line.contains(u'~'));
+        // After a save that moves texts the line follows the new offset.
+        emptyBox(2);
+        QTest::keyClicks(window_->textBox(), QStringLiteral("Now longer than before it was"));
+        QCOMPARE(model->index(2, 0).data(Qt::UserRole + 1).toString(),
+                 QStringLiteral("   2  %1  Now longer than before it…")
+                     .arg(window_->pointerList()->item(2)->text(), -6));
+        window_->save();
+        const QString moved = model->index(12, 0).data(Qt::UserRole + 1).toString();
+        QVERIFY(moved.contains(
+            QString::fromStdString(dialogue::EntryLine(store_->SavedOffsets()[12]))));
+        QVERIFY(moved != line);
+        QCOMPARE(window_->pointerList()->item(12)->text(), line.mid(6, 6).trimmed());
+    }
+};
+
+QTEST_MAIN(TextForm1ToolsTest)
+#include "TextForm1ToolsTest.moc"
