@@ -86,6 +86,17 @@ struct DialogueStore::Plan {
     std::vector<LongPointer> tableEntries;
     std::int32_t tableOffset = 0;
     LongPointer tableAddress{};
+    std::optional<TextFault> fault;  // the entry whose text stopped the plan
+    std::uint32_t neededEnd = 0;     // end of the text once laid out, even when it does not fit
+};
+
+// One piece's text as last encoded for a save, and against which text the
+// image held then (the code text it keeps depends on that).
+struct DialogueStore::StoredSize {
+    std::u16string text;
+    std::u16string loadedText;
+    std::vector<CodeGroup> groups;
+    EncodedPiece encoded;
 };
 
 std::size_t DialogueStore::onChanged(Observer observer) {
@@ -161,6 +172,7 @@ Status DialogueStore::LoadPieces() {
         return Error{dialogue.error()};
     }
     pieces_ = std::move(dialogue->pieces);
+    sizes_.clear();
     blockStart_ = dialogue->blockStart;
     textEnd_ = dialogue->textEnd;
     freeEnd_ = dialogue->freeEnd;
@@ -252,11 +264,12 @@ struct PieceGroup {
 
 }  // namespace
 
-Status DialogueStore::encodeEntries(Plan& out, std::vector<bool>& changed) {
+Status DialogueStore::encodeEntries(Plan& out, std::vector<bool>& changed) const {
     const std::size_t count = entryOffsets_.size();
     out.stored.resize(count);
     out.groups.resize(count);
     changed.assign(count, false);
+    sizes_.resize(pieces_.size());
     for (std::size_t k = 0; k < count; ++k) {
         const TextPiece& piece = pieces_[k];
         bool question = false;
@@ -266,21 +279,19 @@ Status DialogueStore::encodeEntries(Plan& out, std::vector<bool>& changed) {
             out.groups[k] = piece.loaded.groups;
             question = endsWithQuestion(out.stored[k]);
         } else {
-            out.groups[k] = piece.loaded.bytes.empty()
-                                ? std::vector<CodeGroup>{}
-                                : KeptGroups(piece.loaded.text, piece.loaded.groups, piece.Text);
-            EncodedPiece encoded = EncodePieceForSave(piece.Text, out.groups[k]);
-            if (encoded.refusal) {
-                refusedAt_ = TextFault{k, encoded.refusal->position};
-                return textRefusal(k, piece.Text, *encoded.refusal);
+            const StoredSize& size = storedSize(k);
+            if (size.encoded.refusal) {
+                out.fault = TextFault{k, size.encoded.refusal->position};
+                return textRefusal(k, piece.Text, *size.encoded.refusal);
             }
-            out.stored[k] = std::move(encoded.bytes);
+            out.groups[k] = size.groups;
+            out.stored[k] = size.encoded.bytes;
             question = IsQuestionPiece(piece.Text);
         }
         // A question piece is measured with the end word it does not carry.
         const std::size_t measured = out.stored[k].size() + (question ? 2 : 0);
         if (measured > kLongestPiece) {
-            refusedAt_ = TextFault{k, std::nullopt};
+            out.fault = TextFault{k, std::nullopt};
             return Error{entryName(k) + " needs " + std::to_string(measured) +
                              " bytes; a message holds at most " + std::to_string(kLongestPiece) +
                              "." + kNothingSaved,
@@ -295,7 +306,7 @@ Status DialogueStore::encodeEntries(Plan& out, std::vector<bool>& changed) {
     return {};
 }
 
-Status DialogueStore::plan(std::int32_t tableOffset, Plan& out) {
+Status DialogueStore::plan(std::int32_t tableOffset, Plan& out) const {
     if (!loaded_) {
         return Error{"No dialogue is loaded, so there is nothing to save.",
                      romimage::ErrorCode::Refused};
@@ -343,6 +354,7 @@ Status DialogueStore::plan(std::int32_t tableOffset, Plan& out) {
                                         static_cast<std::uint32_t>(out.stored[g->first].size()));
     }
     out.textEnd = textEnd_;
+    out.neededEnd = textEnd_;
     out.blockFrom = keptEnd;
     if (firstChanged != groups.end()) {
         if (firstChanged->origin >= 0) {
@@ -353,11 +365,13 @@ Status DialogueStore::plan(std::int32_t tableOffset, Plan& out) {
             lengths.push_back(out.stored[g->first].size());
         }
         const Layout layout = LayOutPieces(out.blockFrom, lengths);
+        out.neededEnd = std::max(keptEnd, layout.end);
         if (layout.end > freeEnd_) {
             return Error{"The dialogue needs " + std::to_string(layout.end - blockStart_) +
                              " bytes, but only " + std::to_string(freeEnd_ - blockStart_) +
                              " bytes are free for it (ROM " + romText(blockStart_) + " to " +
-                             romText(freeEnd_) + ")." + kNothingSaved,
+                             romText(freeEnd_) + "): " + std::to_string(layout.end - freeEnd_) +
+                             " bytes too many." + kNothingSaved,
                          romimage::ErrorCode::Refused};
         }
         // Up to the old end of the text, so that what the pieces no longer
@@ -434,7 +448,7 @@ Result<DialogueSaved> DialogueStore::write(Plan& plan, std::optional<std::uint64
             pieces_[k].ByteLength = plan.lengths[k];
         }
         savedOffsets_ = plan.offsets;
-        lastSave_ = {0, false};
+        lastSave_ = {0, false, freeEnd_ - std::min(freeEnd_, textEnd_)};
         return saved;
     }
     const auto header = static_cast<std::uint64_t>(headerSize_);
@@ -497,7 +511,7 @@ Result<DialogueSaved> DialogueStore::write(Plan& plan, std::optional<std::uint64
     textEnd_ = plan.textEnd;
     tableOffset_ = plan.tableOffset;
     tableAddress_ = plan.tableAddress;
-    lastSave_ = {plan.changedEntries, true};
+    lastSave_ = {plan.changedEntries, true, freeEnd_ - std::min(freeEnd_, textEnd_)};
     return saved;
 }
 
@@ -506,6 +520,7 @@ Result<DialogueSaved> DialogueStore::saveWith(std::int32_t tableOffset, LongPoin
     refusedAt_.reset();
     Plan plan;
     if (auto planned = this->plan(tableOffset, plan); !planned) {
+        refusedAt_ = plan.fault;
         return planned.failure();
     }
     plan.tableAddress = address;

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -41,6 +42,17 @@ struct SaveOutcome {
     // entries count): the texts that really changed.
     std::size_t changedEntries = 0;
     bool wrote = false;  // false: the image already held all of it
+    // Bytes left after the text for later saves, before the end the text may use.
+    std::size_t bytesFree = 0;
+};
+
+// How long the texts are now, for the editor's length display.
+struct DialogueLengths {
+    std::size_t entryBytes = 0;  // the shown entry's stored size (MeasurePiece rule)
+    std::size_t blockUsed =
+        0;  // bytes the block takes when saved now (pieces laid out with the bank rule)
+    std::size_t blockFree = 0;  // bytes left before the end the text may use
+    bool fits = true;           // a SAVE now would fit
 };
 
 class DialogueStore {
@@ -83,6 +95,18 @@ class DialogueStore {
     bool CanRevert(std::size_t entry) const;
     // Puts back the text the image holds for the entry: one undo step.
     romimage::Result<EntryTextEdited> RevertEntry(std::size_t entry);
+
+    // Cheap enough to ask after every keystroke: the stored size of each
+    // piece is kept until its text changes.
+    DialogueLengths lengths() const;
+    // Every occurrence of `find` in every listed entry (case-sensitive)
+    // replaced: one undo step ("Replace All (N)"), the count returned;
+    // nothing changes when there is none.
+    romimage::Result<std::size_t> replaceAll(const std::u16string& find,
+                                             const std::u16string& with);
+    // The entry's words laid into the box's lines (WrapText) as one undo
+    // step ("Wrap Text"); false when the text was wrapped already.
+    romimage::Result<bool> wrapEntry(std::size_t entry);
 
     // Undo and redo of text edits, reverts and added entries since the
     // dialogue was read or last saved (a save ends the history, a refused
@@ -138,8 +162,12 @@ class DialogueStore {
 
   private:
     struct Plan;
-    romimage::Status encodeEntries(Plan& out, std::vector<bool>& changed);
-    romimage::Status plan(std::int32_t tableOffset, Plan& out);
+    struct StoredSize;
+    const StoredSize& storedSize(std::size_t piece) const;
+    romimage::Status encodeEntries(Plan& out, std::vector<bool>& changed) const;
+    romimage::Status plan(std::int32_t tableOffset, Plan& out) const;
+    romimage::Result<EntryTextEdited> replaceText(std::size_t entry, std::u16string text,
+                                                  std::string stepName);
     romimage::Result<DialogueSaved> write(Plan& plan, std::optional<std::uint64_t> clearTableAt);
     romimage::Result<DialogueSaved> saveWith(std::int32_t tableOffset, LongPointer address,
                                              std::optional<std::uint64_t> clearTableAt);
@@ -179,6 +207,9 @@ class DialogueStore {
     std::uint32_t blockStart_ = 0;
     std::uint32_t textEnd_ = 0;  // end of the text as it now stands in the image
     std::uint32_t freeEnd_ = 0;
+    // The encoded form of each piece's text as last measured, so that the
+    // lengths are worked out again only for the texts that changed.
+    mutable std::vector<std::shared_ptr<const StoredSize>> sizes_;
 };
 
 }  // namespace dialogue

@@ -140,4 +140,22 @@ std::string TypingStep(std::size_t entry) {
     return "Typing in entry " + std::to_string(entry);
 }
 
+std::string ReplaceAllStep(std::size_t count) {
+    return "Replace All (" + std::to_string(count) + ")";
+}
+
+std::string GroupedNumber(std::size_t value) {
+    std::string digits = std::to_string(value);
+    for (std::size_t at = digits.size(); at > 3; at -= 3) {
+        digits.insert(at - 3, ",");
+    }
+    return digits;
+}
+
+std::string SaveSummary(std::size_t changedEntries, std::size_t bytesFree) {
+    return "Saved: " + GroupedNumber(changedEntries) +
+           (changedEntries == 1 ? " entry changed, " : " entries changed, ") +
+           GroupedNumber(bytesFree) + (bytesFree == 1 ? " byte free" : " bytes free");
+}
+
 }  // namespace dialogue

@@ -29,6 +29,14 @@ inline constexpr std::string_view kRevertEntryMenu = "Revert &Entry";
 inline constexpr std::string_view kRevertEntryStep = "Revert Entry";
 inline constexpr std::string_view kAddEntryStep = "Add Entry";
 std::string TypingStep(std::size_t entry);
+inline constexpr std::string_view kWrapTextStep = "Wrap Text";
+// "Replace All (3)": the number of occurrences replaced.
+std::string ReplaceAllStep(std::size_t count);
+
+// A count with "," between each three digits: 1,204.
+std::string GroupedNumber(std::size_t value);
+// What a save did: "Saved: 3 entries changed, 1,204 bytes free".
+std::string SaveSummary(std::size_t changedEntries, std::size_t bytesFree);
 
 inline constexpr std::string_view kCheatSheetCaption = "Dialogue Cheat Sheet";
 inline constexpr std::string_view kCheatSheetIntro =
