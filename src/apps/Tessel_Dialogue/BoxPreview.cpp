@@ -65,8 +65,8 @@ void BoxPreview::paintPage(QPainter& painter, const dialogue::BoxPage& page, QPo
     QPainterPath outline;
     outline.addRoundedRect(QRectF(box).adjusted(1.5, 1.5, -1.5, -1.5), 6, 6);
     painter.fillPath(outline, kBoxFill);
-    painter.setPen(QPen(page.pastEnd ? kFault : kBoxBorder, 3,
-                        page.pastEnd ? Qt::DashLine : Qt::SolidLine));
+    painter.setPen(
+        QPen(page.pastEnd ? kFault : kBoxBorder, 3, page.pastEnd ? Qt::DashLine : Qt::SolidLine));
     painter.drawPath(outline);
     painter.setRenderHint(QPainter::Antialiasing, false);
     const QPoint text = at + QPoint(kMargin, kMargin);
@@ -124,8 +124,8 @@ void BoxPreview::paintGlyph(QPainter& painter, const dialogue::BoxGlyph& glyph, 
     }
     // A field name longer than the room the game gives it: squeezed in.
     QFont narrow = font_;
-    narrow.setStretch(std::max(40, 100 * static_cast<int>(cell.width()) /
-                                       (static_cast<int>(shown.size()) * kCellWidth)));
+    narrow.setStretch(std::max(
+        40, 100 * static_cast<int>(cell.width()) / (static_cast<int>(shown.size()) * kCellWidth)));
     painter.save();
     painter.setFont(narrow);
     painter.drawText(cell, Qt::AlignCenter, shown);

@@ -37,6 +37,8 @@ TextForm1* DialogueStartup::start(const QString& imagePath, bool mayAsk) {
     window_ = std::make_unique<TextForm1>(store_, messages_);
     window_->LoadDialogue();
     window_->show();
+    // Wide enough for the box preview beside the original window.
+    window_->resize(window_->roomySize());
     return window_.get();
 }
 

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "apps/Tessel_Dialogue/HelpForm.h"
+#include "apps/Tessel_Dialogue/ReplaceDialog.h"
 #include "core/dialogue/DialogueStore.h"
 #include "core/image/Messages.h"
 #include "widgets/UndoActions.h"
@@ -27,7 +28,6 @@ namespace dialoguewindow {
 
 class BoxPreview;
 class OpenSave;
-class ReplaceDialog;
 
 // The dialogue editor's window: the pointer table's entries on the left, the
 // selected entry's text in the message box beside them, and below it SAVE,

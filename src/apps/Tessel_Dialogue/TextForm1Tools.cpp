@@ -54,8 +54,8 @@ class EntryLineDelegate : public QStyledItemDelegate {
     }
 };
 
-constexpr int kFirstWords = 24;       // characters of text an entry line shows
-constexpr int kListGrowth = 200;      // how much wider the list gets first
+constexpr int kFirstWords = 24;        // characters of text an entry line shows
+constexpr int kListGrowth = 200;       // how much wider the list gets first
 constexpr int kPreviewScrollBar = 18;  // room for the preview's scroll bar
 
 constexpr std::array<std::u16string_view, 4> kQuestionMarks = {u"^2", u"^3", u"^4", u"^5"};
@@ -77,18 +77,11 @@ QString untilNul(QString name) {
 }  // namespace
 
 QString Grouped(std::size_t number) {
-    QString digits = QString::number(number);
-    for (qsizetype at = digits.size() - 3; at > 0; at -= 3) {
-        digits.insert(at, u',');
-    }
-    return digits;
+    return widgets::QText(dialogue::GroupedNumber(number));
 }
 
 QString SaveReport(std::size_t changedEntries, std::size_t bytesFree) {
-    return QStringLiteral("Saved: %1 %2 changed, %3 bytes free")
-        .arg(changedEntries)
-        .arg(changedEntries == 1 ? QStringLiteral("entry") : QStringLiteral("entries"))
-        .arg(Grouped(bytesFree));
+    return widgets::QText(dialogue::SaveSummary(changedEntries, bytesFree));
 }
 
 QString ReplaceReport(std::size_t count) {
@@ -126,8 +119,7 @@ void TextForm1::buildToolMenus() {
     mnuGoTo_ = mnuEdit_->addAction(QStringLiteral("&Go to Entry…"), this, &TextForm1::goToEntry);
     mnuGoTo_->setObjectName(QStringLiteral("mnuGoTo"));
     mnuGoTo_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
-    mnuReplace_ =
-        mnuEdit_->addAction(QStringLiteral("Re&place…"), this, &TextForm1::showReplace);
+    mnuReplace_ = mnuEdit_->addAction(QStringLiteral("Re&place…"), this, &TextForm1::showReplace);
     mnuReplace_->setObjectName(QStringLiteral("mnuReplace"));
     mnuReplace_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
     mnuExport_ =
@@ -144,10 +136,9 @@ void TextForm1::buildToolMenus() {
     pointerList1_->setItemDelegate(new EntryLineDelegate(pointerList1_));
     numberPrompt_ = [this](int current, int last) -> std::optional<int> {
         bool ok = false;
-        const int chosen =
-            QInputDialog::getInt(this, QStringLiteral("Go to Entry"),
-                                 QStringLiteral("Entry number (0 to %1):").arg(last), current, 0,
-                                 last, 1, &ok);
+        const int chosen = QInputDialog::getInt(this, QStringLiteral("Go to Entry"),
+                                                QStringLiteral("Entry number (0 to %1):").arg(last),
+                                                current, 0, last, 1, &ok);
         return ok ? std::optional<int>(chosen) : std::nullopt;
     };
 }
@@ -358,7 +349,8 @@ QString TextForm1::chooseScript(bool save) {
     chooser_->setFilter(QString::fromLatin1(kScriptFilter));
     chooser_->setFilterIndex(1);
     chooser_->setDefaultExt(QStringLiteral("txt"));
-    chooser_->setDialogTitle(save ? QStringLiteral("Export Script") : QStringLiteral("Import Script"));
+    chooser_->setDialogTitle(save ? QStringLiteral("Export Script")
+                                  : QStringLiteral("Import Script"));
     chooser_->setFlags(save ? OpenSave::kOverwritePrompt : OpenSave::kFileMustExist);
     chooser_->setInitDir(QFileInfo(QString::fromStdString(store_.RomPath())).absolutePath());
     chooser_->setFileName(QString());

@@ -82,15 +82,18 @@ class TextForm1UndoTest : public QObject {
         QCOMPARE(window_->clientArea()->size(), QSize(513, 150));
         QCOMPARE(window_->width(), 513);
         QVERIFY(window_->menuBar()->isVisible());
-        QCOMPARE(window_->menuBar()->actions().size(), 1);
-        QCOMPARE(window_->menuBar()->actions().front()->menu(), window_->editMenu());
+        QCOMPARE(window_->menuBar()->actions().size(), 2);
+        QCOMPARE(window_->menuBar()->actions().front()->menu(), window_->fileMenu());
+        QCOMPARE(window_->menuBar()->actions().back()->menu(), window_->editMenu());
         QCOMPARE(window_->editMenu()->title(), QStringLiteral("&Edit"));
         QStringList texts;
         for (QAction* action : window_->editMenu()->actions()) {
             texts << action->text();
         }
         QCOMPARE(texts, (QStringList{QStringLiteral("&Undo"), QStringLiteral("&Redo"), QString(),
-                                     QStringLiteral("Revert &Entry")}));
+                                     QStringLiteral("Revert &Entry"), QString(),
+                                     QStringLiteral("&Wrap Text"), QStringLiteral("&Go to Entry…"),
+                                     QStringLiteral("Re&place…")}));
         QCOMPARE(window_->undoAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
         QCOMPARE(window_->redoAction()->shortcuts(),
                  (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
