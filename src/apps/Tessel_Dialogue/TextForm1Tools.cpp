@@ -442,7 +442,7 @@ void TextForm1::applyScript(const QString& path) {
         warn(path.toStdString() + ", line " + std::to_string(line) + ": " + saved.error());
         return;
     }
-    report(QStringLiteral("Imported %1 entries: ").arg(Grouped(script.sections.size())) +
+    report(QStringLiteral("Imported %1 entries. ").arg(Grouped(script.sections.size())) +
            SaveReport(store_.LastSave().changedEntries, store_.lengths().blockFree));
 }
 

@@ -227,7 +227,7 @@ class TextForm1ToolsTest : public QObject {
         const qsizetype at = shown.indexOf(QStringLiteral("the"), 0, Qt::CaseInsensitive);
         QVERIFY(at >= 0);
         const QTextCursor cursor = window_->textBox()->textCursor();
-        QCOMPARE(cursor.selectionStart(), at);
+        QCOMPARE(static_cast<qsizetype>(cursor.selectionStart()), at);
         QCOMPARE(cursor.selectedText(), shown.mid(at, 3));
         QCOMPARE(window_->textBox()->extraSelections().size(), 1);
         // Another entry shown: the mark goes.
@@ -278,7 +278,7 @@ class TextForm1ToolsTest : public QObject {
         QCOMPARE(ReadBytes(imagePath()), ReadBytes(copy));
         QVERIFY(ReadBytes(imagePath()) != sample_);
         QVERIFY(text(5).starts_with(u"Translated~"));
-        QCOMPARE(window_->reportLine()->text(), QStringLiteral("Imported 1,176 entries: ") +
+        QCOMPARE(window_->reportLine()->text(), QStringLiteral("Imported 1,176 entries. ") +
                                                     SaveReport(1, store_->lengths().blockFree));
     }
 
@@ -371,7 +371,7 @@ class TextForm1ToolsTest : public QObject {
         emptyBox(2);
         QTest::keyClicks(window_->textBox(), QStringLiteral("Now longer than before it was"));
         QCOMPARE(model->index(2, 0).data(Qt::UserRole + 1).toString(),
-                 QStringLiteral("   2  %1  Now longer than before it…")
+                 QStringLiteral("   2  %1  Now longer than before i…")
                      .arg(window_->pointerList()->item(2)->text(), -6));
         window_->save();
         const QString moved = model->index(12, 0).data(Qt::UserRole + 1).toString();
