@@ -8,7 +8,6 @@
 #include "core/dialogue/DialogueStore.h"
 #include "core/dialogue/EditorTexts.h"
 #include "core/dialogue/TextBox.h"
-#include "core/dialogue/TextDiff.h"
 
 namespace dialogue {
 
@@ -35,54 +34,6 @@ std::u16string replacedIn(const std::u16string& text, const std::u16string& find
 }
 
 }  // namespace
-
-const DialogueStore::StoredSize& DialogueStore::storedSize(std::size_t piece) const {
-    if (sizes_.size() < pieces_.size()) {
-        sizes_.resize(pieces_.size());
-    }
-    const TextPiece& current = pieces_[piece];
-    const auto& known = sizes_[piece];
-    if (known && known->text == current.Text && known->loadedText == current.loaded.text) {
-        return *known;
-    }
-    auto size = std::make_shared<StoredSize>();
-    size->text = current.Text;
-    size->loadedText = current.loaded.text;
-    if (!current.loaded.bytes.empty()) {
-        size->groups = KeptGroups(current.loaded.text, current.loaded.groups, current.Text);
-    }
-    size->encoded = EncodePieceForSave(current.Text, size->groups);
-    sizes_[piece] = std::move(size);
-    return *sizes_[piece];
-}
-
-DialogueLengths DialogueStore::lengths() const {
-    DialogueLengths out;
-    if (!loaded_) {
-        return out;
-    }
-    const std::size_t entry = IsListed(shown_) ? static_cast<std::size_t>(shown_) : 0;
-    if (entry < pieces_.size()) {
-        out.entryBytes = MeasurePiece(pieces_[entry].Text);
-    }
-    Plan planned;
-    const bool fits = plan(tableOffset_, planned).ok();
-    std::uint32_t end = planned.neededEnd;
-    if (end == 0) {
-        // Refused before the layout (a text the game cannot store): the
-        // texts as measured, laid out from the block's start.
-        std::vector<std::size_t> sizes;
-        for (std::size_t k = 0; k < entryOffsets_.size() && k < pieces_.size(); ++k) {
-            const bool question = IsQuestionPiece(pieces_[k].Text);
-            sizes.push_back(MeasurePiece(pieces_[k].Text) - (question ? 2 : 0));
-        }
-        end = LayOutPieces(blockStart_, sizes).end;
-    }
-    out.blockUsed = end > blockStart_ ? end - blockStart_ : 0;
-    out.blockFree = freeEnd_ > end ? freeEnd_ - end : 0;
-    out.fits = fits;
-    return out;
-}
 
 Result<EntryTextEdited> DialogueStore::replaceText(std::size_t entry, std::u16string text,
                                                    std::string stepName) {

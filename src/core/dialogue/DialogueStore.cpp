@@ -90,15 +90,6 @@ struct DialogueStore::Plan {
     std::uint32_t neededEnd = 0;     // end of the text once laid out, even when it does not fit
 };
 
-// One piece's text as last encoded for a save, and against which text the
-// image held then (the code text it keeps depends on that).
-struct DialogueStore::StoredSize {
-    std::u16string text;
-    std::u16string loadedText;
-    std::vector<CodeGroup> groups;
-    EncodedPiece encoded;
-};
-
 std::size_t DialogueStore::onChanged(Observer observer) {
     observers_.emplace_back(nextObserver_, std::move(observer));
     return nextObserver_++;
@@ -557,6 +548,54 @@ Result<DialogueSaved> DialogueStore::MoveTable() {
     }
     return saveWith(static_cast<std::int32_t>(kMovedTable) + headerSize_, kMovedTableAddress,
                     static_cast<std::uint64_t>(tableOffset_));
+}
+
+const DialogueStore::StoredSize& DialogueStore::storedSize(std::size_t piece) const {
+    if (sizes_.size() < pieces_.size()) {
+        sizes_.resize(pieces_.size());
+    }
+    const TextPiece& current = pieces_[piece];
+    const auto& known = sizes_[piece];
+    if (known && known->text == current.Text && known->loadedText == current.loaded.text) {
+        return *known;
+    }
+    auto size = std::make_shared<StoredSize>();
+    size->text = current.Text;
+    size->loadedText = current.loaded.text;
+    if (!current.loaded.bytes.empty()) {
+        size->groups = KeptGroups(current.loaded.text, current.loaded.groups, current.Text);
+    }
+    size->encoded = EncodePieceForSave(current.Text, size->groups);
+    sizes_[piece] = std::move(size);
+    return *sizes_[piece];
+}
+
+DialogueLengths DialogueStore::lengths() const {
+    DialogueLengths out;
+    if (!loaded_) {
+        return out;
+    }
+    const std::size_t entry = IsListed(shown_) ? static_cast<std::size_t>(shown_) : 0;
+    if (entry < pieces_.size()) {
+        out.entryBytes = MeasurePiece(pieces_[entry].Text);
+    }
+    Plan planned;
+    const bool fits = plan(tableOffset_, planned).ok();
+    std::uint32_t end = planned.neededEnd;
+    if (end == 0) {
+        // Refused before the layout (a text the game cannot store): the
+        // texts as measured, laid out from the block's start.
+        std::vector<std::size_t> sizes;
+        for (std::size_t k = 0; k < entryOffsets_.size() && k < pieces_.size(); ++k) {
+            const bool question = IsQuestionPiece(pieces_[k].Text);
+            sizes.push_back(MeasurePiece(pieces_[k].Text) - (question ? 2 : 0));
+        }
+        end = LayOutPieces(blockStart_, sizes).end;
+    }
+    out.blockUsed = end > blockStart_ ? end - blockStart_ : 0;
+    out.blockFree = freeEnd_ > end ? freeEnd_ - end : 0;
+    out.fits = fits;
+    return out;
 }
 
 }  // namespace dialogue

@@ -162,7 +162,14 @@ class DialogueStore {
 
   private:
     struct Plan;
-    struct StoredSize;
+    // One piece's text as last encoded for a save, and against which text the
+    // image held then (the code text it keeps depends on that).
+    struct StoredSize {
+        std::u16string text;
+        std::u16string loadedText;
+        std::vector<CodeGroup> groups;
+        EncodedPiece encoded;
+    };
     const StoredSize& storedSize(std::size_t piece) const;
     romimage::Status encodeEntries(Plan& out, std::vector<bool>& changed) const;
     romimage::Status plan(std::int32_t tableOffset, Plan& out) const;

@@ -145,11 +145,15 @@ std::string ReplaceAllStep(std::size_t count) {
 }
 
 std::string GroupedNumber(std::size_t value) {
-    std::string digits = std::to_string(value);
-    for (std::size_t at = digits.size(); at > 3; at -= 3) {
-        digits.insert(at - 3, ",");
+    const std::string digits = std::to_string(value);
+    std::string grouped;
+    for (std::size_t k = 0; k < digits.size(); ++k) {
+        if (k > 0 && (digits.size() - k) % 3 == 0) {
+            grouped += ',';
+        }
+        grouped += digits[k];
     }
-    return digits;
+    return grouped;
 }
 
 std::string SaveSummary(std::size_t changedEntries, std::size_t bytesFree) {
