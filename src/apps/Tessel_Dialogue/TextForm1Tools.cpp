@@ -66,6 +66,12 @@ bool isQuestion(const std::u16string& text) {
     });
 }
 
+// Whether the texts fit into the block; a text refused for another reason
+// still leaves room.
+bool fitsBlock(const dialogue::DialogueLengths& lengths) {
+    return lengths.fits || lengths.blockFree > 0;
+}
+
 QString untilNul(QString name) {
     const qsizetype nul = name.indexOf(QChar(u'\0'));
     if (nul >= 0) {
@@ -212,14 +218,15 @@ void TextForm1::showLengths() {
     }
     line += QStringLiteral("Text block: %1 bytes used, %2 free")
                 .arg(Grouped(lengths.blockUsed), Grouped(lengths.blockFree));
-    if (!lengths.fits) {
+    if (!fitsBlock(lengths)) {
         line += QStringLiteral(" (the texts do not fit: SAVE is refused)");
     }
     lengthsLine_->setText(line);
 }
 
 bool TextForm1::fitsBeforeSave() {
-    if (store_.lengths().fits) {
+    // Other refusals (a character the game cannot store) are the save's to tell.
+    if (fitsBlock(store_.lengths())) {
         return true;
     }
     showLengths();

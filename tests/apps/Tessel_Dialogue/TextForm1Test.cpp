@@ -357,7 +357,7 @@ class TextForm1Test : public QObject {
         QCOMPARE(window->findAction()->text(), QStringLiteral("&Find"));
         QCOMPARE(window->findChild<QMenu*>(QStringLiteral("mnuFile"))->title(),
                  QStringLiteral("&File"));
-        QVERIFY(window->findChild<QMenu*>(QStringLiteral("mnuFile"))->actions().isEmpty());
+        QCOMPARE(window->findChild<QMenu*>(QStringLiteral("mnuFile"))->actions().size(), 2);
         QCOMPARE(window->findChild<QMenu*>(QStringLiteral("mnuEdit"))->title(),
                  QStringLiteral("&Edit"));
         // The first selection shows the box in the colour behind its corner.

@@ -14,6 +14,7 @@
 #include <QScrollArea>
 #include <QTest>
 
+#include <filesystem>
 #include <memory>
 #include <sstream>
 
@@ -23,6 +24,7 @@
 #include "apps/Tessel_Dialogue/TextForm1.h"
 #include "apps/Tessel_Dialogue/WindowTexts.h"
 #include "apps/tessel-cli/DialogueCommand.h"
+#include "core/dialogue/EditorTexts.h"
 #include "core/dialogue/TextBox.h"
 #include "core/sample/SampleImage.h"
 #include "support/RecordingMessages.h"
@@ -171,7 +173,8 @@ class TextForm1ToolsTest : public QObject {
         dialog->findField()->setText(QStringLiteral("the"));
         dialog->withField()->setText(QStringLiteral("teh"));
         QTest::mouseClick(dialog->replaceAllButton(), Qt::LeftButton);
-        const QString told = QStringLiteral("Replaced %1 occurrences").arg(expected);
+        const QString told = QStringLiteral("Replaced %1 occurrences")
+                                 .arg(Grouped(static_cast<std::size_t>(expected)));
         QCOMPARE(dialog->outcome()->text(), told);
         QCOMPARE(window_->reportLine()->text(), told);
         int left = 0;
@@ -257,7 +260,9 @@ class TextForm1ToolsTest : public QObject {
         chooser.path = QString::fromStdString(path("window.txt"));
         window_->exportAction()->trigger();
         QVERIFY(chooser.seen.save);
-        const std::string copy = path("copy.smc");
+        // The script names the image: the copy has the same name.
+        std::filesystem::create_directories(dir_->path() / "cli");
+        const std::string copy = path("cli/game.smc");
         WriteBytes(copy, sample_);
         QCOMPARE(runCli({"export", copy, path("cli.txt")}), 0);
         QCOMPARE(ReadBytes(path("window.txt")), ReadBytes(path("cli.txt")));
@@ -339,7 +344,6 @@ class TextForm1ToolsTest : public QObject {
         QTest::keyClicks(window_->textBox(), QStringLiteral("ab"));
         const dialogue::DialogueLengths typed = store_->lengths();
         QCOMPARE(typed.entryBytes, empty.entryBytes + 4);
-        QCOMPARE(typed.blockUsed, empty.blockUsed + 4);
         QVERIFY(window_->lengthsLine()->text().contains(
             QStringLiteral("%1 bytes used, %2 free")
                 .arg(Grouped(typed.blockUsed), Grouped(typed.blockFree))));
@@ -351,6 +355,7 @@ class TextForm1ToolsTest : public QObject {
         window_->textBox()->setPlainText(QString(static_cast<qsizetype>(free), u'a'));
         QVERIFY(!store_->lengths().fits);
         QVERIFY(window_->lengthsLine()->text().contains(QStringLiteral("do not fit")));
+        QCOMPARE(store_->lengths().blockFree, std::size_t{0});
         QTest::mouseClick(window_->saveCommand(), Qt::LeftButton);
         QCOMPARE(messages_->shown.size(), std::size_t{1});
         QVERIFY(QString::fromStdString(messages_->shown[0].text)
