@@ -106,8 +106,9 @@ bool isWordCharacter(char16_t c) {
 
 // Whether two neighbours on either side of the 28-column edge are one word
 // cut in two. Fields always belong to the word they touch; between letters
-// the edge counts as the space when a word ends there with punctuation or a
-// new one starts with a capital (old messages save the "~" that way).
+// the edge stands for the space after a word that ends with punctuation or
+// before one that starts with a capital (old messages save the "~" that way).
+// Punctuation after a letter belongs to that letter's word.
 bool cutsWord(const Unit& before, char16_t last, const Unit& after, char16_t next) {
     if (!before.wordPart() || !after.wordPart()) {
         return false;
@@ -115,7 +116,7 @@ bool cutsWord(const Unit& before, char16_t last, const Unit& after, char16_t nex
     if (before.kind != Unit::Kind::Letter || after.kind != Unit::Kind::Letter) {
         return true;
     }
-    return isWordCharacter(last) && isWordCharacter(next) && !(isLower(last) && isUpper(next));
+    return isWordCharacter(last) && !(isLower(last) && isUpper(next));
 }
 
 // Lays units into lines as the game prints them: a full line goes on in the
@@ -147,13 +148,11 @@ class BoxWriter {
         lastCharacter_ = text[unit.at + unit.length - 1];
     }
 
+    // Ends the line; right after a full line, that line only.
     void lineBreak() {
-        if (full_) {
-            full_ = false;
-        } else {
-            lines_.emplace_back();
-        }
+        lines_.emplace_back();
         column_ = 0;
+        full_ = false;
         last_.reset();
     }
 

@@ -270,7 +270,7 @@ TEST_F(DialogueStoreTest, ShorterTextFreesItsBytesForALongerOneLater) {
     ASSERT_FALSE(refusal.ok());
     EXPECT_EQ(refusal.error(),
               "The dialogue needs 54 bytes, but only 52 bytes are free for it (ROM 0x1B0000 to "
-              "0x1B0034). Nothing was saved.");
+              "0x1B0034): 2 bytes too many. Nothing was saved.");
     EXPECT_EQ(ReadBytes(path()), before);
     EXPECT_NE(before, original);
 }
