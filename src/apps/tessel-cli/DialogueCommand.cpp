@@ -2,12 +2,17 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <limits>
 #include <optional>
+#include <string_view>
+#include <vector>
 
 #include "apps/tessel-cli/AreaCommands.h"
 #include "apps/tessel-cli/CliApp.h"
 #include "core/dialogue/DialogueScript.h"
 #include "core/dialogue/DialogueStore.h"
+#include "core/dialogue/TextBox.h"
+#include "core/dialogue/Utf.h"
 #include "core/image/ImagePaths.h"
 #include "core/image/RawFile.h"
 
@@ -15,7 +20,7 @@ namespace cli {
 
 namespace {
 
-constexpr const char* kUsage = "dialogue takes export IMAGE FILE or import FILE IMAGE";
+constexpr const char* kUsage = "dialogue takes export IMAGE FILE, import FILE IMAGE or wrap FILE";
 
 // Opens the image and reads its dialogue as the editor does at start.
 std::optional<std::string> loadDialogue(dialogue::DialogueStore& store, const std::string& image) {
@@ -97,9 +102,92 @@ int importScript(const std::string& file, const std::string& image, std::ostream
     return kExitOk;
 }
 
+// A script's lines, each without its line end, and that end ("\r\n", "\n"
+// or nothing for the last), so that a rewrite keeps every end as it was.
+struct ScriptLine {
+    std::string text;
+    std::string end;
+};
+
+std::vector<ScriptLine> scriptLines(std::string_view bytes) {
+    std::vector<ScriptLine> lines;
+    std::size_t from = 0;
+    while (from <= bytes.size()) {
+        const std::size_t at = bytes.find('\n', from);
+        if (at == std::string_view::npos) {
+            lines.push_back({std::string(bytes.substr(from)), ""});
+            break;
+        }
+        const bool cr = at > from && bytes[at - 1] == '\r';
+        lines.push_back(
+            {std::string(bytes.substr(from, at - from - (cr ? 1 : 0))), cr ? "\r\n" : "\n"});
+        from = at + 1;
+    }
+    return lines;
+}
+
+std::vector<std::u16string> textLines(const std::u16string& text) {
+    std::vector<std::u16string> lines;
+    std::size_t from = 0;
+    for (std::size_t at = text.find(u"\r\n"); at != std::u16string::npos;
+         at = text.find(u"\r\n", from)) {
+        lines.push_back(text.substr(from, at - from));
+        from = at + 2;
+    }
+    lines.push_back(text.substr(from));
+    return lines;
+}
+
+// Wrap Text on every section of the script: only "~" are added, so each
+// text keeps its lines and every other line of the file stays as it is.
+int wrapScript(const std::string& file, std::ostream& out, std::ostream& err) {
+    const auto bytes = dialogue::ReadScriptFile(file);
+    if (!bytes) {
+        return fail(err, bytes.error());
+    }
+    const auto script =
+        dialogue::ReadScript(bytes.value(), std::numeric_limits<std::size_t>::max());
+    if (!script.problems.empty()) {
+        for (const auto& problem : script.problems) {
+            err << "tessel-cli: " << file << ", line " << problem.line << ": " << problem.message
+                << "\n";
+        }
+        return fail(err, "Nothing was written.");
+    }
+    std::vector<ScriptLine> lines = scriptLines(bytes.value());
+    std::size_t wrapped = 0;
+    for (const auto& section : script.sections) {
+        const std::u16string text = dialogue::WrapText(section.text);
+        if (text == section.text) {
+            continue;
+        }
+        ++wrapped;
+        const auto parts = textLines(text);
+        for (std::size_t k = 0; k < parts.size(); ++k) {
+            lines.at(section.firstLine - 1 + k).text = dialogue::ToUtf8(parts[k]);
+        }
+    }
+    if (wrapped > 0) {
+        std::string rewritten;
+        for (const auto& line : lines) {
+            rewritten += line.text + line.end;
+        }
+        const auto* data = reinterpret_cast<const std::uint8_t*>(rewritten.data());
+        if (!romimage::ReplaceFile(file, {data, rewritten.size()})) {
+            return fail(err, "cannot write " + file + ".");
+        }
+    }
+    out << "Wrapped " << wrapped << " of the " << script.sections.size() << " texts in " << file
+        << ".\n";
+    return kExitOk;
+}
+
 }  // namespace
 
 int DialogueCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+    if (args.size() == 2 && args[0] == "wrap") {
+        return wrapScript(args[1], out, err);
+    }
     if (args.size() != 3) {
         err << "tessel-cli: " << kUsage << "\n";
         return kExitUsage;

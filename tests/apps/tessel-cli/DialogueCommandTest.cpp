@@ -326,3 +326,44 @@ TEST(DialogueScript, EveryTextComesBackExactly) {
 }
 
 }  // namespace
+
+namespace {
+
+class DialogueWrapTest : public ::testing::Test {
+  protected:
+    std::string script() const { return (dir_ / "texts.txt").string(); }
+    TempDir dir_;
+};
+
+TEST_F(DialogueWrapTest, WrapRewritesTheTextsAndKeepsEverythingElse) {
+    const std::string header = "My texts, translated.\r\n";
+    writeText(script(), header +
+                            "[0]\r\nHello~you~are~the~one~who~supposed~to~work.\r\n\r\nBye.\r\n"
+                            "[1]\r\nShort.\r\n[7]\r\nHello.~You~are~the~one~who~~is.");
+    const CliRun wrapped = run({"dialogue", "wrap", script()});
+    ASSERT_EQ(wrapped.status, cli::kExitOk) << wrapped.err;
+    EXPECT_EQ(wrapped.out, "Wrapped 1 of the 3 texts in " + script() + ".\n");
+    const std::string expected =
+        header +
+        "[0]\r\nHello~you~are~the~one~who~~~supposed~to~work.\r\n\r\nBye.\r\n"
+        "[1]\r\nShort.\r\n[7]\r\nHello.~You~are~the~one~who~~is.";
+    EXPECT_EQ(textOf(script()), expected);
+    // Once wrapped, a second run finds nothing to do.
+    EXPECT_EQ(run({"dialogue", "wrap", script()}).out,
+              "Wrapped 0 of the 3 texts in " + script() + ".\n");
+    EXPECT_EQ(textOf(script()), expected);
+}
+
+TEST_F(DialogueWrapTest, ABrokenScriptIsRefusedAndLeftAsItIs) {
+    const std::string broken =
+        "[0]\r\nHello~you~are~the~one~who~supposed~to~work.\r\n[0]\r\nTwice.\r\n";
+    writeText(script(), broken);
+    const Bytes before = ReadBytes(script());
+    const CliRun refused = run({"dialogue", "wrap", script()});
+    EXPECT_NE(refused.status, cli::kExitOk);
+    EXPECT_NE(refused.err.find(script() + ", line 3: "), std::string::npos) << refused.err;
+    EXPECT_NE(refused.err.find("Nothing was written."), std::string::npos);
+    EXPECT_EQ(ReadBytes(script()), before);
+}
+
+}  // namespace
