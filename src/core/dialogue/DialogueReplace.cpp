@@ -80,7 +80,10 @@ Result<bool> DialogueStore::wrapEntry(std::size_t entry) {
                      romimage::ErrorCode::OutOfRange};
     }
     EndTyping();
-    std::u16string wrapped = WrapText(pieces_[entry].Text);
+    // Edges of the text as the image holds it part words, whatever letters
+    // meet there.
+    const std::optional<std::u16string> saved = SavedText(entry);
+    std::u16string wrapped = WrapText(pieces_[entry].Text, saved.value_or(std::u16string()));
     if (wrapped == pieces_[entry].Text) {
         return false;
     }

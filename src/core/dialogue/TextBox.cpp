@@ -245,7 +245,8 @@ int advance(int column, int width) {
 
 // Where the text as it stands puts the 28-column edge between two words:
 // before each unit, whether the edge there separates it from the word before.
-std::vector<bool> edgeBoundaries(std::u16string_view text, const std::vector<Unit>& units) {
+std::vector<bool> edgeBoundaries(std::u16string_view text, const std::vector<Unit>& units,
+                                 std::size_t existingPrefix) {
     std::vector<bool> boundary(units.size(), false);
     int column = 0;
     for (std::size_t k = 0; k < units.size(); ++k) {
@@ -259,8 +260,10 @@ std::vector<bool> edgeBoundaries(std::u16string_view text, const std::vector<Uni
         }
         if (column == kBoxColumns && k > 0 && units[k - 1].wordPart() && unit.wordPart()) {
             const Unit& before = units[k - 1];
-            boundary[k] =
-                !cutsWord(before, text[before.at + before.length - 1], unit, text[unit.at]);
+            // Both words as the image holds them: the edge is their space.
+            const bool existing = unit.at + unit.length <= existingPrefix;
+            boundary[k] = existing || !cutsWord(before, text[before.at + before.length - 1], unit,
+                                                text[unit.at]);
         }
         column = advance(column, unit.width);
     }
@@ -270,8 +273,14 @@ std::vector<bool> edgeBoundaries(std::u16string_view text, const std::vector<Uni
 }  // namespace
 
 std::u16string WrapText(std::u16string_view text) {
+    return WrapText(text, {});
+}
+
+std::u16string WrapText(std::u16string_view text, std::u16string_view existing) {
+    const auto differ = std::mismatch(text.begin(), text.end(), existing.begin(), existing.end());
+    const auto prefix = static_cast<std::size_t>(differ.first - text.begin());
     const std::vector<Unit> units = unitsOf(text, false);
-    const std::vector<bool> boundary = edgeBoundaries(text, units);
+    const std::vector<bool> boundary = edgeBoundaries(text, units, prefix);
     std::u16string out;
     out.reserve(text.size() + text.size() / 4);
     int column = 0;

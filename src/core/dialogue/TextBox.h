@@ -49,6 +49,11 @@ BoxLayout LayOutBox(std::u16string_view text, std::u16string_view answers = {});
 // word is cut; keywords, code text, line breaks and questions kept; a
 // 28-column edge in existing text separates words (never joined). Idempotent.
 std::u16string WrapText(std::u16string_view text);
+// The same for an entry whose text the image holds as `existing`: an edge
+// that stands between two words of the existing text always parts them, as
+// in "The~sky" / "will~be~clear"; only edges made by new text are judged by
+// the letters around them.
+std::u16string WrapText(std::u16string_view text, std::u16string_view existing);
 
 // Pasted text as typed text: space and tab become "~", "-" becomes "_", a
 // lone LF or CR becomes CR LF, as typing in the editor would give.

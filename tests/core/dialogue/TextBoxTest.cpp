@@ -179,6 +179,22 @@ TEST(TextBoxTest, WrapTextKeepsKeywordsCodeTextLineBreaksAndQuestions) {
     EXPECT_TRUE(WrapText(texts[2]).ends_with(u"gold?^2\r\n\r\n"));
 }
 
+TEST(TextBoxTest, AnEdgeOfTheImagesOwnTextAlwaysPartsWords) {
+    // "The~sky" ends at the edge, "will" starts the next line: in the text
+    // the image holds, that edge is the space between them.
+    const std::u16string existing =
+        u"aaaaa~bbbb~cccc~dddd~The~sky"
+        u"will~be~clear.";
+    EXPECT_EQ(WrapText(existing, existing), existing);
+    // An edit further on does not change it; typed text that is cut there
+    // would be joined.
+    const std::u16string edited = existing + u"~More~words~here.";
+    const std::u16string wrapped = WrapText(edited, existing);
+    EXPECT_TRUE(wrapped.starts_with(existing)) << std::string(wrapped.begin(), wrapped.end());
+    EXPECT_EQ(WrapText(wrapped, existing), wrapped);
+    EXPECT_EQ(WrapText(existing).find(u"skywill") != std::u16string::npos, true);
+}
+
 TEST(TextBoxTest, AnEdgeBetweenTwoWordsIsKept) {
     // "Hello." ends at the edge and "You" starts the next line: two words,
     // the edge is their space.
