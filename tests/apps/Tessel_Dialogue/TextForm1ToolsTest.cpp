@@ -21,6 +21,7 @@
 #include "apps/Tessel_Dialogue/BoxPreview.h"
 #include "apps/Tessel_Dialogue/ReplaceDialog.h"
 #include "apps/Tessel_Dialogue/ScriptedOpenSave.h"
+#include "apps/Tessel_Dialogue/ShownSampleTest.h"
 #include "apps/Tessel_Dialogue/TextForm1.h"
 #include "apps/Tessel_Dialogue/WindowTexts.h"
 #include "apps/tessel-cli/DialogueCommand.h"
@@ -56,17 +57,10 @@ int countOf(const std::u16string& text, const std::u16string& part) {
 
 }  // namespace
 
-class TextForm1ToolsTest : public QObject {
+class TextForm1ToolsTest : public dialoguetest::ShownSampleTest {
     Q_OBJECT
 
   private:
-    std::unique_ptr<TempDir> dir_;
-    Bytes sample_;
-    std::unique_ptr<dialogue::DialogueStore> store_;
-    std::unique_ptr<RecordingMessages> messages_;
-    std::unique_ptr<TextForm1> window_;
-
-    std::string imagePath() const { return (dir_->path() / "game.smc").string(); }
     std::string path(const char* name) const { return (dir_->path() / name).string(); }
     std::u16string text(std::size_t entry) const { return store_->Pieces()[entry].Text; }
 
@@ -90,29 +84,11 @@ class TextForm1ToolsTest : public QObject {
     }
 
   private slots:
-    void initTestCase() {
-        dir_ = std::make_unique<TempDir>();
-        sample_ = cli::BuildSampleImage();
-    }
+    void initTestCase() { makeSample(); }
 
-    void init() {
-        WriteBytes(imagePath(), sample_);
-        store_ = std::make_unique<dialogue::DialogueStore>();
-        messages_ = std::make_unique<RecordingMessages>();
-        QVERIFY(store_->OpenImage(imagePath()).ok());
-        window_ = std::make_unique<TextForm1>(*store_, *messages_);
-        window_->LoadDialogue();
-        window_->show();
-        window_->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
-    }
+    void init() { openWindow(); }
 
-    void cleanup() {
-        window_.reset();
-        for (const auto& told : messages_->shown) {
-            QFAIL(told.text.c_str());
-        }
-    }
+    void cleanup() { closeWindow(); }
 
     void thePreviewFollowsEveryKeystroke() {
         emptyBox(4);

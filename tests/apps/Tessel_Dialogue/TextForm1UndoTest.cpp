@@ -13,6 +13,7 @@
 
 #include <memory>
 
+#include "apps/Tessel_Dialogue/ShownSampleTest.h"
 #include "apps/Tessel_Dialogue/TextForm1.h"
 #include "core/sample/SampleImage.h"
 #include "support/RecordingMessages.h"
@@ -30,17 +31,10 @@ QString shown(const std::u16string& text) {
 
 }  // namespace
 
-class TextForm1UndoTest : public QObject {
+class TextForm1UndoTest : public dialoguetest::ShownSampleTest {
     Q_OBJECT
 
   private:
-    std::unique_ptr<TempDir> dir_;
-    Bytes sample_;
-    std::unique_ptr<dialogue::DialogueStore> store_;
-    std::unique_ptr<RecordingMessages> messages_;
-    std::unique_ptr<TextForm1> window_;
-
-    std::string imagePath() const { return (dir_->path() / "game.smc").string(); }
     std::u16string text(std::size_t entry) const { return store_->Pieces()[entry].Text; }
 
     // Entry `entry` shown, the box focused with its cursor at the end.
@@ -52,31 +46,11 @@ class TextForm1UndoTest : public QObject {
     }
 
   private slots:
-    void initTestCase() {
-        dir_ = std::make_unique<TempDir>();
-        sample_ = cli::BuildSampleImage();
-    }
+    void initTestCase() { makeSample(); }
 
-    // A fresh copy of the sample in a shown, active window.
-    void init() {
-        WriteBytes(imagePath(), sample_);
-        store_ = std::make_unique<dialogue::DialogueStore>();
-        messages_ = std::make_unique<RecordingMessages>();
-        QVERIFY(store_->OpenImage(imagePath()).ok());
-        window_ = std::make_unique<TextForm1>(*store_, *messages_);
-        window_->LoadDialogue();
-        window_->show();
-        window_->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
-    }
+    void init() { openWindow(); }
 
-    void cleanup() {
-        window_.reset();
-        // Nothing was told but what a test expected (and cleared).
-        for (const auto& told : messages_->shown) {
-            QFAIL(told.text.c_str());
-        }
-    }
+    void cleanup() { closeWindow(); }
 
     void theEditMenuHoldsUndoRedoAndRevertEntry() {
         QCOMPARE(window_->clientArea()->size(), QSize(513, 150));
