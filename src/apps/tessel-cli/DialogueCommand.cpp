@@ -20,7 +20,8 @@ namespace cli {
 
 namespace {
 
-constexpr const char* kUsage = "dialogue takes export IMAGE FILE, import FILE IMAGE or wrap FILE";
+constexpr const char* kUsage =
+    "dialogue takes export IMAGE FILE, import FILE IMAGE or wrap FILE [IMAGE]";
 
 // Opens the image and reads its dialogue as the editor does at start.
 std::optional<std::string> loadDialogue(dialogue::DialogueStore& store, const std::string& image) {
@@ -140,7 +141,16 @@ std::vector<std::u16string> textLines(const std::u16string& text) {
 
 // Wrap Text on every section of the script: only "~" are added, so each
 // text keeps its lines and every other line of the file stays as it is.
-int wrapScript(const std::string& file, std::ostream& out, std::ostream& err) {
+// With `image`, the texts it holds are the existing ones: an edge that parts
+// two of their words is never joined.
+int wrapScript(const std::string& file, const std::string& image, std::ostream& out,
+               std::ostream& err) {
+    dialogue::DialogueStore store;
+    if (!image.empty()) {
+        if (auto problem = loadDialogue(store, image)) {
+            return fail(err, *problem);
+        }
+    }
     const auto bytes = dialogue::ReadScriptFile(file);
     if (!bytes) {
         return fail(err, bytes.error());
@@ -157,7 +167,9 @@ int wrapScript(const std::string& file, std::ostream& out, std::ostream& err) {
     std::vector<ScriptLine> lines = scriptLines(bytes.value());
     std::size_t wrapped = 0;
     for (const auto& section : script.sections) {
-        const std::u16string text = dialogue::WrapText(section.text);
+        const auto existing = image.empty() ? std::nullopt : store.SavedText(section.entry);
+        const std::u16string text =
+            dialogue::WrapText(section.text, existing.value_or(std::u16string()));
         if (text == section.text) {
             continue;
         }
@@ -185,8 +197,8 @@ int wrapScript(const std::string& file, std::ostream& out, std::ostream& err) {
 }  // namespace
 
 int DialogueCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
-    if (args.size() == 2 && args[0] == "wrap") {
-        return wrapScript(args[1], out, err);
+    if ((args.size() == 2 || args.size() == 3) && args[0] == "wrap") {
+        return wrapScript(args[1], args.size() == 3 ? args[2] : std::string(), out, err);
     }
     if (args.size() != 3) {
         err << "tessel-cli: " << kUsage << "\n";

@@ -57,6 +57,20 @@ class DialogueCommandTest : public ::testing::Test {
     std::string text_;
 };
 
+// "The~sky" ends at the box's edge and "will" starts the next line.
+TEST_F(DialogueCommandTest, WrapWithTheImageNeverJoinsWordsItsOwnTextPartsAtTheEdge) {
+    const std::string edge = "[0]\r\naaaaa~bbbb~cccc~dddd~The~skywill~be~clear.";
+    const std::string one = (dir_ / "one.txt").string();
+    writeText(one, edge);
+    ASSERT_EQ(run({"dialogue", "import", one, image()}).status, cli::kExitOk);
+    const CliRun kept = run({"dialogue", "wrap", one, image()});
+    ASSERT_EQ(kept.status, cli::kExitOk) << kept.err;
+    EXPECT_EQ(textOf(one), edge);
+    // Without the image the letters alone decide: one word cut in two.
+    ASSERT_EQ(run({"dialogue", "wrap", one}).status, cli::kExitOk);
+    EXPECT_NE(textOf(one), edge);
+}
+
 TEST_F(DialogueCommandTest, ExportThenImportChangesNoByte) {
     EXPECT_TRUE(text_.starts_with("Tessel dialogue script: the 1176 entries of game.smc.\r\n"));
     EXPECT_NE(text_.find("\r\n[0]\r\n"), std::string::npos);
