@@ -27,30 +27,12 @@ using Bytes = std::vector<std::uint8_t>;
 
 namespace {
 
+using windowtest::CellPlaces;
+using windowtest::placesOf;
+
 constexpr int kRanch = 0;  // 4 x 4 screens, stored plain
 constexpr int kTown = 4;   // 4 x 4 screens, stored plain
 constexpr int kRoad = 12;  // 2 x 2 screens, stored compressed
-
-// The working-file positions of a view cell's value and eight tile bytes in a
-// room `sw` screens wide, with the view's top-left at (column, row).
-struct CellPlaces {
-    std::size_t value;
-    std::array<std::size_t, 8> tiles;
-};
-
-CellPlaces placesOf(int cell, int column, int row, int sw) {
-    const int areaRow = row + cell / 16;
-    const int areaColumn = column + cell % 16;
-    CellPlaces p{};
-    p.value = static_cast<std::size_t>(areaRow * sw * 16 + areaColumn);
-    const int top = 2 * areaRow * sw * 64 + 4 * areaColumn;
-    for (int k = 0; k < 4; ++k) {
-        p.tiles[static_cast<std::size_t>(k)] = static_cast<std::size_t>(5000 + top + k);
-        p.tiles[static_cast<std::size_t>(k + 4)] =
-            static_cast<std::size_t>(5000 + top + sw * 64 + k);
-    }
-    return p;
-}
 
 QImage shown(MapWindow& window, int cell) {
     return window.view()->picture().copy(window.view()->cellRect(cell));

@@ -35,32 +35,14 @@ using Tile = menufile::CellBytes;
 
 namespace {
 
+using windowtest::CellPlaces;
+using windowtest::placesOf;
+
 constexpr int kRanch = 0;        // 4 x 4 screens, stored plain
 constexpr int kTown = 4;         // 4 x 4 screens, stored plain
 constexpr int kRanchWidth = 4;   // screens
 constexpr int kRanchDoor = 196;  // places the exit of slot 2
 constexpr int kDoorSlot = 2;
-
-// The working-file positions of a view cell's value and eight tile bytes in
-// a room `sw` screens wide, with the view's top-left at (column, row).
-struct CellPlaces {
-    std::size_t value;
-    std::array<std::size_t, 8> tiles;
-};
-
-CellPlaces placesOf(int cell, int column, int row, int sw = kRanchWidth) {
-    const int areaRow = row + cell / 16;
-    const int areaColumn = column + cell % 16;
-    CellPlaces p{};
-    p.value = static_cast<std::size_t>(areaRow * sw * 16 + areaColumn);
-    const int top = 2 * areaRow * sw * 64 + 4 * areaColumn;
-    for (int k = 0; k < 4; ++k) {
-        p.tiles[static_cast<std::size_t>(k)] = static_cast<std::size_t>(5000 + top + k);
-        p.tiles[static_cast<std::size_t>(k + 4)] =
-            static_cast<std::size_t>(5000 + top + sw * 64 + k);
-    }
-    return p;
-}
 
 // What painting a cell writes, into a copy of the working file.
 void put(Bytes& file, const CellPlaces& p, const Tile& tile, std::uint8_t value) {
@@ -243,7 +225,7 @@ class MapUndoTest : public QObject {
         const Bytes before = run.working();
         Bytes expected = before;
         for (const int cell : path) {
-            put(expected, placesOf(cell, 0, 0), tile, w.selectedValue());
+            put(expected, placesOf(cell, 0, 0, kRanchWidth), tile, w.selectedValue());
         }
 
         pressAt(w.view(), centre(w, 17), Qt::LeftButton);
@@ -366,7 +348,8 @@ class MapUndoTest : public QObject {
         }
         const bool valueOnly = modifiers == int(Qt::ShiftModifier);
         Bytes expected = before;
-        put(expected, placesOf(cell, 0, 0), valueOnly ? oldTile : tile, w.selectedValue());
+        put(expected, placesOf(cell, 0, 0, kRanchWidth), valueOnly ? oldTile : tile,
+            w.selectedValue());
         putExits(expected, w.session().exitSlots());
         COMPARE_BYTES(after, expected);
         QCOMPARE(w.session().exitSlots()[kDoorSlot] != exitsBefore[kDoorSlot], value == kRanchDoor);
@@ -488,7 +471,7 @@ class MapUndoTest : public QObject {
         const Bytes before = run.working();
         Bytes expected = before;
         for (const int cell : filled) {
-            put(expected, placesOf(cell, 0, 0), w.selectedTile(), w.selectedValue());
+            put(expected, placesOf(cell, 0, 0, kRanchWidth), w.selectedTile(), w.selectedValue());
         }
         run.keys(Qt::Key_F);
         COMPARE_BYTES(run.working(), expected);
@@ -689,7 +672,7 @@ class MapUndoTest : public QObject {
                 const int cell = at + 16 * r + c;
                 changed += run.view().cellBytes(cell) != tile ||
                            run.view().cellValues[static_cast<std::size_t>(cell)] != value;
-                put(expected, placesOf(cell, column, row), tile, value);
+                put(expected, placesOf(cell, column, row, kRanchWidth), tile, value);
             }
         }
         QVERIFY(changed > 0);

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <array>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,5 +52,27 @@ std::unique_ptr<mapwindow::MapWindow> OpenShownSample(const SampleFolder& sample
                                                       const std::filesystem::path& folder,
                                                       testsupport::RecordingMessages& messages,
                                                       int area = 0);
+
+// The working-file positions of a view cell's value and eight tile bytes in a
+// room `sw` screens wide, with the view's top-left at (column, row): worked
+// out apart from the session, to check where it writes.
+struct CellPlaces {
+    std::size_t value;
+    std::array<std::size_t, 8> tiles;
+};
+
+inline CellPlaces placesOf(int cell, int column, int row, int sw) {
+    const int areaRow = row + cell / 16;
+    const int areaColumn = column + cell % 16;
+    CellPlaces p{};
+    p.value = static_cast<std::size_t>(areaRow * sw * 16 + areaColumn);
+    const int top = 2 * areaRow * sw * 64 + 4 * areaColumn;
+    for (int k = 0; k < 4; ++k) {
+        p.tiles[static_cast<std::size_t>(k)] = static_cast<std::size_t>(5000 + top + k);
+        p.tiles[static_cast<std::size_t>(k + 4)] =
+            static_cast<std::size_t>(5000 + top + sw * 64 + k);
+    }
+    return p;
+}
 
 }  // namespace windowtest
