@@ -6,6 +6,7 @@
 #include "apps/tessel-cli/AreaCommands.h"
 #include "apps/tessel-cli/CliApp.h"
 #include "core/image/ImageFile.h"
+#include "core/image/ImageLock.h"
 #include "core/image/RestorePoints.h"
 
 namespace cli {
@@ -33,6 +34,11 @@ void reportDamaged(const romimage::RestoreHistory& history, std::ostream& err) {
 int ListHistory(const std::string& image, std::ostream& out, std::ostream& err) {
     if (!imageExists(image, err)) {
         return kExitFailure;
+    }
+    // A writer pruning the history meanwhile would show points half gone.
+    const auto lock = romimage::ImageLock::take(image);
+    if (!lock) {
+        return fail(err, lock.error());
     }
     const auto history = romimage::ListRestorePoints(image);
     if (!history) {

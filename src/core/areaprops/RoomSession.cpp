@@ -114,9 +114,6 @@ romimage::Result<RoomSession::Candidate> RoomSession::readCandidate(int area) {
         return refused("There is no area " + std::to_string(area) + ".",
                        romimage::ErrorCode::OutOfRange);
     }
-    // Reading an area afresh is opening the image again: what it holds now
-    // is what later writes are checked against.
-    image_.forget();
     auto image = image_.open();
     if (!image) {
         return image.failure();

@@ -12,6 +12,7 @@
 #include "core/image/ContentHash.h"
 #include "core/image/FileIo.h"
 #include "core/image/HexText.h"
+#include "core/image/ImageLock.h"
 #include "core/image/RawFile.h"
 #include "core/image/RestorePoints.h"
 
@@ -31,26 +32,11 @@ std::int64_t modifiedNanoseconds(const struct stat& info) {
     return static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
 }
 
-// The file as it is on disk now: read whole, to compare its contents.
-Result<ImageStamp> stampOnDisk(const std::filesystem::path& path) {
-    const fileio::Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    struct stat info {};
-    if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0) {
-        return Error{"Cannot read the image " + path.string() + ": " + systemError(errno) + ".",
-                     ErrorCode::Unreadable};
-    }
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(info.st_size), 0);
-    if (fileio::ReadFully(fd.get(), 0, bytes) < 0) {
-        return Error{"Cannot read the image " + path.string() + ": " + systemError(errno) + ".",
-                     ErrorCode::Unreadable};
-    }
-    return ImageStamp{bytes.size(), modifiedNanoseconds(info), ContentHash(bytes)};
-}
-
 }  // namespace
 
-std::string ChangedOnDiskMessage(const std::string& file) {
-    return file + " was changed on disk after it was opened. Open it again and redo the change.";
+std::string ChangedOnDiskMessage(const std::string& file, const std::string& where) {
+    return file + " was changed on disk by another program after it was opened" + where +
+           ". Open it again and redo the change.";
 }
 
 Result<ImageFile> ImageFile::open(const std::filesystem::path& path) {
@@ -89,8 +75,7 @@ ImageFile::ImageFile(std::vector<std::uint8_t> bytes, std::uint32_t headerSize, 
       headerSize_(headerSize),
       writable_(writable),
       path_(std::move(path)),
-      stamp_(stamp),
-      expected_(stamp) {}
+      stamp_(stamp) {}
 
 std::vector<std::uint8_t> ImageFile::read(std::uint64_t position, std::size_t count) const {
     std::vector<std::uint8_t> bytes(count, 0);
@@ -138,17 +123,13 @@ Status ImageFile::write(std::span<const ImageWrite> batch, std::string_view acti
                 ErrorCode::OutOfRange};
         }
     }
-    std::vector<std::uint8_t> next = bytes_;
-    next.resize(static_cast<std::size_t>(newSize), 0);
-    for (const ImageWrite& part : batch) {
-        std::copy(part.bytes.begin(), part.bytes.end(),
-                  next.begin() + static_cast<std::ptrdiff_t>(part.position));
+    if (newSize == size() && std::all_of(batch.begin(), batch.end(), [&](const ImageWrite& part) {
+            return std::equal(part.bytes.begin(), part.bytes.end(),
+                              bytes_.begin() + static_cast<std::ptrdiff_t>(part.position));
+        })) {
+        return {};  // the image as this program read it already holds the batch
     }
-    if (next == bytes_) {
-        return {};
-    }
-    FixChecksum(std::span(next).subspan(headerSize_));
-    return commit(std::move(next), action);
+    return commit(batch, newSize, action);
 }
 
 Status ImageFile::write(std::uint64_t position, std::span<const std::uint8_t> bytes,
@@ -165,30 +146,97 @@ Status ImageFile::replace(std::vector<std::uint8_t> bytes, std::string_view acti
     if (bytes == bytes_) {
         return {};
     }
-    if (auto status = commit(std::move(bytes), action); !status) {
+    const std::uint64_t newSize = bytes.size();
+    const ImageWrite whole{0, std::move(bytes)};
+    if (auto status = commit(std::span(&whole, 1), newSize, action, Merge::Never); !status) {
         return status;
     }
     headerSize_ = *header;
     return {};
 }
 
-Status ImageFile::commit(std::vector<std::uint8_t> next, std::string_view action) {
+namespace {
+
+// Where the image on disk differs from the image as read, at a place a write
+// goes: the first such file position. The checksum does not count: every
+// write puts in its own.
+std::optional<std::uint64_t> overlap(std::span<const std::uint8_t> read,
+                                     std::span<const std::uint8_t> disk,
+                                     std::span<const ImageWrite> batch, std::uint32_t header) {
+    const std::uint64_t checksumFrom = header + kChecksumComplementOffset;
+    constexpr std::uint64_t kChecksumBytes = 4;  // complement and checksum
+    const std::uint64_t checksumTo = checksumFrom + kChecksumBytes;
+    for (const ImageWrite& part : batch) {
+        for (std::uint64_t at = part.position; at < part.position + part.bytes.size(); ++at) {
+            if (at >= checksumFrom && at < checksumTo) {
+                continue;
+            }
+            const bool inRead = at < read.size();
+            const bool inDisk = at < disk.size();
+            if (inRead != inDisk || (inRead && read[at] != disk[at])) {
+                return at;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+Status ImageFile::commit(std::span<const ImageWrite> batch, std::uint64_t newSize,
+                         std::string_view action, Merge merge) {
     if (!writable_) {
         return Error{"The image " + path_.string() + " may only be read.", ErrorCode::ReadOnly};
     }
-    const auto onDisk = stampOnDisk(path_);
+    // From the image it merges into to the history's clean-up, no other
+    // writer comes between.
+    const auto lock = ImageLock::take(path_);
+    if (!lock) {
+        return lock.failure();
+    }
+    auto onDisk = ReadWholeFile(path_);
     if (!onDisk) {
-        return onDisk.failure();
+        return Error{"Cannot read the image " + path_.string() + ": " + onDisk.error(),
+                     ErrorCode::Unreadable};
     }
-    if (!onDisk->sameContents(expected_)) {
-        return Error{ChangedOnDiskMessage(path_.string()), ErrorCode::Refused};
+    std::vector<std::uint8_t> disk = std::move(onDisk).value();
+    if (disk != bytes_) {
+        // Another program wrote meanwhile: what it changed elsewhere stays,
+        // but a write where it wrote, or one that grows an image it resized,
+        // would undo or tear its change.
+        const bool resized = disk.size() != bytes_.size();
+        const auto at = overlap(bytes_, disk, batch, headerSize_);
+        if (merge == Merge::Never || at || (resized && newSize != bytes_.size()) ||
+            CopierHeaderFor(disk.size()) != headerSize_) {
+            std::string where;
+            if (at && merge != Merge::Never) {
+                where = " at file position " + hexPosition(*at) + ", where this write goes";
+            }
+            return Error{ChangedOnDiskMessage(path_.string(), where), ErrorCode::Refused};
+        }
+        newSize = std::max<std::uint64_t>(disk.size(), newSize);
     }
-    const auto point = KeepRestorePoint(path_, bytes_, action);
+    std::vector<std::uint8_t> next = disk;
+    next.resize(static_cast<std::size_t>(newSize), 0);
+    for (const ImageWrite& part : batch) {
+        std::copy(part.bytes.begin(), part.bytes.end(),
+                  next.begin() + static_cast<std::ptrdiff_t>(part.position));
+    }
+    if (merge != Merge::Never) {
+        FixChecksum(std::span(next).subspan(headerSize_));
+    }
+    if (next == disk) {
+        bytes_ = std::move(disk);
+        stamp_ = ImageStamp{bytes_.size(), 0, ContentHash(bytes_)};
+        return {};
+    }
+    const auto point = KeepRestorePoint(path_, disk, action);
     if (!point) {
         return Error{
             "The image was not written: its restore point could not be kept. " + point.error(),
             ErrorCode::Unwritable};
     }
+    detail::PauseWriteForTesting();
     if (auto replaced = ReplaceFile(path_, next); !replaced) {
         std::error_code ignored;
         std::filesystem::remove(*point, ignored);
@@ -199,26 +247,13 @@ Status ImageFile::commit(std::vector<std::uint8_t> next, std::string_view action
     struct stat info {};
     const std::int64_t modified = ::stat(path_.c_str(), &info) == 0 ? modifiedNanoseconds(info) : 0;
     stamp_ = ImageStamp{bytes_.size(), modified, ContentHash(bytes_)};
-    expected_ = stamp_;
-    if (known_) {
-        *known_ = stamp_;
-    }
     return {};
 }
 
 KnownImage::KnownImage(std::filesystem::path path) : path_(std::move(path)) {}
 
 Result<ImageFile> KnownImage::open() const {
-    auto image = ImageFile::open(path_);
-    if (!image) {
-        return image;
-    }
-    if (!stamp_->has_value()) {
-        *stamp_ = image->stamp();
-    }
-    image->expected_ = **stamp_;
-    image->known_ = stamp_;
-    return image;
+    return ImageFile::open(path_);
 }
 
 }  // namespace romimage

@@ -37,13 +37,15 @@ struct ImageStamp {
 // 8 MiB), so that a failing disk shows at open and every later read is safe.
 // It reads at explicit file positions: reads past the end give zero bytes.
 //
-// The image file is only ever read and replaced, never written in place: a
-// write makes the new image in memory, puts the right cartridge checksum into
-// it, keeps the image as it was as a restore point and then replaces the file
-// as a whole (see ReplaceFile). A write is refused, with nothing written,
-// when the image on disk is no longer the one this program knows. The image
-// changes size only through replace and the growing write (the expansion
-// area), each one replacement with one restore point.
+// The image file is only ever read and replaced, never written in place. A
+// write holds the image's lock (ImageLock) while it reads the image on disk
+// afresh, puts the batch into it, puts the right cartridge checksum in, keeps
+// the image as it was as a restore point and replaces the file as a whole
+// (see ReplaceFile). What another program wrote since this ImageFile read the
+// image stays; a write is refused, with nothing written, only when the other
+// program wrote where the batch goes (or resized the image under a write that
+// grows it). The image changes size only through replace and the growing
+// write (the expansion area), each one replacement with one restore point.
 class ImageFile {
   public:
     // An image the user may only read opens read-only, and its writes are
@@ -75,8 +77,8 @@ class ImageFile {
     // Writes every part of the batch, in order, or none of it; `action`
     // names the restore point ("Patch to Game, area 21"). Refused before
     // anything is written: OutOfRange for a write past the end, ReadOnly for
-    // an image the user may only read, Refused when the image changed on
-    // disk, Unwritable when the restore point or the new image cannot be
+    // an image the user may only read, Refused when another program changed
+    // the image where the batch goes or holds its lock too long, Unwritable when the restore point or the new image cannot be
     // written (the old image then stays as it was). A batch that changes
     // nothing writes nothing.
     Status write(std::span<const ImageWrite> batch, std::string_view action);
@@ -89,33 +91,32 @@ class ImageFile {
     Status write(std::span<const ImageWrite> batch, std::string_view action, std::uint64_t newSize);
     // The whole image replaced by `bytes` exactly as they are (a restore
     // gives back the earlier image byte for byte, checksum and all); its
-    // size may change. Refused like write.
+    // size may change. Refused like write, and whenever another program
+    // changed any byte of the image since it was read.
     Status replace(std::vector<std::uint8_t> bytes, std::string_view action);
 
   private:
-    friend class KnownImage;
+    enum class Merge { WhereUntouched, Never };
     ImageFile(std::vector<std::uint8_t> bytes, std::uint32_t headerSize, bool writable,
               std::filesystem::path path, ImageStamp stamp);
-    Status commit(std::vector<std::uint8_t> next, std::string_view action);
+    Status commit(std::span<const ImageWrite> batch, std::uint64_t newSize,
+                  std::string_view action, Merge merge = Merge::WhereUntouched);
 
     std::vector<std::uint8_t> bytes_;
     std::uint32_t headerSize_ = 0;
     bool writable_ = false;
     std::filesystem::path path_;
-    ImageStamp stamp_;     // the file as read at open or last written
-    ImageStamp expected_;  // what the disk must still hold for a write
-    std::shared_ptr<std::optional<ImageStamp>> known_;
+    ImageStamp stamp_;  // the file as read at open or last written
 };
 
-// "IMAGE was changed on disk after it was opened. Open it again and redo the
-// change."
-std::string ChangedOnDiskMessage(const std::string& file);
+// "IMAGE was changed on disk by another program after it was opened. Open it
+// again and redo the change."; `where` ("at file position 3965, where this
+// write goes") stands before the full stop.
+std::string ChangedOnDiskMessage(const std::string& file, const std::string& where = {});
 
-// The image as one program knows it: its path and its stamp as the program
-// first read it, moved on by the program's own writes. Every write of an
-// image opened through it is refused when the image on disk is no longer
-// that one, so that an edit never undoes what another program wrote
-// meanwhile. Copies share what they know.
+// The image a program works on, by its path: each action opens it afresh.
+// What the program read of it earlier is the base its writes are planned
+// from; the write itself keeps whatever others changed elsewhere.
 class KnownImage {
   public:
     KnownImage() = default;
@@ -124,17 +125,11 @@ class KnownImage {
     const std::filesystem::path& path() const { return path_; }
     bool empty() const { return path_.empty(); }
 
-    // Opens for one action. The first opening is what the program knows;
-    // reading never refuses, writing does.
+    // Opens for one action.
     Result<ImageFile> open() const;
-    // Takes the image as it is on disk at the next opening (the user opened
-    // it again).
-    void forget() const { stamp_->reset(); }
 
   private:
     std::filesystem::path path_;
-    std::shared_ptr<std::optional<ImageStamp>> stamp_ =
-        std::make_shared<std::optional<ImageStamp>>();
 };
 
 }  // namespace romimage

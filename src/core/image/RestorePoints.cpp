@@ -8,6 +8,7 @@
 
 #include "core/image/ContentHash.h"
 #include "core/image/ImageFile.h"
+#include "core/image/ImageLock.h"
 #include "core/image/RawFile.h"
 
 namespace romimage {
@@ -358,6 +359,12 @@ Result<std::vector<std::uint8_t>> RestorePointBytes(const fs::path& image, int n
 }
 
 Result<RestorePoint> RestoreImage(const KnownImage& image, int number) {
+    // The point read and the image it replaces are the same ones the write
+    // sees: no other writer comes between.
+    const auto lock = ImageLock::take(image.path());
+    if (!lock) {
+        return lock.failure();
+    }
     auto listed = ListRestorePoints(image.path());
     if (!listed) {
         return listed.failure();

@@ -19,6 +19,8 @@ enum class ErrorCode {
     InvalidInput,  // what the user typed or chose cannot be used
     ReadOnly,      // the file may only be read
     NeedsMove,     // the data outgrew their place; moving them elsewhere would take them
+    Conflict,      // the user and another program changed the same record: the
+                   // message is the question to ask before writing the user's
 };
 
 // The failure side of a Result: its kind and a message fit to show the user
