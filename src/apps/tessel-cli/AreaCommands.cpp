@@ -199,7 +199,7 @@ int LoadArea(const std::string& imagePath, int area, bool discard,
     return kExitOk;
 }
 
-int PatchArea(const std::string& imagePath, int area, bool move,
+int PatchArea(const std::string& imagePath, int area, bool move, bool ours,
               const std::filesystem::path& programFolder, std::ostream& out, std::ostream& err) {
     CollectingMessages notes;
     rooms::RoomSession session(notes, programFolder);
@@ -208,7 +208,23 @@ int PatchArea(const std::string& imagePath, int area, bool move,
         return refused(notes, out, err, opened);
     }
     const auto patched =
-        session.PatchToGame(move ? rooms::MoveRoom::Allowed : rooms::MoveRoom::Refused);
+        session.PatchToGame(move ? rooms::MoveRoom::Allowed : rooms::MoveRoom::Refused,
+                            ours ? romimage::Conflicts::WriteOurs : romimage::Conflicts::Ask);
+    if (!patched && patched.code() == romimage::ErrorCode::Conflict) {
+        printNotes(notes, out);
+        std::string lines = patched.error();
+        // The window's question becomes the command's refusal.
+        constexpr std::string_view kQuestion = "Write yours?";
+        if (lines.ends_with(kQuestion)) {
+            lines.resize(lines.size() - kQuestion.size());
+            while (!lines.empty() && (lines.back() == ' ' || lines.back() == '\n')) {
+                lines.pop_back();
+            }
+        }
+        return fail(err, "Patch refused: " + lines +
+                             (lines.find('\n') == std::string::npos ? " " : "\n") +
+                             "Nothing was written. Patch with --ours to write yours over it.");
+    }
     if (!patched && patched.code() == romimage::ErrorCode::NeedsMove && session.moveNeed()) {
         const rooms::MoveNeed& need = *session.moveNeed();
         printNotes(notes, out);

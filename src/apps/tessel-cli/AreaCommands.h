@@ -21,7 +21,7 @@ int LoadArea(const std::string& imagePath, int area, bool discard,
              const std::filesystem::path& programFolder, std::ostream& out, std::ostream& err);
 // With `move`, a compressed map that outgrew its place moves into the
 // image's expansion area; without, that is refused, naming --move.
-int PatchArea(const std::string& imagePath, int area, bool move,
+int PatchArea(const std::string& imagePath, int area, bool move, bool ours,
               const std::filesystem::path& programFolder, std::ostream& out, std::ostream& err);
 
 }  // namespace cli

@@ -46,12 +46,16 @@ constexpr const char* kUsage =
     "  sample DIR [--menus MENUSDIR]\n"
     "                               Write a made-up image DIR/sample.smc to try the suite on,\n"
     "                               with its automatic menus in the programs' menus folder.\n"
-    "  patch IMAGE AREA [--move]    Write area AREA's working file back into the image, as the\n"
+    "  patch IMAGE AREA [--move] [--ours]\n"
+    "                               Write area AREA's working file back into the image, as the\n"
     "                               map editor's \"Patch to Game\" does. Load the area first:\n"
     "                               the rooms of the buildings and festivals share one working\n"
     "                               file (.CMP), which holds the last of them loaded. With\n"
     "                               --move a compressed map that outgrew its place moves into\n"
     "                               the image's expansion area (a 2 MiB image grows to 4 MiB).\n"
+    "                               Only the exits, header fields and tile properties changed\n"
+    "                               since the load are written; one that another program\n"
+    "                               changed too is refused unless --ours is given.\n"
     "  dialogue export IMAGE FILE   Write the text of every dialogue entry of IMAGE into the\n"
     "                               script FILE (UTF-8, one section \"[N]\" per entry).\n"
     "  dialogue import FILE IMAGE   Put the texts of the script FILE back into IMAGE and save\n"
@@ -250,25 +254,28 @@ int RunCli(std::span<const std::string> args, std::ostream& out, std::ostream& e
         std::vector<std::string> operands;
         bool discard = false;
         bool move = false;
+        bool ours = false;
         for (const std::string& arg : rest) {
             if (command == "load" && arg == "--discard") {
                 discard = true;
             } else if (command == "patch" && arg == "--move") {
                 move = true;
+            } else if (command == "patch" && arg == "--ours") {
+                ours = true;
             } else {
                 operands.push_back(arg);
             }
         }
         if (operands.size() != 2) {
             return usage(err, command + (command == "load" ? " takes IMAGE AREA [--discard]"
-                                                           : " takes IMAGE AREA [--move]"));
+                                                           : " takes IMAGE AREA [--move] [--ours]"));
         }
         const auto area = ParseAreaNumber(operands[1]);
         if (!area) {
             return usage(err, "'" + operands[1] + "' is not an area number from 0 to 45");
         }
         return command == "load" ? LoadArea(operands[0], *area, discard, programFolder, out, err)
-                                 : PatchArea(operands[0], *area, move, programFolder, out, err);
+                                 : PatchArea(operands[0], *area, move, ours, programFolder, out, err);
     }
     return usage(err, "unknown command '" + command + "'");
 }

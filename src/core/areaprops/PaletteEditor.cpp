@@ -207,11 +207,12 @@ std::vector<std::uint8_t> TplBytes(const PaletteCells& cells) {
 }
 
 romimage::Status WriteTplFile(const std::filesystem::path& path, const std::filesystem::path& image,
-                              const PaletteCells& cells) {
+                              const PaletteCells& cells, romimage::FileGuard* guard) {
     if (std::string problem = romimage::OutputIsImageProblem(path, image); !problem.empty()) {
         return romimage::Error{std::move(problem)};
     }
-    return romimage::ReplaceFile(path, TplBytes(cells));
+    const auto bytes = TplBytes(cells);
+    return guard != nullptr ? guard->replace(path, bytes) : romimage::ReplaceFile(path, bytes);
 }
 
 GradientPick PickFromGradient(int x, int y, bool dragging) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/image/ColourWord.h"
+#include "core/image/FileGuard.h"
 #include "core/image/ImageFile.h"
 #include "core/image/Result.h"
 
@@ -42,9 +43,10 @@ romimage::Status WritePalette(const romimage::KnownImage& image, int k, const Pa
 std::vector<std::uint8_t> TplBytes(const PaletteCells& cells);
 
 // Writes the TPL file, leaving it exactly 388 bytes long; refused, with
-// nothing written, when the file is the image `image`.
+// nothing written, when the file is the image `image`, and when `guard` says
+// another program changed it since this program last wrote it.
 romimage::Status WriteTplFile(const std::filesystem::path& path, const std::filesystem::path& image,
-                              const PaletteCells& cells);
+                              const PaletteCells& cells, romimage::FileGuard* guard = nullptr);
 
 // Where a press or drag on the gradient lands: the green and blue it picks
 // and the marker's top-left corner. A drag is clamped to the gradient first.

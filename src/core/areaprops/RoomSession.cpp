@@ -150,6 +150,8 @@ romimage::Result<RoomSession::Candidate> RoomSession::readCandidate(int area) {
 void RoomSession::adopt(Candidate&& candidate) {
     descriptor_ = candidate.descriptor;
     propertyBlock_ = std::move(candidate.propertyBlock);
+    baseProperties_ = propertyBlock_;
+    base_.reset();
     exitSlots_.assign(ExitSlotCount(descriptor_->kind), ExitRecord{});
     fields_ = FieldsFor(*descriptor_);
     // The steps taken belong to the area left: they cannot be taken back here.
@@ -186,18 +188,14 @@ romimage::Status RoomSession::SelectAreaKeepingWorkingFile(int area) {
     workingFileEdited_ = record.status == RecordStatus::Read &&
                          record.record.state == RecordState::Edited &&
                          PatchRefusal(record, path, imagePath_, area).empty();
-    // The lengths the last load of this area gave.
-    objectMapLength_ = kPlainObjectMapLength;
-    tileTableLength_ = kPlainTileTableLength;
-    decompressionFailed_ = false;
-    if (descriptor_->compressed) {
-        const auto table = DecompressFromImage(imagePath_, descriptor_->tileTableOffset);
-        decompressionFailed_ = !table.ok();
-        if (table.ok()) {
-            tileTableLength_ = table.size();
-            objectMapLength_ = ObjectMapLength(table.size());
-        }
+    auto image = image_.open();
+    if (!image) {
+        return image.failure();
     }
+    // The exits as the working file holds them, for takeBase to compare.
+    SetOrigin(0, 0);
+    ReadWindow();
+    takeBase(image.value(), record);
     SetOrigin(0, 0);
     ReadWindow();
     return {};
@@ -215,7 +213,7 @@ romimage::Status RoomSession::LoadRoom() {
     history_.clear();
     stepDepth_ = 0;
     workingFileLoaded_ = false;
-    workingStamp_.reset();
+    forgetWorkingFile();
     workingFileEdited_ = false;
     unpatchedEdits_ = false;
     if (!descriptor_) {
@@ -234,6 +232,7 @@ romimage::Status RoomSession::load() {
     }
     Bytes table;
     std::size_t objectLength = kPlainObjectMapLength;
+    std::size_t streamLength = 0;
     bool failed = false;
     if (room.compressed) {
         // The scratch file is a copy for nobody: never written over the image.
@@ -248,6 +247,7 @@ romimage::Status RoomSession::load() {
             }
             table = std::move(result.data);
             objectLength = ObjectMapLength(table.size());
+            streamLength = result.streamLength;
         } else {
             messages_.warn(messages::kTitle, messages::kDecompressFailed);
             failed = true;
@@ -257,12 +257,15 @@ romimage::Status RoomSession::load() {
         table = image->read(image->filePosition(room.tileTableOffset), kPlainTileTableLength);
     }
     lastDecompressedSize_ = failed || !room.compressed ? 0 : table.size();
+    const std::size_t storedLength = streamLength != 0 ? streamLength : table.size();
     const Bytes objectMap = image->read(image->filePosition(room.objectMapOffset), objectLength);
     const auto slots = ExitSlotOffsets(room.kind);
     for (std::size_t k = 0; k < slots.size() && k < exitSlots_.size(); ++k) {
         const Bytes record = image->read(image->filePosition(slots[k]), kExitRecordSize);
         std::copy(record.begin(), record.end(), exitSlots_[k].begin());
     }
+    base_ = ReadRoomBase(image.value(), room,
+                         {objectLength, table.size(), storedLength, failed}, exitSlots_);
 
     auto file = romimage::CompanionFile::open(workingFilePath());
     if (!file) {
@@ -279,14 +282,13 @@ romimage::Status RoomSession::load() {
     file->write(kExitRecordPosition, exits);
     // The record says "loading" until the whole map is in: a load cut short
     // leaves a working file that no patch takes.
-    const std::string path = workingFilePath();
-    if (auto status = WriteRecord(path, recordOf(RecordState::Loading)); !status) {
+    if (auto status = writeRecord(RecordState::Loading); !status) {
         return status;
     }
     if (auto status = file->commit(); !status) {
         return status;
     }
-    if (auto status = WriteRecord(path, recordOf(RecordState::Clean)); !status) {
+    if (auto status = writeRecord(RecordState::Clean); !status) {
         return status;
     }
     rememberWorkingFile();
@@ -353,7 +355,7 @@ void RoomSession::SetMenuEntries(const std::vector<std::string>& entries) {
     menuIndex_ = menufile::MenuIndex(entries);
 }
 
-romimage::Status RoomSession::PatchToGame(MoveRoom move) {
+romimage::Status RoomSession::PatchToGame(MoveRoom move, romimage::Conflicts conflicts) {
     moveNeed_.reset();
     lastPatch_.reset();
     if (!HasImage() || !descriptor_) {
@@ -361,7 +363,7 @@ romimage::Status RoomSession::PatchToGame(MoveRoom move) {
     }
     // A plain map is written as it is; planning a compressed one says more.
     plannedPatch_ = PatchOutcome{descriptor_->area};
-    auto patched = patch(move);
+    auto patched = patch(move, conflicts);
     if (patched) {
         unpatchedEdits_ = false;
         lastPatch_ = plannedPatch_;
@@ -407,7 +409,7 @@ romimage::Result<RoomHeader> RoomSession::headerFromFields() const {
     return header;
 }
 
-romimage::Status RoomSession::patch(MoveRoom move) {
+romimage::Status RoomSession::patch(MoveRoom move, romimage::Conflicts conflicts) {
     const RoomDescriptor& room = *descriptor_;
     const auto fieldsHeader = headerFromFields();
     if (!fieldsHeader) {
@@ -435,17 +437,6 @@ romimage::Status RoomSession::patch(MoveRoom move) {
         batch.push_back({image->filePosition(romOffset), std::move(bytes)});
     };
 
-    const std::uint16_t v =
-        image->readWord(image->filePosition(kHeaderPointerTable + kShortPointerSize * room.area));
-    const std::int32_t headerOffset = romimage::Bank80ToOffset(v);
-    if (headerOffset < 0) {
-        return refused(
-            refusal("the room header pointer " + PadHex(v, 4) + " does not point into the ROM."),
-            romimage::ErrorCode::Damaged);
-    }
-    plan(static_cast<std::uint32_t>(headerOffset), Bytes(header.bytes.begin(), header.bytes.end()));
-    plan(room.propertyBlockOffset, propertyBlock_);
-
     // The map comes from the working file: a file that does not hold the
     // whole map would write zeros over the room.
     if (auto holds = workingFileHoldsTheArea(); !holds) {
@@ -457,6 +448,25 @@ romimage::Status RoomSession::patch(MoveRoom move) {
                        romimage::ErrorCode::Unreadable);
     }
     const Bytes& file = *read;
+
+    // The map is written where the load found it, by the plan the load made:
+    // an image whose room data changed since would take it elsewhere.
+    if (!base_) {
+        return refused(refusal("it is not known what the working file " + workingFilePath() +
+                               " was loaded from. Load the area again."));
+    }
+    const AreaReading now = ReadArea(image.value(), room.area);
+    if (std::string change = StorageChange(image.value(), *base_, now.descriptor);
+        !change.empty() || now.faulty) {
+        return refused(
+            RoomDataChangedMessage(room.area, change.empty() ? "its links" : change),
+            romimage::ErrorCode::Refused);
+    }
+    auto records = mergeRecords(image.value(), now.descriptor, header, conflicts);
+    if (!records) {
+        return records.failure();
+    }
+    batch = std::move(records).value();
     const std::uint64_t needed = std::max<std::uint64_t>(
         objectMapLength_,
         tileTableLength_ == 0 ? 0 : TileTableFilePosition(tileTableLength_ - 1) + 1);
@@ -514,10 +524,6 @@ romimage::Status RoomSession::patch(MoveRoom move) {
         }
     }
 
-    const auto slots = ExitSlotOffsets(room.kind);
-    for (std::size_t k = 0; k < slots.size() && k < exitSlots_.size(); ++k) {
-        plan(slots[k], Bytes(exitSlots_[k].begin(), exitSlots_[k].end()));
-    }
     if (problem) {
         return refused(*problem, problemCode);
     }
@@ -538,6 +544,7 @@ romimage::Status RoomSession::patch(MoveRoom move) {
     if (movedTo) {
         descriptor_->tileTableOffset = *movedTo;
     }
+    followImage(image.value());
     markPatched();
     if (countSkipped && !ranchCountMessageShown_) {
         ranchCountMessageShown_ = true;

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,8 +12,10 @@
 #include "core/areaprops/PaletteEditor.h"
 #include "core/areaprops/SessionChange.h"
 #include "core/areaprops/StartingStatistics.h"
+#include "core/image/FileGuard.h"
 #include "core/image/ImageFile.h"
 #include "core/image/Messages.h"
+#include "core/image/RecordMerge.h"
 #include "core/image/RawFile.h"
 #include "core/image/Result.h"
 #include "core/image/UndoHistory.h"
@@ -48,6 +51,11 @@ inline std::string MoveQuestion(int area, std::size_t needed, std::size_t place)
     return "The map of " + std::string(AreaName(area)) + " needs " + std::to_string(needed) +
            " bytes, but only " + std::to_string(place) +
            " fit in its place. Move it to the image's expansion area?";
+}
+inline std::string NoBaseNote(const std::string& workingFile) {
+    return "The working file " + workingFile +
+           " does not record the image it was loaded from (it was made by an older version). "
+           "What the image holds now is taken as what it was loaded from.";
 }
 inline constexpr const char* kRanchCountNotWritten =
     "Ranch object count not written: the image keeps program code at 1AB8E.";
@@ -122,7 +130,18 @@ class RoomSession {
     // move) and every tile table link to it pointing there. When no move
     // could take the map (an image extended by something else, another size,
     // no free space in one bank) the refusal says so instead of asking.
-    romimage::Status PatchToGame(MoveRoom move = MoveRoom::Refused);
+    //
+    // Of the exits, the header's fields and the tile property entries only
+    // those the user changed since they were read are written: what another
+    // program wrote into the others stays. When the image's copy of one the
+    // user changed was changed too, and differently, the patch is refused
+    // with ErrorCode::Conflict and the question to ask as its message; Yes
+    // is the same patch with Conflicts::WriteOurs. When the bytes that say
+    // where and how the room is stored are no longer those the load saw,
+    // the patch is refused (RoomDataChangedMessage): the map was loaded from
+    // another image.
+    romimage::Status PatchToGame(MoveRoom move = MoveRoom::Refused,
+                                 romimage::Conflicts conflicts = romimage::Conflicts::Ask);
     // The sizes of the last patch refused with ErrorCode::NeedsMove; nothing
     // after any other outcome.
     const std::optional<MoveNeed>& moveNeed() const { return moveNeed_; }
@@ -260,7 +279,31 @@ class RoomSession {
     romimage::Result<Candidate> readCandidate(int area);
     void adopt(Candidate&& candidate);
     romimage::Status load();
-    romimage::Status patch(MoveRoom move);
+    romimage::Status patch(MoveRoom move, romimage::Conflicts conflicts);
+    // A record of the image the patch may write, and how to name it in the
+    // question when both sides changed it.
+    struct AreaRecord {
+        romimage::CopiedRecord copy;
+        std::function<std::string(const std::vector<std::uint8_t>& theirs,
+                                  const std::vector<std::uint8_t>& ours)>
+            describe;
+    };
+    std::vector<AreaRecord> areaRecords(const romimage::ImageFile& image,
+                                        const RoomDescriptor& now, const RoomHeader& header) const;
+    // The writes of the records the user changed; refused with the question
+    // when both changed one and `conflicts` says ask.
+    romimage::Result<std::vector<romimage::ImageWrite>> mergeRecords(
+        const romimage::ImageFile& image, const RoomDescriptor& now, const RoomHeader& header,
+        romimage::Conflicts conflicts) const;
+    // After a patch: the fields, tile properties and exits as the image now
+    // holds them (the user's where written, the other program's where kept),
+    // and the base taken afresh.
+    void followImage(const romimage::ImageFile& image);
+    void writeExitsToWorkingFile();
+    // Opening over kept edits: the base from the record, or from the image
+    // when the record has none; exits the user left as loaded follow what
+    // the image holds now.
+    void takeBase(const romimage::ImageFile& image, const RecordReading& record);
     struct TablePlan {
         std::vector<RomWrite> writes;  // at ROM offsets
         std::uint64_t romSize = 0;     // the ROM's size once they are made
@@ -283,6 +326,9 @@ class RoomSession {
     romimage::Status commitWorkingFile(romimage::CompanionFile& file);
     romimage::Status workingFileUnchanged() const;
     void rememberWorkingFile();
+    void forgetWorkingFile();
+    // The working file's record, with the base, through the guard.
+    romimage::Status writeRecord(RecordState state);
     WorkingFileRecord recordOf(RecordState state) const;
     // Refused, saying why, when the working file may not hold the open
     // area's map as this session left it.
@@ -320,8 +366,8 @@ class RoomSession {
     bool decompressionFailed_ = false;
     bool workingFileLoaded_ = false;  // the working file holds the open area
     bool ranchCountMessageShown_ = false;
-    // The working file as this session last read or wrote it.
-    std::optional<romimage::ImageStamp> workingStamp_;
+    // The working file and its record as this session last read or wrote them.
+    romimage::FileGuard guard_;
     // The working file's record says it holds edits not patched yet.
     bool workingFileEdited_ = false;
     // Edits made in this session since the area was read or patched.
@@ -337,6 +383,11 @@ class RoomSession {
     WindowOrigin origin_;
     ViewBuffers view_;
     menufile::MenuIndex menuIndex_;
+
+    // What the working file was loaded from (see RoomBase.h); the header
+    // fields' base is the descriptor's header, the tile properties' below.
+    std::optional<RoomBase> base_;
+    std::vector<std::uint8_t> baseProperties_;
 
     int paletteIndex_ = -1;
     areawindow::PaletteCells palette_{};

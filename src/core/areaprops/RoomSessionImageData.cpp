@@ -110,7 +110,7 @@ romimage::Result<std::string> RoomSession::writePaletteFile() {
         return status.failure();
     }
     const std::string path = romimage::PaletteFilePath(basePath_);
-    if (auto status = areawindow::WriteTplFile(path, imagePath_, palette_); !status) {
+    if (auto status = areawindow::WriteTplFile(path, imagePath_, palette_, &guard_); !status) {
         return status.failure();
     }
     return path;

@@ -1,6 +1,7 @@
 // The map session's hold on the open area's working file: its side record
-// (which image and area it holds, whether edits wait for a patch) and its
-// stamp, so that a change another program made is not written over.
+// (which image and area it holds, whether edits wait for a patch, what it
+// was loaded from) and the guard that keeps this session from writing over a
+// change another program made to either.
 
 #include "core/areaprops/RoomSession.h"
 #include "core/image/ImageFile.h"
@@ -9,23 +10,30 @@
 namespace rooms {
 
 WorkingFileRecord RoomSession::recordOf(RecordState state) const {
-    return {CanonicalImagePath(imagePath_), descriptor_ ? descriptor_->area : 0, state};
+    return {CanonicalImagePath(imagePath_), descriptor_ ? descriptor_->area : 0, state, base_};
+}
+
+romimage::Status RoomSession::writeRecord(RecordState state) {
+    const std::string text = FormatRecord(recordOf(state));
+    return guard_.replace(RecordPath(workingFilePath()),
+                          std::vector<std::uint8_t>(text.begin(), text.end()));
 }
 
 void RoomSession::rememberWorkingFile() {
-    workingStamp_ = StampOnDisk(workingFilePath());
+    guard_.remember(workingFilePath());
+    guard_.remember(RecordPath(workingFilePath()));
+}
+
+void RoomSession::forgetWorkingFile() {
+    guard_.forget(workingFilePath());
+    guard_.forget(RecordPath(workingFilePath()));
 }
 
 romimage::Status RoomSession::workingFileUnchanged() const {
-    if (!workingStamp_) {
-        return {};
+    if (auto same = guard_.check(workingFilePath()); !same) {
+        return same;
     }
-    const auto now = StampOnDisk(workingFilePath());
-    if (!now || !now->sameContents(*workingStamp_)) {
-        return romimage::Error{romimage::ChangedOnDiskMessage(workingFilePath()),
-                               romimage::ErrorCode::Refused};
-    }
-    return {};
+    return guard_.check(RecordPath(workingFilePath()));
 }
 
 romimage::Status RoomSession::commitWorkingFile(romimage::CompanionFile& file) {
@@ -40,16 +48,15 @@ romimage::Status RoomSession::commitWorkingFile(romimage::CompanionFile& file) {
         // A record naming another area or image stays as it is, so that the
         // patch still refuses this working file.
         if (PatchRefusal(ReadRecord(path), path, imagePath_, descriptor_->area).empty()) {
-            if (auto marked = WriteRecord(path, recordOf(RecordState::Edited)); !marked) {
+            if (auto marked = writeRecord(RecordState::Edited); !marked) {
                 return marked;
             }
         }
         workingFileEdited_ = true;
     }
-    if (auto committed = file.commit(); !committed) {
+    if (auto committed = guard_.replace(path, file.bytes()); !committed) {
         return committed;
     }
-    rememberWorkingFile();
     return {};
 }
 
@@ -72,7 +79,7 @@ void RoomSession::markPatched() {
     workingFileEdited_ = false;
     unpatchedEdits_ = false;
     const std::string path = workingFilePath();
-    if (auto written = WriteRecord(path, recordOf(RecordState::Clean)); !written) {
+    if (auto written = writeRecord(RecordState::Clean); !written) {
         messages_.warn(messages::kTitle,
                        "The area was patched, but " + RecordPath(path) +
                            " could not be written, so it may still say the working file holds "

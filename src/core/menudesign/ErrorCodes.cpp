@@ -3,6 +3,8 @@
 #include <chrono>
 #include <random>
 
+#include "core/image/FileGuard.h"
+
 namespace zarnick {
 
 namespace {
@@ -52,6 +54,12 @@ std::string ErrorLead(ErrorCode code) {
 }
 
 romimage::Error DesignError(ErrorCode code, const std::string& subject) {
+    if (code == ErrorCode::ChangedOnDisk) {
+        // The suite's one wording for a file another program changed.
+        return {std::to_string(KindOf(code).number) + " = " +
+                    romimage::ChangedByAnotherProgramMessage(subject),
+                SuiteCodeOf(code)};
+    }
     std::string text = ErrorLead(code);
     if (!subject.empty()) {
         text += " (" + subject + ")";

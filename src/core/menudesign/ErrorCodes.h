@@ -49,8 +49,7 @@ inline constexpr std::array<ErrorKind, 14> kErrorKinds = {{
     {ErrorCode::BadCellText, 13, "Not a cell's values: 27 digits are needed"},
     {ErrorCode::NoMenuOpen, 91, "No menu is open"},
     {ErrorCode::ChangedOnDisk, 70,
-     "The file was changed on disk by another program after Zarnick wrote it; nothing was "
-     "written"},
+     "The file was changed on disk by another program after it was opened"},
     {ErrorCode::NothingToUndo, 5, "There is no step to undo or redo"},
 }};
 

@@ -156,7 +156,10 @@ Result<MenuOpened> MenuDesign::Open(const std::string& name) {
     if (!values) {
         return DesignError(ErrorCode::CannotRead, file.string());
     }
-    return becomeOpen(name, std::move(values).value());
+    auto opened = becomeOpen(name, std::move(values).value());
+    guard_.remember(file);
+    guard_.remember(folder_.pictureFile(name));
+    return opened;
 }
 
 Result<MenuOpened> MenuDesign::StartNew(const std::string& name) {
@@ -165,7 +168,11 @@ Result<MenuOpened> MenuDesign::StartNew(const std::string& name) {
     }
     menufile::MenuValues cells;
     cells.cells.fill(std::string(kEmptyCellText));
-    return becomeOpen(name, std::move(cells));
+    auto opened = becomeOpen(name, std::move(cells));
+    // A menu another program makes under this name meanwhile is not written over.
+    guard_.remember(folder_.valueFile(name));
+    guard_.remember(folder_.pictureFile(name));
+    return opened;
 }
 
 Result<MenuOpened> MenuDesign::becomeOpen(const std::string& name, menufile::MenuValues cells) {
@@ -189,6 +196,11 @@ Result<FilesWritten> MenuDesign::Save(std::span<const std::uint8_t> bmp) {
     if (const auto bitmap = menufile::ReadBitmap(bmp); !bitmap) {
         return DesignError(ErrorCode::PictureNotSaved, pictureFile.string());
     }
+    for (const auto& file : {valueFile, pictureFile}) {
+        if (!guard_.check(file)) {
+            return DesignError(ErrorCode::ChangedOnDisk, file.string());
+        }
+    }
     FilesWritten change{
         {{valueFile, bytesIfThere(valueFile), {}}, {pictureFile, bytesIfThere(pictureFile), {}}}};
     // A failed write leaves its file as it was.
@@ -201,6 +213,7 @@ Result<FilesWritten> MenuDesign::Save(std::span<const std::uint8_t> bmp) {
     }
     for (FileWrite& file : change.files) {
         file.after = readAll(file.file);
+        guard_.rememberBytes(file.file, file.after);
     }
     if (history_.groupOpen()) {
         FilesWritten changed;
@@ -319,6 +332,11 @@ Result<FilesWritten> MenuDesign::Decompile(const std::string& typed) {
     }
     const std::filesystem::path valueFile = folder_.valueFile(typed);
     const std::filesystem::path pictureFile = folder_.pictureFile(typed);
+    for (const auto& file : {valueFile, pictureFile}) {
+        if (!guard_.check(file)) {
+            return DesignError(ErrorCode::ChangedOnDisk, file.string());
+        }
+    }
     FilesWritten change{
         {{valueFile, bytesIfThere(valueFile), {}}, {pictureFile, bytesIfThere(pictureFile), {}}}};
     if (!folder_.decompile(typed)) {

@@ -15,6 +15,7 @@
 #include <variant>
 #include <vector>
 
+#include "core/image/FileGuard.h"
 #include "core/image/Result.h"
 #include "core/image/UndoHistory.h"
 #include "core/menudesign/ErrorCodes.h"
@@ -120,7 +121,9 @@ class MenuDesign {
     // A new menu: every cell 27 zeros. Nothing is written until `Save`.
     romimage::Result<MenuOpened> StartNew(const std::string& name);
     // The value file, then the picture file; when the picture cannot be
-    // written the value file is put back as it was.
+    // written the value file is put back as it was. Refused, with nothing
+    // written, when another program changed either file since this menu was
+    // opened or last saved.
     romimage::Result<FilesWritten> Save(std::span<const std::uint8_t> bmp);
     // The picture file of the open menu as the folder spells it (it may not
     // exist yet).
@@ -185,6 +188,9 @@ class MenuDesign {
     int selected_ = 0;
     std::array<std::string, kSlotCount> slots_;
     MenuHistory history_;
+    // The open menu's files as this session last read or wrote them: a save
+    // or an undo over another program's change is refused.
+    romimage::FileGuard guard_;
     std::vector<Listener> listeners_;
 };
 

@@ -113,7 +113,7 @@ bool MenuDesign::historyStillApplies() const {
     const bool undo = history_.canUndo();
     const auto& step = undo ? history_.nextUndo() : history_.nextRedo();
     for (const FileMove& move : fileMoves(step.changes, undo)) {
-        if (bytesNow(move.file) != move.expected) {
+        if (!guard_.check(move.file) || bytesNow(move.file) != move.expected) {
             return false;
         }
     }
@@ -135,13 +135,16 @@ Result<StepApplied> MenuDesign::applyStep(bool undo) {
     const auto& step = undo ? history_.nextUndo() : history_.nextRedo();
     std::vector<FileMove> moves = fileMoves(step.changes, undo);
     for (const FileMove& move : moves) {
-        if (bytesNow(move.file) != move.expected) {
+        if (!guard_.check(move.file) || bytesNow(move.file) != move.expected) {
             return DesignError(ErrorCode::ChangedOnDisk, move.file.string());
         }
     }
     std::erase_if(moves, [](const FileMove& move) { return move.expected == move.target; });
     if (auto moved = moveFiles(moves); !moved) {
         return moved.failure();
+    }
+    for (const FileMove& move : moves) {
+        guard_.remember(move.file);
     }
     StepApplied change{step.name, undo, {}, {}};
     // Backwards in reverse order, so that a cell changed twice ends as it

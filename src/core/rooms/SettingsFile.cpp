@@ -85,11 +85,13 @@ romimage::Result<SettingsDigits> ReadSettingsFile(const std::filesystem::path& p
 }
 
 romimage::Status WriteSettingsFile(const std::filesystem::path& path, const Settings& settings,
-                                   const std::filesystem::path& openImage) {
+                                   const std::filesystem::path& openImage,
+                                   romimage::FileGuard* guard) {
     if (std::string problem = romimage::OutputIsImageProblem(path, openImage); !problem.empty()) {
         return romimage::Error{std::move(problem)};
     }
-    return romimage::ReplaceFile(path, CanonicalSettingsBytes(settings));
+    const auto bytes = CanonicalSettingsBytes(settings);
+    return guard != nullptr ? guard->replace(path, bytes) : romimage::ReplaceFile(path, bytes);
 }
 
 }  // namespace mapwindow

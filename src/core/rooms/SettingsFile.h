@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/image/FileGuard.h"
 #include "core/image/Result.h"
 
 namespace mapwindow {
@@ -51,8 +52,10 @@ std::vector<std::uint8_t> CanonicalSettingsBytes(const Settings& settings);
 romimage::Result<SettingsDigits> ReadSettingsFile(const std::filesystem::path& path);
 
 // Replaces the file with the three records; refused, with nothing written,
-// when the file is `openImage`, the image the editor has open (if any).
+// when the file is `openImage`, the image the editor has open (if any), and
+// when `guard` says another program changed it since it was read.
 romimage::Status WriteSettingsFile(const std::filesystem::path& path, const Settings& settings,
-                                   const std::filesystem::path& openImage = {});
+                                   const std::filesystem::path& openImage = {},
+                                   romimage::FileGuard* guard = nullptr);
 
 }  // namespace mapwindow

@@ -79,13 +79,15 @@ std::string CanonicalImagePath(const std::string& imagePath) {
 std::string FormatRecord(const WorkingFileRecord& record) {
     return std::string(kImageKey) + record.image + "\n" + std::string(kAreaKey) +
            std::to_string(record.area) + "\n" + std::string(kStateKey) +
-           std::string(stateName(record.state)) + "\n";
+           std::string(stateName(record.state)) + "\n" +
+           (record.base ? FormatRoomBase(*record.base) : std::string());
 }
 
 std::optional<WorkingFileRecord> ParseRecord(std::string_view text) {
     std::optional<std::string> image;
     std::optional<int> area;
     std::optional<RecordState> state;
+    std::vector<std::string_view> rest;
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
         std::string_view line = text.substr(0, end);
@@ -105,13 +107,15 @@ std::optional<WorkingFileRecord> ParseRecord(std::string_view text) {
             if (!state) {
                 return std::nullopt;
             }
+        } else {
+            // The base, or a later version's lines: they do not spoil what is known.
+            rest.push_back(line);
         }
-        // Other lines are a later version's: they do not spoil what is known.
     }
     if (!image || image->empty() || !area || !state) {
         return std::nullopt;
     }
-    return WorkingFileRecord{*image, *area, *state};
+    return WorkingFileRecord{*image, *area, *state, ParseRoomBase(rest)};
 }
 
 RecordReading ReadRecord(const std::string& workingFile) {

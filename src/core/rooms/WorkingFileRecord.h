@@ -9,6 +9,9 @@
 //   area 21
 //   state clean
 //
+// followed by the base the load took from the image (see RoomBase.h); a
+// record of an older version has none.
+//
 // The working file itself does not change; a working file without a record
 // (an older version's, or one made by hand) is taken as it is.
 
@@ -18,6 +21,7 @@
 
 #include "core/image/ImageFile.h"
 #include "core/image/Result.h"
+#include "core/rooms/RoomBase.h"
 
 namespace rooms {
 
@@ -33,6 +37,7 @@ struct WorkingFileRecord {
     std::string image;  // absolute, canonical path of the image
     int area = 0;
     RecordState state = RecordState::Clean;
+    std::optional<RoomBase> base;
     friend bool operator==(const WorkingFileRecord&, const WorkingFileRecord&) = default;
 };
 

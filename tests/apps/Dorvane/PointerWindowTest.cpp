@@ -297,12 +297,12 @@ class PointerWindowTest : public SampleDoorsTest {
             rooms::WorkingFileRecord record;
             std::string line;
         } cases[] = {
-            {{image, 0, rooms::RecordState::Clean}, "farm.QVR holds area 0, Ranch"},
-            {{image, 0, rooms::RecordState::Edited},
+            {{image, 0, rooms::RecordState::Clean, std::nullopt}, "farm.QVR holds area 0, Ranch"},
+            {{image, 0, rooms::RecordState::Edited, std::nullopt},
              "farm.QVR holds area 0, Ranch, with unpatched edits"},
-            {{image, 1, rooms::RecordState::Clean},
+            {{image, 1, rooms::RecordState::Clean, std::nullopt},
              "farm.QVR holds area 1, Ranch; not area 0, Ranch, which this map is"},
-            {{other, 0, rooms::RecordState::Clean},
+            {{other, 0, rooms::RecordState::Clean, std::nullopt},
              "farm.QVR holds area 0, Ranch; loaded from " + other + ", not from " + image},
         };
         for (const auto& c : cases) {

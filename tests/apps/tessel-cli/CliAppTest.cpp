@@ -14,6 +14,7 @@
 #include "core/lzss/Lzss.h"
 #include "core/rooms/WorkingFileRecord.h"
 #include "core/sample/SampleImage.h"
+#include "support/RecordWithoutBase.h"
 #include "support/SampleData.h"
 #include "support/TempDir.h"
 #include "support/TestRom.h"
@@ -211,9 +212,8 @@ TEST_F(CliAreaTest, LoadKeepsUnpatchedEditsUnlessToldToDiscardThem) {
 
     const CliRun discard = run({"load", image(), "22", "--discard"});
     ASSERT_EQ(discard.status, cli::kExitOk) << discard.err;
-    EXPECT_EQ(rooms::ReadRecord(cmp).record,
-              (rooms::WorkingFileRecord{rooms::CanonicalImagePath(image()), 22,
-                                        rooms::RecordState::Clean}));
+    EXPECT_EQ(rooms::RecordName(rooms::ReadRecord(cmp).record), rooms::RecordName(rooms::CanonicalImagePath(image()), 22,
+                                        rooms::RecordState::Clean));
     EXPECT_EQ(run({"patch", image(), "22", "--discard"}).status, cli::kExitUsage);
     EXPECT_NE(run({"--help"}).out.find("load IMAGE AREA [--discard]"), std::string::npos);
 }

@@ -6,6 +6,7 @@
 #include "core/rooms/WorkingFile.h"
 #include "core/rooms/WorkingFileRecord.h"
 #include "core/sample/SampleImage.h"
+#include "support/RecordWithoutBase.h"
 #include "support/RecordingMessages.h"
 #include "support/TempDir.h"
 
@@ -50,8 +51,7 @@ class WorkingFileGuardTest : public ::testing::Test {
 
 TEST_F(WorkingFileGuardTest, AnAreaIsNotPatchedFromAnotherAreasWorkingFile) {
     ASSERT_TRUE(run(image())->SelectArea(kSmallHouse));
-    EXPECT_EQ(cmpRecord().record,
-              (WorkingFileRecord{CanonicalImagePath(image()), kSmallHouse, RecordState::Clean}));
+    EXPECT_EQ(RecordName(cmpRecord().record), RecordName(CanonicalImagePath(image()), kSmallHouse, RecordState::Clean));
     const Bytes before = ReadBytes(image());
     const Bytes working = ReadBytes(cmp());
 
@@ -187,8 +187,7 @@ TEST_F(WorkingFileGuardTest, AWorkingFileWithoutARecordIsTakenAsItIs) {
     ASSERT_TRUE(session->SelectAreaKeepingWorkingFile(kSmallHouse));
     EXPECT_FALSE(session->hasUnpatchedEdits());
     EXPECT_TRUE(session->PatchToGame());
-    EXPECT_EQ(cmpRecord().record,
-              (WorkingFileRecord{CanonicalImagePath(image()), kSmallHouse, RecordState::Clean}));
+    EXPECT_EQ(RecordName(cmpRecord().record), RecordName(CanonicalImagePath(image()), kSmallHouse, RecordState::Clean));
 }
 
 TEST_F(WorkingFileGuardTest, AnUnfinishedOrUnknownRecordIsNotPatched) {

@@ -17,7 +17,6 @@ namespace fs = std::filesystem;
 using romimage::ErrorCode;
 using romimage::ImageFile;
 using romimage::ImageWrite;
-using romimage::KnownImage;
 using testsupport::Bytes;
 using testsupport::ReadBytes;
 using testsupport::TempDir;
@@ -141,37 +140,51 @@ TEST_F(SafeWrites, AWriteThatChangesNothingWritesNothing) {
     EXPECT_EQ(ReadBytes(path_), original);
 }
 
-TEST_F(SafeWrites, ASecondProgramsWriteIsRefusedWhenTheFirstChangedTheImage) {
+// Two programs opened the image; the first wrote. What the second writes
+// elsewhere joins the first's change; where the first wrote, it is refused.
+TEST_F(SafeWrites, AWriteKeepsWhatAnotherProgramWroteElsewhereAndNeverWritesOverIt) {
     const Bytes original = patterned(0x8200, 4);
     WriteBytes(path_, original);
-    const KnownImage first(path_);
-    const KnownImage second(path_);
-    ASSERT_TRUE(first.open().ok());
-    ASSERT_TRUE(second.open().ok());
-
-    ASSERT_TRUE(first.open()->write(0x300, Bytes{1}, "First").ok());
+    const std::vector<ImageWrite> firsts = {{0x300, {1}}, {0x301, {2}}};
+    ASSERT_TRUE(ImageFile::open(path_)->write(firsts, "First").ok());
     const Bytes afterFirst = ReadBytes(path_);
-    // The first program's own writes move what it knows on.
-    ASSERT_TRUE(first.open()->write(0x301, Bytes{2}, "First again").ok());
-    const Bytes afterBoth = ReadBytes(path_);
-    EXPECT_NE(afterFirst, afterBoth);
 
-    auto stale = second.open();
-    ASSERT_TRUE(stale.ok()) << "reading is never refused";
-    const auto refused = stale->write(0x500, Bytes{9}, "Second");
-    ASSERT_FALSE(refused.ok());
-    EXPECT_EQ(refused.code(), ErrorCode::Refused);
-    EXPECT_EQ(refused.error(), path_.string() +
-                                   " was changed on disk after it was opened. Open it again "
-                                   "and redo the change.");
-    EXPECT_EQ(ReadBytes(path_), afterBoth);
-
-    // Opened again, the second program writes.
-    second.forget();
-    ASSERT_TRUE(second.open()->write(0x500, Bytes{9}, "Second").ok());
+    struct Case {
+        const char* what;
+        ImageWrite write;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"elsewhere", {0x500, {9}}, false},
+        {"on the byte the first wrote", {0x300, {7}}, true},
+        {"across the first's change", {0x2F0, Bytes(0x20, 5)}, true},
+        {"beside it", {0x302, {6}}, false},
+    };
+    for (const Case& c : cases) {
+        // The second program read the image before the first wrote.
+        WriteBytes(path_, original);
+        auto stale = ImageFile::open(path_);
+        WriteBytes(path_, afterFirst);
+        const auto written = stale->write(std::span(&c.write, 1), "Second");
+        if (c.refused) {
+            ASSERT_FALSE(written.ok()) << c.what;
+            EXPECT_EQ(written.code(), ErrorCode::Refused) << c.what;
+            EXPECT_NE(written.error().find(path_.string() +
+                                           " was changed on disk by another program after it was "
+                                           "opened at file position 000"),
+                      std::string::npos)
+                << written.error();
+            EXPECT_EQ(ReadBytes(path_), afterFirst) << c.what;
+        } else {
+            ASSERT_TRUE(written.ok()) << c.what << ": " << written.error();
+            std::vector<ImageWrite> both = firsts;
+            both.push_back(c.write);
+            EXPECT_EQ(ReadBytes(path_), afterWrite(original, both, 0x200)) << c.what;
+        }
+    }
 }
 
-TEST_F(SafeWrites, AChangeBetweenOpeningAndWritingIsRefusedButATouchIsNot) {
+TEST_F(SafeWrites, ATouchIsNoChangeAndARestoreOverAnyChangeIsRefused) {
     const Bytes original = patterned(0x8000, 5);
     WriteBytes(path_, original);
     auto image = ImageFile::open(path_);
@@ -179,12 +192,26 @@ TEST_F(SafeWrites, AChangeBetweenOpeningAndWritingIsRefusedButATouchIsNot) {
     fs::last_write_time(path_, fs::last_write_time(path_) + std::chrono::hours(1));
     ASSERT_TRUE(image->write(0x40, Bytes{1}, "Test").ok());
 
+    // A restore gives back a whole image: any change since it was read
+    // would be lost.
     auto again = ImageFile::open(path_);
     Bytes changed = ReadBytes(path_);
     changed[0x7000] ^= 0xFF;
     WriteBytes(path_, changed);
-    EXPECT_EQ(again->write(0x40, Bytes{2}, "Test").code(), ErrorCode::Refused);
+    EXPECT_EQ(again->replace(original, "Restore").code(), ErrorCode::Refused);
     EXPECT_EQ(ReadBytes(path_), changed);
+}
+
+TEST_F(SafeWrites, AGrowingWriteIsRefusedWhenAnotherProgramResizedTheImage) {
+    const Bytes original = patterned(0x8000, 7);
+    WriteBytes(path_, original);
+    auto image = ImageFile::open(path_);
+    Bytes grown = original;
+    grown.resize(0x10000, 0xAA);
+    WriteBytes(path_, grown);
+    const std::vector<ImageWrite> batch = {{0x9000, {1}}};
+    EXPECT_EQ(image->write(batch, "Grow", 0x18000).code(), ErrorCode::Refused);
+    EXPECT_EQ(ReadBytes(path_), grown);
 }
 
 TEST_F(SafeWrites, AHistoryThatCannotBeWrittenRefusesTheWrite) {

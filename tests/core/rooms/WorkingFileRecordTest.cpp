@@ -21,7 +21,7 @@ TEST(WorkingFileRecord, WritesThreeLinesAndReadsThemBack) {
     TempDir dir;
     const std::string file = (dir / "game.CMP").string();
     for (const auto state : {RecordState::Loading, RecordState::Clean, RecordState::Edited}) {
-        const WorkingFileRecord record{"/games/my game.smc", 21, state};
+        const WorkingFileRecord record{"/games/my game.smc", 21, state, std::nullopt};
         ASSERT_TRUE(WriteRecord(file, record));
         const RecordReading read = ReadRecord(file);
         EXPECT_EQ(read.status, RecordStatus::Read);
@@ -57,7 +57,7 @@ TEST(WorkingFileRecord, ParsesWholeRecordsOnly) {
         EXPECT_EQ(ParseRecord(c.text).has_value(), c.whole) << c.text;
     }
     EXPECT_EQ(ParseRecord("image /a/g.smc\r\narea 45\r\nstate loading\r\n"),
-              (WorkingFileRecord{"/a/g.smc", 45, RecordState::Loading}));
+              (WorkingFileRecord{"/a/g.smc", 45, RecordState::Loading, std::nullopt}));
 }
 
 TEST(WorkingFileRecord, MissingAndDamagedRecordsAreUnknown) {
@@ -89,7 +89,7 @@ TEST(WorkingFileRecord, PatchRefusalsNameBothSides) {
     const std::string other = (dir / "game.sfc").string();
     WriteBytes(image, Bytes(16, 0));
     const auto reading = [&](const std::string& from, int area, RecordState state) {
-        return RecordReading{RecordStatus::Read, {CanonicalImagePath(from), area, state}, {}};
+        return RecordReading{RecordStatus::Read, {CanonicalImagePath(from), area, state, std::nullopt}, {}};
     };
     const struct {
         RecordReading reading;
@@ -123,7 +123,7 @@ TEST(WorkingFileRecord, DescribesWhatTheWorkingFileHolds) {
     const std::string image = (dir / "game.smc").string();
     const std::string other = (dir / "game.sfc").string();
     const auto reading = [&](const std::string& from, int area, RecordState state) {
-        return RecordReading{RecordStatus::Read, {CanonicalImagePath(from), area, state}, {}};
+        return RecordReading{RecordStatus::Read, {CanonicalImagePath(from), area, state, std::nullopt}, {}};
     };
     const struct {
         RecordReading reading;

@@ -148,6 +148,12 @@ Form2::Form2(mapwindow::MapWindow& map, romimage::Messages& messages, QWidget* p
     });
     connect(pageScroll_, &QScrollBar::valueChanged, this, &Form2::showPage);
     connect(&map_, &mapwindow::MapWindow::areaShown, this, &Form2::areaShown);
+    connect(&map_, &mapwindow::MapWindow::areaPatched, this, [this] {
+        properties_->show(map_.session().fields());
+        if (const int tile = tiles_->tileList()->currentRow(); tile >= 0) {
+            tiles_->showTile(tile);
+        }
+    });
     connect(&map_, &mapwindow::MapWindow::closing, this, [this] {
         mapClosing_ = true;
         close();

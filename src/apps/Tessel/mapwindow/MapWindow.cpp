@@ -120,6 +120,7 @@ MapWindow::~MapWindow() = default;
 
 void MapWindow::readSettings() {
     auto digits = ReadSettingsFile(places_.settingsFile);
+    settingsGuard_.remember(places_.settingsFile);
     if (!digits) {
         messages_.fail(kTitle, digits.error());
         settings_ = Settings{};
@@ -601,16 +602,30 @@ bool MapWindow::PatchToGame() {
         return false;
     }
     const auto told = qScopeGuard([this] { showPatchOutcome(); });
-    const auto patched = session_.PatchToGame();
-    if (patched.code() == romimage::ErrorCode::NeedsMove && !patched.ok()) {
-        // The refusal is the question; No (and a run nobody watches) writes
-        // nothing.
+    auto move = rooms::MoveRoom::Refused;
+    auto conflicts = romimage::Conflicts::Ask;
+    // Each refusal that is a question (records both sides changed, a map
+    // that must move) is asked once; No, and a run nobody watches, writes
+    // nothing.
+    for (;;) {
+        const auto patched = session_.PatchToGame(move, conflicts);
+        const bool question = patched.code() == romimage::ErrorCode::NeedsMove ||
+                              patched.code() == romimage::ErrorCode::Conflict;
+        if (patched.ok() || !question) {
+            if (patched.ok()) {
+                emit areaPatched();
+            }
+            return accepted(patched);
+        }
         if (!messages_.askYesNo(kTitle, patched.error()) || !messages_.attended()) {
             return false;
         }
-        return accepted(session_.PatchToGame(rooms::MoveRoom::Allowed));
+        if (patched.code() == romimage::ErrorCode::Conflict) {
+            conflicts = romimage::Conflicts::WriteOurs;
+        } else {
+            move = rooms::MoveRoom::Allowed;
+        }
     }
-    return accepted(patched);
 }
 
 bool MapWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -647,7 +662,8 @@ void MapWindow::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    if (auto status = WriteSettingsFile(places_.settingsFile, settings_, session_.imagePath());
+    if (auto status = WriteSettingsFile(places_.settingsFile, settings_, session_.imagePath(),
+                                        &settingsGuard_);
         !status) {
         messages_.fail(kTitle, status.error());
     }

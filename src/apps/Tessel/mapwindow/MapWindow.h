@@ -180,6 +180,10 @@ class MapWindow : public QWidget {
   signals:
     // The first full view of an opened area is on the screen.
     void areaShown();
+    // A patch wrote the area: its fields and tile properties now show what
+    // the image holds, another program's changes the user left alone
+    // included.
+    void areaPatched();
     // The window is closing, and the program with it.
     void closing();
     // What Undo and Redo would do may have changed.
@@ -241,6 +245,9 @@ class MapWindow : public QWidget {
     romimage::Messages& messages_;
     rooms::RoomSession session_;
     Settings settings_;
+    // The settings file as read at start: a close does not write over
+    // settings another run of the editor saved meanwhile.
+    romimage::FileGuard settingsGuard_;
     MapLayout layout_;
     QString rememberedFolder_;
     menufile::LoadedMenus menus_;
