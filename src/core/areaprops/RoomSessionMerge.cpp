@@ -126,32 +126,30 @@ std::vector<RoomSession::AreaRecord> RoomSession::areaRecords(const romimage::Im
 romimage::Result<std::vector<romimage::ImageWrite>> RoomSession::mergeRecords(
     const romimage::ImageFile& image, const RoomDescriptor& now, const RoomHeader& header,
     romimage::Conflicts conflicts) const {
+    // An area whose data lie past the end is not patchable, whatever the
+    // user changed.
+    std::vector<std::pair<std::uint32_t, std::size_t>> places = {
+        {now.headerOffset, kRoomHeaderSize}, {now.propertyBlockOffset, kTilePropertyBlockSize}};
+    for (const std::uint32_t slot : ExitSlotOffsets(descriptor_->kind)) {
+        places.emplace_back(slot, kExitRecordSize);
+    }
+    for (const auto& [offset, size] : places) {
+        if (image.filePosition(offset) + size > image.size()) {
+            return romimage::Error{"Patch refused: ROM offset " + romimage::PadHex(offset, 6) +
+                                       " lies past the end of the image.",
+                                   romimage::ErrorCode::Refused};
+        }
+    }
     const std::vector<AreaRecord> records = areaRecords(image, now, header);
     std::vector<romimage::CopiedRecord> copies;
     for (const AreaRecord& record : records) {
-        if (record.copy.position + record.copy.ours.size() > image.size()) {
-            if (record.copy.ours != record.copy.base) {
-                return romimage::Error{
-                    "Patch refused: file position " +
-                        romimage::PadHex(static_cast<std::uint32_t>(record.copy.position), 6) +
-                        " lies past the end of the image.",
-                    romimage::ErrorCode::OutOfRange};
-            }
-            continue;
-        }
         copies.push_back(record.copy);
     }
     const romimage::RecordMerge merge = romimage::MergeRecords(image, copies);
     if (merge.hasConflicts() && conflicts == romimage::Conflicts::Ask) {
         std::vector<std::string> lines;
-        std::size_t c = 0;
-        for (const AreaRecord& record : records) {
-            if (c < copies.size() && record.copy.position == copies[c].position) {
-                if (merge.fates[c] == romimage::RecordFate::Conflict) {
-                    lines.push_back(record.describe(merge.theirs[c], record.copy.ours));
-                }
-                ++c;
-            }
+        for (const std::size_t c : merge.conflicts()) {
+            lines.push_back(records[c].describe(merge.theirs[c], records[c].copy.ours));
         }
         return romimage::Error{romimage::ConflictQuestion(lines), romimage::ErrorCode::Conflict};
     }

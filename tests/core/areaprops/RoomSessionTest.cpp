@@ -44,7 +44,9 @@ TEST_F(RoomSessionTest, OpensAPlainRanch) {
     EXPECT_EQ(fields.allowTime, CheckState::Unchecked);
 }
 
-TEST_F(RoomSessionTest, ASecondSessionsPatchIsRefusedAfterTheFirstWrote) {
+// Two runs of the editor, each with its own area open: the second's patch
+// keeps what the first wrote.
+TEST_F(RoomSessionTest, ASecondSessionsPatchKeepsWhatTheFirstWrote) {
     RecordingMessages otherMessages;
     RoomSession other{otherMessages, dir_.path()};
     other.SetImage(image_.string());
@@ -52,20 +54,19 @@ TEST_F(RoomSessionTest, ASecondSessionsPatchIsRefusedAfterTheFirstWrote) {
     ASSERT_TRUE(other.SelectArea(kMountain));
     fillPropertyBlock(session_, "5A");
     ASSERT_TRUE(session_.PatchToGame());
-    const Bytes afterFirst = ReadBytes(image_);
-    EXPECT_TRUE(romimage::ChecksumIsRight(std::span(afterFirst).subspan(512)));
+    Bytes expected = ReadBytes(image_);
+    EXPECT_TRUE(romimage::ChecksumIsRight(std::span(expected).subspan(512)));
 
-    const auto refused = other.PatchToGame();
-    ASSERT_FALSE(refused.ok());
-    EXPECT_EQ(refused.code(), romimage::ErrorCode::Refused);
-    EXPECT_NE(refused.error().find(image_.string() + " was changed on disk after it was opened."),
-              std::string::npos)
-        << refused.error();
-    EXPECT_EQ(ReadBytes(image_), afterFirst);
-    // Opening the area again takes the image as it now is.
-    ASSERT_TRUE(other.SelectArea(kMountain));
-    fillPropertyBlock(other, "6B");
-    EXPECT_TRUE(other.PatchToGame());
+    // The two areas share their tile property block: the second run, which
+    // did not change it, leaves the first's there.
+    ASSERT_EQ(other.descriptor()->propertyBlockOffset, session_.descriptor()->propertyBlockOffset);
+    editFields(other, [](AreaFields& fields) { fields.scrollX = "0345"; });
+    expected[512 + other.descriptor()->headerOffset + 10] = 0x45;
+    expected[512 + other.descriptor()->headerOffset + 11] = 0x03;
+    romimage::FixChecksum(std::span(expected).subspan(512));
+    const auto patched = other.PatchToGame();
+    ASSERT_TRUE(patched.ok()) << patched.error();
+    EXPECT_EQ(ReadBytes(image_), expected);
 }
 
 TEST_F(RoomSessionTest, TownWritesEightyBytesOfExitRecords) {
@@ -354,9 +355,7 @@ TEST_F(RoomSessionTest, TheRanchCountIsWrittenOnlyWhereNoCodeLies) {
     rom_.bytes = rom;
     rom_.put(0x1AB8E, {0, 0});
     rom_.write(image_);
-    // Changed by another program: the session takes the image again.
-    EXPECT_EQ(session_.PatchToGame().code(), romimage::ErrorCode::Refused);
-    ASSERT_TRUE(session_.SelectAreaKeepingWorkingFile(kRanch));
+    // The count follows the map wherever the code is gone.
     ASSERT_TRUE(session_.PatchToGame());
     rom = TestRom::romOf(image_);
     EXPECT_EQ(rom[0x1AB8E], 0x2E);  // 302 = 0x012E
