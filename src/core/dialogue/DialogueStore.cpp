@@ -9,6 +9,7 @@
 #include "core/dialogue/EditorTexts.h"
 #include "core/dialogue/TextDiff.h"
 #include "core/dialogue/Utf.h"
+#include "core/image/ContentHash.h"
 #include "core/image/Addressing.h"
 #include "core/image/Checksum.h"
 #include "core/image/HexText.h"
@@ -124,6 +125,7 @@ Status DialogueStore::OpenImage(const std::string& path) {
     const auto address = image->read(addressAt, kEntrySize);
     romPath_ = path;
     image_ = known;
+    loadedRegion_.reset();
     headerSize_ = header;
     tableAddress_ = {address[0], address[1], address[2]};
     tableOffset_ = static_cast<std::int32_t>(
@@ -167,6 +169,7 @@ Status DialogueStore::LoadPieces() {
     blockStart_ = dialogue->blockStart;
     textEnd_ = dialogue->textEnd;
     freeEnd_ = dialogue->freeEnd;
+    loadedRegion_ = regionHash(image.value());
     loaded_ = true;
     shown_ = kNoPiece;
     forgetHistory();
@@ -459,6 +462,13 @@ Result<DialogueSaved> DialogueStore::write(Plan& plan, std::optional<std::uint64
     if (!current) {
         return Error{current.error() + kNothingSaved, current.code()};
     }
+    // The save is planned from the dialogue as loaded: over another
+    // program's change to it, it would undo that change or tear it.
+    if (loadedRegion_ && regionHash(current.value()) != *loadedRegion_) {
+        return Error{romimage::ChangedOnDiskMessage(romPath_, ", where its dialogue lies") +
+                         kNothingSaved,
+                     romimage::ErrorCode::Refused};
+    }
     for (const ImageWrite& part : batch) {
         ImagePatch patch{part.position, std::vector<std::uint8_t>(part.bytes.size(), 0),
                          part.bytes};
@@ -503,7 +513,24 @@ Result<DialogueSaved> DialogueStore::write(Plan& plan, std::optional<std::uint64
     tableOffset_ = plan.tableOffset;
     tableAddress_ = plan.tableAddress;
     lastSave_ = {plan.changedEntries, true, freeEnd_ - std::min(freeEnd_, textEnd_)};
+    const auto bytes = image->bytes();
+    loadedRegion_ = regionHash({bytes.begin(), bytes.end()});
     return saved;
+}
+
+std::uint64_t DialogueStore::regionHash(const std::vector<std::uint8_t>& image) const {
+    const auto header = static_cast<std::uint64_t>(headerSize_);
+    std::vector<std::uint8_t> region;
+    const auto take = [&](std::uint64_t from, std::uint64_t count) {
+        for (std::uint64_t at = from; at < from + count; ++at) {
+            region.push_back(at < image.size() ? image[at] : 0);
+        }
+    };
+    take(kTableAddressAt + header, kEntrySize);
+    take(kTableAddressCopyAt + header, kEntrySize);
+    take(static_cast<std::uint64_t>(tableOffset_), storedEntries_.size() * kEntrySize);
+    take(blockStart_ + header, freeEnd_ - std::min(freeEnd_, blockStart_));
+    return romimage::ContentHash(region);
 }
 
 Result<DialogueSaved> DialogueStore::saveWith(std::int32_t tableOffset, LongPointer address,

@@ -180,6 +180,9 @@ class DialogueStore {
                                              std::optional<std::uint64_t> clearTableAt);
     romimage::Status refuseWhileDamaged(const char* consequence) const;
     void tell(const DialogueChange& change) const;
+    // A hash of what a save replaces: the table's address and its copy, the
+    // table and the text block up to the end of its free space.
+    std::uint64_t regionHash(const std::vector<std::uint8_t>& image) const;
     void recordTyping(const EntryTextEdited& change);
     void forgetHistory();
     EntryAdded appendEntry();
@@ -211,6 +214,8 @@ class DialogueStore {
     std::vector<TextPiece> pieces_;
     std::vector<std::uint32_t> savedOffsets_;
     bool loaded_ = false;
+    // regionHash of the image as loaded or last saved.
+    std::optional<std::uint64_t> loadedRegion_;
     std::uint32_t blockStart_ = 0;
     std::uint32_t textEnd_ = 0;  // end of the text as it now stands in the image
     std::uint32_t freeEnd_ = 0;

@@ -127,7 +127,9 @@ class RestorePointsDialogTest : public QObject {
         QVERIFY(!dialog->restoreSelected());
         QCOMPARE(ReadBytes(image), patched);
 
-        // Another program wrote the image meanwhile: the restore is refused.
+        // Another program wrote the image meanwhile: its write is listed, and
+        // a restore to before it is the user's to choose, itself kept as a
+        // restore point.
         {
             auto other = romimage::ImageFile::open(image);
             QVERIFY(other.ok());
@@ -135,13 +137,14 @@ class RestorePointsDialogTest : public QObject {
         }
         const Bytes changed = ReadBytes(image);
         dialog->reload();
-        select(*dialog, 1);
-        messages.answers = {true};
-        QVERIFY(!dialog->restoreSelected());
-        QCOMPARE(messages.shown.size(), std::size_t{1});
-        QVERIFY(messages.shown[0].text.find("was changed on disk") != std::string::npos);
-        QCOMPARE(ReadBytes(image), changed);
         QCOMPARE(dialog->list()->topLevelItemCount(), 2);
+        select(*dialog, 1);
+        const auto earlier = romimage::RestorePointBytes(image, 2);
+        QVERIFY(earlier.ok());
+        messages.answers = {true};
+        QVERIFY(dialog->restoreSelected());
+        QCOMPARE(ReadBytes(image), earlier.value());
+        QCOMPARE(romimage::RestorePointBytes(image, 1).value(), changed);
     }
 
     void unpatchedEditsAreKeptWhenTheUserSaysSo() {

@@ -175,7 +175,8 @@ class ZarnickUndoZoomTest : public QObject {
         window->undoActions()->undoAction()->trigger();
         QCOMPARE(messages_->shown.size(), std::size_t{1});
         const QString text = QString::fromStdString(messages_->shown[0].text);
-        QVERIFY2(text.contains(QStringLiteral("70 = The file was changed on disk")),
+        QVERIFY2(text.contains(QStringLiteral(
+                     " was changed on disk by another program after it was opened.")),
                  qPrintable(text));
         QVERIFY(text.contains(qpath(menus_ / "Barn.bmp")));
         QVERIFY(ReadBytes(menus_ / "Barn.bmp") == elsewhere);

@@ -152,8 +152,8 @@ TEST_F(DialogueStoreTest, ASaveNeverUndoesWhatAnotherEditorSavedMeanwhile) {
     const auto refused = second.SaveDialogue();
     ASSERT_FALSE(refused.ok());
     EXPECT_EQ(refused.code(), romimage::ErrorCode::Refused);
-    EXPECT_NE(refused.error().find(" was changed on disk after it was opened. Open it again and "
-                                   "redo the change."),
+    EXPECT_NE(refused.error().find(" was changed on disk by another program after it was opened, "
+                                   "where its dialogue lies. Open it again and redo the change."),
               std::string::npos)
         << refused.error();
     EXPECT_EQ(ReadBytes(path()), afterFirst);

@@ -186,7 +186,10 @@ TEST_F(MenuHistoryTest, AFileChangedByAnotherProgramRefusesUndoAndRedo) {
         const auto refused = design_.Undo();
         ASSERT_FALSE(refused.ok());
         EXPECT_EQ(refused.code(), romimage::ErrorCode::Refused);
-        EXPECT_NE(refused.error().find("70 = The file was changed on disk"), std::string::npos);
+        EXPECT_NE(refused.error().find(" was changed on disk by another program after it was "
+                                       "opened. Open it again and redo the change."),
+                  std::string::npos);
+        EXPECT_TRUE(refused.error().starts_with("70 = ")) << refused.error();
         EXPECT_NE(refused.error().find(file), std::string::npos);
         EXPECT_EQ(folderBytes(menus()), changed);
         EXPECT_EQ(design_.cell(2), kCell);

@@ -207,8 +207,8 @@ TEST_F(MenuSession, ARefusedSaveLeavesBothFilesAsTheyWere) {
 
     // The picture cannot be written: the value file is put back.
     MenuDesign hay(menus());
-    ASSERT_TRUE(hay.StartNew("Hay"));
     std::filesystem::create_directories(menus() / "Hay.bmp" / "in");
+    ASSERT_TRUE(hay.StartNew("Hay"));
     const auto withFolder = folderBytes(menus());
     const auto refused = hay.Save(picture_);
     EXPECT_EQ(refused.code(), romimage::ErrorCode::Unwritable);
