@@ -25,6 +25,7 @@ enum class FaultKind {
     OutputIsImage,
     TwoImages,
     NotAnImage,
+    BaseDamaged,
 };
 
 struct FaultCode {
