@@ -80,4 +80,17 @@ romimage::Error FaultError(FaultKind kind, Step step, const std::string& detail)
     return {text, SuiteCodeOf(kind)};
 }
 
+std::string FaultDescription(const romimage::Error& error) {
+    const std::string& text = error.message;
+    const std::string opening = std::string(kLineEnd) + "[";
+    const std::string closing = "]" + std::string(kLineEnd);
+    const std::size_t from = text.find(opening);
+    const std::size_t to = text.find(closing, from == std::string::npos ? 0 : from);
+    if (!text.starts_with("Tessel Error ") || from == std::string::npos ||
+        to == std::string::npos) {
+        return text;
+    }
+    return text.substr(from + opening.size(), to - from - opening.size()) + ".";
+}
+
 }  // namespace dorvane
