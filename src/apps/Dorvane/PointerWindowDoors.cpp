@@ -28,6 +28,10 @@ void PointerWindow::buildEditMenu() {
     editMenu_ = menuBar_->addMenu(QStringLiteral("&Edit"));
     undoActions_ = new widgets::UndoActions(
         this, editMenu_, [this] { Undo(); }, [this] { Redo(); });
+    editMenu_->addSeparator();
+    takeFromImage_ = editMenu_->addAction(QStringLiteral("Take from Image"));
+    takeFromImage_->setEnabled(false);
+    connect(takeFromImage_, &QAction::triggered, this, &PointerWindow::TakeFromImage);
     const int height = menuBar_->sizeHint().height();
     menuBar_->setGeometry(0, 0, width(), height);
     // Everything else was laid out from the window's top: it moves below the bar.
@@ -51,6 +55,9 @@ void PointerWindow::buildDoorsList() {
     doorsList_->setEnabled(false);
     connect(doorsList_, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem* item) { ChooseListedDoor(doorsList_->row(item)); });
+    doorsList_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(doorsList_, &QListWidget::customContextMenuRequested, this,
+            &PointerWindow::doorsListMenu);
 }
 
 void PointerWindow::Undo() {
@@ -66,9 +73,7 @@ void PointerWindow::Redo() {
 }
 
 void PointerWindow::stepRefused(const romimage::Error& error, const std::string& title) {
-    // A file another program changed is no fault of the program's: it warns
-    // and goes on; a write that failed is an error like any other.
-    if (error.code == romimage::ErrorCode::Refused) {
+    if (error.code == romimage::ErrorCode::Refused || error.code == romimage::ErrorCode::Conflict) {
         messages_.warn(title, error.message);
     } else {
         report(error);
@@ -86,10 +91,14 @@ void PointerWindow::ChooseListedDoor(int door) {
 }
 
 void PointerWindow::historyStepped() {
+    doorsChanged();
+    showPlacedSquare();
+}
+
+void PointerWindow::doorsChanged() {
     showStatus();
     showDoorsList();
     showMarkers();
-    showPlacedSquare();
 }
 
 void PointerWindow::showDoorsList() {

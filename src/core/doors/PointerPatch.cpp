@@ -142,7 +142,7 @@ Result<PatchSlots> ReadPatch(const std::filesystem::path& patch) {
     if (!read) {
         return read.failure();
     }
-    return read->slots;
+    return read->records;
 }
 
 std::vector<std::uint8_t> PatchBytes(const PatchSlots& slots) {

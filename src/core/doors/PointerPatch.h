@@ -52,7 +52,7 @@ romimage::Result<PatchSlots> SlotsFromPatchBytes(std::span<const std::uint8_t> b
 
 // A patch file as read: its slots and its bytes as they lie on disk.
 struct PatchFile {
-    PatchSlots slots{};
+    PatchSlots records{};
     std::vector<std::uint8_t> bytes;
 };
 

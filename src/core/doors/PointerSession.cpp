@@ -102,7 +102,7 @@ Result<PatchOpened> PointerSession::readPatchInto(const std::string& basePath,
     if (!read) {
         return read.failure();
     }
-    PatchState next{basePath, patchPath, image, read->slots, std::nullopt};
+    PatchState next{basePath, patchPath, image, read->records, std::nullopt};
     const std::string baseFile = BaseFileOf(patchPath);
     std::error_code error;
     const bool hasBase = std::filesystem::exists(baseFile, error);
