@@ -2,6 +2,8 @@
 // it shows of where the doors lead: the list beside the door pages and the
 // markers on the map.
 
+#include <QBrush>
+#include <QColor>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -20,6 +22,8 @@ namespace {
 
 constexpr int kMargin = 8;
 constexpr int kListGap = 4;
+// The doors another program changed in the image stand out.
+const QColor kChangedInImage(176, 64, 0);
 
 }  // namespace
 
@@ -53,6 +57,9 @@ void PointerWindow::buildDoorsList() {
     const int top = kMargin + doorsListTitle_->height() + kListGap;
     doorsList_->setGeometry(left, top, listWidth, doorPanel_->geometry().bottom() + 1 - top);
     doorsList_->setEnabled(false);
+    // A door another program changed says both destinations: long lines wrap.
+    doorsList_->setWordWrap(true);
+    doorsList_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     connect(doorsList_, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem* item) { ChooseListedDoor(doorsList_->row(item)); });
     doorsList_->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -116,7 +123,10 @@ void PointerWindow::showDoorsList() {
         } else if (doorsList_->item(static_cast<int>(door))->text() != text) {
             doorsList_->item(static_cast<int>(door))->setText(text);
         }
-        doorsList_->item(static_cast<int>(door))->setToolTip(text);
+        QListWidgetItem* item = doorsList_->item(static_cast<int>(door));
+        item->setToolTip(text);
+        const bool changedInImage = session_.ImageRecordOf(static_cast<int>(door)).has_value();
+        item->setForeground(changedInImage ? QBrush(kChangedInImage) : QBrush());
     }
     doorsList_->setEnabled(true);
     doorsList_->setCurrentRow(session_.selectedDoor());

@@ -94,6 +94,8 @@ class DoorImageWindowTest : public SampleDoorsTest {
         QVERIFY(!w->takeFromImageAction()->isEnabled());
         activate(*w);
         QCOMPARE(houseLine(*w), ours + QStringLiteral(" (image: to RANCH, x 88, y 104)"));
+        // It stands out from the doors nobody else changed.
+        QVERIFY(w->doorsList()->item(1)->foreground() != w->doorsList()->item(2)->foreground());
         // Only the chosen door's record can be taken.
         QVERIFY(!w->takeFromImageAction()->isEnabled());
         chooseList(*w, 0, 1);
