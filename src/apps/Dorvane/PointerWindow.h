@@ -136,8 +136,9 @@ class PointerWindow : public QWidget {
     void doorsChanged();
     void showNotice(const std::string& notice);
     void doorsListMenu(const QPoint& at);
-    // A file or image another program changed, or doors both changed, are no
-    // fault of the program's: they warn; anything else is an error.
+    // A file or image another program changed, doors both changed or a door
+    // with nothing to take are no fault of the program's: they warn; anything
+    // else is an error.
     void stepRefused(const romimage::Error& error, const std::string& title);
     static void showElided(QLabel* line, const QString& text);
     void showHelpText(std::string_view text);

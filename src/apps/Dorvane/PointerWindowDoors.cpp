@@ -80,7 +80,9 @@ void PointerWindow::Redo() {
 }
 
 void PointerWindow::stepRefused(const romimage::Error& error, const std::string& title) {
-    if (error.code == romimage::ErrorCode::Refused || error.code == romimage::ErrorCode::Conflict) {
+    using romimage::ErrorCode;
+    if (error.code == ErrorCode::Refused || error.code == ErrorCode::Conflict ||
+        error.code == ErrorCode::InvalidInput) {
         messages_.warn(title, error.message);
     } else {
         report(error);
