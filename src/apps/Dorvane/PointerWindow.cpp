@@ -289,8 +289,9 @@ QAction* PointerWindow::action(const QString& caption) const {
 void PointerWindow::changed(const Change& change) {
     if (const auto* loaded = std::get_if<MenusLoaded>(&change)) {
         loadMenus(*loaded);
-    } else if (std::holds_alternative<PatchOpened>(change)) {
+    } else if (const auto* opened = std::get_if<PatchOpened>(&change)) {
         patchOpened();
+        showNotice(opened->notice);
     } else if (std::holds_alternative<DoorSelected>(change)) {
         doorSelected();
     } else if (std::holds_alternative<HalfTilesSet>(change)) {
@@ -306,14 +307,18 @@ void PointerWindow::changed(const Change& change) {
             // The cell under the pointer shows another tile now.
             lastCell_ = -1;
         }
-    } else if (std::holds_alternative<DoorPlaced>(change)) {
-        showStatus();
-        showDoorsList();
-        showMarkers();
+    } else if (std::holds_alternative<DoorPlaced>(change) ||
+               std::holds_alternative<TakenFromImage>(change) ||
+               std::holds_alternative<PatchedToGame>(change)) {
+        doorsChanged();
+    } else if (const auto* read = std::get_if<ImageRead>(&change)) {
+        doorsChanged();
+        showNotice(read->notice);
     } else if (std::holds_alternative<HistoryStepped>(change)) {
         historyStepped();
     }
     undoActions_->refresh(session_.undoName(), session_.redoName());
+    takeFromImage_->setEnabled(session_.ImageRecordOf(session_.selectedDoor()).has_value());
 }
 
 void PointerWindow::loadMenus(const MenusLoaded& loaded) {
@@ -526,13 +531,7 @@ void PointerWindow::mapPressed(int cell, Qt::MouseButton button) {
     map_->target()->setFilled(true);
     if (const auto placed = session_.PlaceDoor(cell); !placed) {
         map_->target()->setFilled(false);
-        report(placed.failure());
-    }
-}
-
-void PointerWindow::PatchToGame() {
-    if (const auto written = session_.PatchToGame(); !written) {
-        report(written.failure());
+        stepRefused(placed.failure(), "Place Door");
     }
 }
 

@@ -59,6 +59,12 @@ class PointerWindow : public QWidget {
     void Redo();
     // A door of the list of where the doors lead, double-clicked.
     void ChooseListedDoor(int door);
+    // The image's door table read again, as whenever the window is
+    // activated: doors another program changed show both destinations.
+    void ReadImage();
+    // The chosen door's record and base from the image (Edit menu, and the
+    // door list's context menu).
+    void TakeFromImage();
 
     const PointerSession& session() const { return session_; }
     const ErrorBox& errorBox() const { return errors_; }
@@ -93,9 +99,11 @@ class PointerWindow : public QWidget {
     widgets::UndoActions* undoActions() const { return undoActions_; }
     // Every door and where it leads.
     QListWidget* doorsList() const { return doorsList_; }
+    QAction* takeFromImageAction() const { return takeFromImage_; }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
 
   private:
     void buildWidgets();
@@ -124,6 +132,13 @@ class PointerWindow : public QWidget {
     // view holds it.
     bool movePlacedSquare();
     void historyStepped();
+    // What the window shows of where the doors lead, after any change of them.
+    void doorsChanged();
+    void showNotice(const std::string& notice);
+    void doorsListMenu(const QPoint& at);
+    // A file or image another program changed, doors both changed or a door
+    // with nothing to take are no fault of the program's: they warn; anything
+    // else is an error.
     void stepRefused(const romimage::Error& error, const std::string& title);
     static void showElided(QLabel* line, const QString& text);
     void showHelpText(std::string_view text);
@@ -165,6 +180,7 @@ class PointerWindow : public QWidget {
     QMenuBar* menuBar_ = nullptr;
     QMenu* editMenu_ = nullptr;
     widgets::UndoActions* undoActions_ = nullptr;
+    QAction* takeFromImage_ = nullptr;
     QLabel* doorsListTitle_ = nullptr;
     QListWidget* doorsList_ = nullptr;
 };

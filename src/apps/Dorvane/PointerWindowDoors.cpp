@@ -2,6 +2,8 @@
 // it shows of where the doors lead: the list beside the door pages and the
 // markers on the map.
 
+#include <QBrush>
+#include <QColor>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -20,6 +22,8 @@ namespace {
 
 constexpr int kMargin = 8;
 constexpr int kListGap = 4;
+// The doors another program changed in the image stand out.
+const QColor kChangedInImage(176, 64, 0);
 
 }  // namespace
 
@@ -28,6 +32,10 @@ void PointerWindow::buildEditMenu() {
     editMenu_ = menuBar_->addMenu(QStringLiteral("&Edit"));
     undoActions_ = new widgets::UndoActions(
         this, editMenu_, [this] { Undo(); }, [this] { Redo(); });
+    editMenu_->addSeparator();
+    takeFromImage_ = editMenu_->addAction(QStringLiteral("Take from Image"));
+    takeFromImage_->setEnabled(false);
+    connect(takeFromImage_, &QAction::triggered, this, &PointerWindow::TakeFromImage);
     const int height = menuBar_->sizeHint().height();
     menuBar_->setGeometry(0, 0, width(), height);
     // Everything else was laid out from the window's top: it moves below the bar.
@@ -49,8 +57,14 @@ void PointerWindow::buildDoorsList() {
     const int top = kMargin + doorsListTitle_->height() + kListGap;
     doorsList_->setGeometry(left, top, listWidth, doorPanel_->geometry().bottom() + 1 - top);
     doorsList_->setEnabled(false);
+    // A door another program changed says both destinations: long lines wrap.
+    doorsList_->setWordWrap(true);
+    doorsList_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     connect(doorsList_, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem* item) { ChooseListedDoor(doorsList_->row(item)); });
+    doorsList_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(doorsList_, &QListWidget::customContextMenuRequested, this,
+            &PointerWindow::doorsListMenu);
 }
 
 void PointerWindow::Undo() {
@@ -66,9 +80,9 @@ void PointerWindow::Redo() {
 }
 
 void PointerWindow::stepRefused(const romimage::Error& error, const std::string& title) {
-    // A file another program changed is no fault of the program's: it warns
-    // and goes on; a write that failed is an error like any other.
-    if (error.code == romimage::ErrorCode::Refused) {
+    using romimage::ErrorCode;
+    if (error.code == ErrorCode::Refused || error.code == ErrorCode::Conflict ||
+        error.code == ErrorCode::InvalidInput) {
         messages_.warn(title, error.message);
     } else {
         report(error);
@@ -86,10 +100,14 @@ void PointerWindow::ChooseListedDoor(int door) {
 }
 
 void PointerWindow::historyStepped() {
+    doorsChanged();
+    showPlacedSquare();
+}
+
+void PointerWindow::doorsChanged() {
     showStatus();
     showDoorsList();
     showMarkers();
-    showPlacedSquare();
 }
 
 void PointerWindow::showDoorsList() {
@@ -107,7 +125,10 @@ void PointerWindow::showDoorsList() {
         } else if (doorsList_->item(static_cast<int>(door))->text() != text) {
             doorsList_->item(static_cast<int>(door))->setText(text);
         }
-        doorsList_->item(static_cast<int>(door))->setToolTip(text);
+        QListWidgetItem* item = doorsList_->item(static_cast<int>(door));
+        item->setToolTip(text);
+        const bool changedInImage = session_.ImageRecordOf(static_cast<int>(door)).has_value();
+        item->setForeground(changedInImage ? QBrush(kChangedInImage) : QBrush());
     }
     doorsList_->setEnabled(true);
     doorsList_->setCurrentRow(session_.selectedDoor());

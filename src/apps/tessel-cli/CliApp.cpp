@@ -7,6 +7,7 @@
 #include "apps/tessel-cli/AreaCommands.h"
 #include "apps/tessel-cli/DemoBlock.h"
 #include "apps/tessel-cli/DialogueCommand.h"
+#include "apps/tessel-cli/DoorsCommand.h"
 #include "apps/tessel-cli/HistoryCommands.h"
 #include "apps/tessel-cli/MenusCommand.h"
 #include "apps/tessel-cli/PatchCommands.h"
@@ -65,6 +66,14 @@ constexpr const char* kUsage =
     "                               is cut (the editor's \"Wrap Text\"); with IMAGE, an edge\n"
     "                               that parts two words of its own texts is never joined. A\n"
     "                               broken script is refused and left as it is.\n"
+    "  doors IMAGE                  List the 58 doors and where each leads, as the door\n"
+    "                               editor's list shows them.\n"
+    "  doors patch DVP IMAGE [--ours]\n"
+    "                               Write the pointer patch DVP into IMAGE as the door editor's\n"
+    "                               \"Patch to Game\" does: only the doors changed from the\n"
+    "                               patch's base (DVP.base) are written, the rest stay as the\n"
+    "                               image holds them. Doors another program changed too are\n"
+    "                               refused, naming each, unless --ours is given.\n"
     "  make-patch ORIGINAL EDITED OUT\n"
     "                               Write the patch that turns the ROM of ORIGINAL into that of\n"
     "                               EDITED (copier headers left out): BPS when OUT ends in\n"
@@ -241,6 +250,9 @@ int RunCli(std::span<const std::string> args, std::ostream& out, std::ostream& e
     }
     if (command == "dialogue") {
         return DialogueCommand(rest, out, err);
+    }
+    if (command == "doors") {
+        return DoorsCommand(rest, out, err);
     }
     if (command == "make-patch" || command == "apply-patch") {
         if (rest.size() != 3) {

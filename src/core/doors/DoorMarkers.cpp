@@ -56,9 +56,13 @@ std::string DoorTitle(int door) {
     return std::string(found->name);
 }
 
+std::string DestinationText(const DoorRecord& record) {
+    return "to " + AreaNameOfCode(record.areaCode()) + ", x " + std::to_string(record.x()) +
+           ", y " + std::to_string(record.y());
+}
+
 std::string DoorListText(int door, const DoorRecord& record) {
-    return DoorTitle(door) + ": to " + AreaNameOfCode(record.areaCode()) + ", x " +
-           std::to_string(record.x()) + ", y " + std::to_string(record.y());
+    return DoorTitle(door) + ": " + DestinationText(record);
 }
 
 std::optional<std::pair<int, int>> ListEntryOfDoor(int door) {

@@ -52,6 +52,9 @@ std::string AreaNameOfCode(std::uint8_t code);
 // "OUT OF the TOWN's Bar": the door's page, list and name.
 std::string DoorTitle(int door);
 
+// "to RANCH, x 88, y 136": where a record leads, the position in pixels.
+std::string DestinationText(const DoorRecord& record);
+
 // "OUT OF the TOWN's Bar: to RANCH, x 88, y 136": the door and where
 // its record leads, the position in pixels.
 std::string DoorListText(int door, const DoorRecord& record);

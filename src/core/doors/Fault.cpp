@@ -7,7 +7,7 @@ namespace dorvane {
 
 namespace {
 
-constexpr std::array<FaultCode, 12> kCodes = {{
+constexpr std::array<FaultCode, 13> kCodes = {{
     {FaultKind::FileNotFound, 1, "File not found"},
     {FaultKind::AccessDenied, 2, "The file may not be opened for this"},
     {FaultKind::ReadFailed, 3, "The file could not be read"},
@@ -20,6 +20,7 @@ constexpr std::array<FaultCode, 12> kCodes = {{
     {FaultKind::OutputIsImage, 10, "The file to write is the image itself"},
     {FaultKind::TwoImages, 11, "Two images lie beside the pointer patch"},
     {FaultKind::NotAnImage, 12, "Not an image (.SMC, .SFC) or a pointer patch (.DVP)"},
+    {FaultKind::BaseDamaged, 13, "The pointer patch's base file does not hold the 58 doors"},
 }};
 
 constexpr std::string_view kLineEnd = "\r\n";
@@ -37,6 +38,7 @@ romimage::ErrorCode SuiteCodeOf(FaultKind kind) {
         case FaultKind::PatchTooLong:
         case FaultKind::PatchTooShort:
         case FaultKind::MenuUnreadable:
+        case FaultKind::BaseDamaged:
             return ErrorCode::Damaged;
         case FaultKind::ImageTooShort:
         case FaultKind::NotAnImage:
@@ -76,6 +78,19 @@ romimage::Error FaultError(FaultKind kind, Step step, const std::string& detail)
                              "...Squish the bugs..." + std::string(kLineEnd) +
                              std::string(kContactLine);
     return {text, SuiteCodeOf(kind)};
+}
+
+std::string FaultDescription(const romimage::Error& error) {
+    const std::string& text = error.message;
+    const std::string opening = std::string(kLineEnd) + "[";
+    const std::string closing = "]" + std::string(kLineEnd);
+    const std::size_t from = text.find(opening);
+    const std::size_t to = text.find(closing, from == std::string::npos ? 0 : from);
+    if (!text.starts_with("Tessel Error ") || from == std::string::npos ||
+        to == std::string::npos) {
+        return text;
+    }
+    return text.substr(from + opening.size(), to - from - opening.size()) + ".";
 }
 
 }  // namespace dorvane

@@ -25,6 +25,7 @@ enum class FaultKind {
     OutputIsImage,
     TwoImages,
     NotAnImage,
+    BaseDamaged,
 };
 
 struct FaultCode {
@@ -64,5 +65,9 @@ std::string FaultLead(FaultKind kind, Step step);
 // "[description: detail]" CR LF CR LF "...Squish the bugs..." CR LF contact
 // line; `detail` names the file or value concerned and may be empty.
 romimage::Error FaultError(FaultKind kind, Step step, const std::string& detail = {});
+
+// The error on one line, for a command line: a fault's "description: detail"
+// without the error box around it; any other error's message as it is.
+std::string FaultDescription(const romimage::Error& error);
 
 }  // namespace dorvane

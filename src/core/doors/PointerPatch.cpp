@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "core/image/Addressing.h"
-#include "core/image/ImageFile.h"
 #include "core/image/RawFile.h"
 
 namespace dorvane {
@@ -14,37 +13,10 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 using romimage::Result;
-using romimage::Status;
 
 romimage::Error fault(FaultKind kind, Step step, const std::filesystem::path& path,
                       const std::string& why = {}) {
     return FaultError(kind, step, path.string() + (why.empty() ? "" : " (" + why + ")"));
-}
-
-// The image opened for one action, or why not.
-Result<romimage::ImageFile> openImage(const std::filesystem::path& image, Step step) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(image, error)) {
-        return fault(FaultKind::FileNotFound, step, image);
-    }
-    auto file = romimage::ImageFile::open(image);
-    if (!file) {
-        return FaultError(FaultKind::AccessDenied, step, file.error());
-    }
-    if (file->size() < file->filePosition(kDoorTableEnd) + 1) {
-        return fault(FaultKind::ImageTooShort, step, image);
-    }
-    return file;
-}
-
-// The image's door table, record by record in door order.
-TableRecords readTable(const romimage::ImageFile& file) {
-    TableRecords table{};
-    for (std::size_t door = 0; door < table.size(); ++door) {
-        const Bytes record = file.read(file.filePosition(Doors()[door].romOffset), kDoorRecordSize);
-        std::copy(record.begin(), record.end(), table[door].bytes.begin());
-    }
-    return table;
 }
 
 std::optional<std::uintmax_t> fileSize(const std::filesystem::path& path) {
@@ -72,23 +44,62 @@ std::optional<FaultKind> patchSizeProblem(std::uintmax_t size) {
 
 }  // namespace
 
-Status WriteNewPatch(const std::filesystem::path& image, const std::filesystem::path& patch) {
-    if (const auto earlier = fileSize(patch); earlier && *earlier > kSavedPatchSize) {
-        return fault(FaultKind::PatchTooLong, Step::WriteNewPatch, patch);
+TableRecords DoorTableOf(const romimage::ImageFile& file) {
+    TableRecords table{};
+    for (std::size_t door = 0; door < table.size(); ++door) {
+        const Bytes record = file.read(file.filePosition(Doors()[door].romOffset), kDoorRecordSize);
+        std::copy(record.begin(), record.end(), table[door].bytes.begin());
     }
-    auto file = openImage(image, Step::ReadDoorTable);
+    return table;
+}
+
+Result<romimage::ImageFile> OpenDoorImage(const std::filesystem::path& image, Step step) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(image, error)) {
+        return fault(FaultKind::FileNotFound, step, image);
+    }
+    auto file = romimage::ImageFile::open(image);
+    if (!file) {
+        return FaultError(FaultKind::AccessDenied, step, file.error());
+    }
+    if (file->size() < file->filePosition(kDoorTableEnd) + 1) {
+        return fault(FaultKind::ImageTooShort, step, image);
+    }
+    return file;
+}
+
+Result<TableRecords> ReadDoorTable(const std::filesystem::path& image) {
+    auto file = OpenDoorImage(image, Step::ReadDoorTable);
     if (!file) {
         return file.failure();
     }
-    Bytes bytes;
-    bytes.reserve(kNewPatchSize);
-    for (const DoorRecord& record : readTable(file.value())) {
-        bytes.insert(bytes.end(), record.bytes.begin(), record.bytes.end());
+    return DoorTableOf(file.value());
+}
+
+Result<NewPatchFiles> MakeNewPatch(const std::filesystem::path& image,
+                                   const std::filesystem::path& patch) {
+    NewPatchFiles made;
+    if (const auto earlier = fileSize(patch)) {
+        if (*earlier > kSavedPatchSize) {
+            return fault(FaultKind::PatchTooLong, Step::WriteNewPatch, patch);
+        }
+        auto bytes = romimage::ReadWholeFile(patch);
+        if (!bytes) {
+            return FaultError(FaultKind::ReadFailed, Step::WriteNewPatch, bytes.error());
+        }
+        made.patch = std::move(bytes).value();
     }
-    if (auto written = romimage::WriteFileAt(patch, 0, bytes); !written) {
-        return FaultError(FaultKind::WriteFailed, Step::WriteNewPatch, written.error());
+    auto table = ReadDoorTable(image);
+    if (!table) {
+        return table.failure();
     }
-    return {};
+    made.base = table.value();
+    made.patch.resize(std::max(made.patch.size(), kNewPatchSize));
+    for (std::size_t door = 0; door < made.base.size(); ++door) {
+        std::copy(made.base[door].bytes.begin(), made.base[door].bytes.end(),
+                  made.patch.begin() + static_cast<std::ptrdiff_t>(door * kDoorRecordSize));
+    }
+    return made;
 }
 
 Result<PatchSlots> SlotsFromPatchBytes(std::span<const std::uint8_t> bytes) {
@@ -102,7 +113,7 @@ Result<PatchSlots> SlotsFromPatchBytes(std::span<const std::uint8_t> bytes) {
     return read;
 }
 
-Result<PatchSlots> ReadPatch(const std::filesystem::path& patch) {
+Result<PatchFile> ReadPatchFile(const std::filesystem::path& patch) {
     const auto size = fileSize(patch);
     if (!size) {
         return fault(FaultKind::FileNotFound, Step::ReadPatch, patch);
@@ -111,7 +122,7 @@ Result<PatchSlots> ReadPatch(const std::filesystem::path& patch) {
     if (const auto problem = patchSizeProblem(*size)) {
         return fault(*problem, Step::ReadPatch, patch, std::to_string(*size) + " bytes");
     }
-    auto bytes = romimage::ReadFileAt(patch, 0, static_cast<std::size_t>(*size));
+    auto bytes = romimage::ReadWholeFile(patch);
     if (!bytes) {
         return FaultError(FaultKind::ReadFailed, Step::ReadPatch, bytes.error());
     }
@@ -119,7 +130,19 @@ Result<PatchSlots> ReadPatch(const std::filesystem::path& patch) {
         // The file changed between its size and its reading.
         return fault(*problem, Step::ReadPatch, patch, std::to_string(bytes->size()) + " bytes");
     }
-    return SlotsFromPatchBytes(bytes.value());
+    auto slots = SlotsFromPatchBytes(bytes.value());
+    if (!slots) {
+        return slots.failure();
+    }
+    return PatchFile{slots.value(), std::move(bytes).value()};
+}
+
+Result<PatchSlots> ReadPatch(const std::filesystem::path& patch) {
+    auto read = ReadPatchFile(patch);
+    if (!read) {
+        return read.failure();
+    }
+    return read->records;
 }
 
 std::vector<std::uint8_t> PatchBytes(const PatchSlots& slots) {
@@ -129,40 +152,6 @@ std::vector<std::uint8_t> PatchBytes(const PatchSlots& slots) {
         all.insert(all.end(), slot.bytes.begin(), slot.bytes.end());
     }
     return all;
-}
-
-Status SavePatch(const std::filesystem::path& patch, const PatchSlots& slots) {
-    // Replaced as a whole: a longer file left by another tool loses its tail.
-    return SavePatchBytes(patch, PatchBytes(slots));
-}
-
-Status SavePatchBytes(const std::filesystem::path& patch, std::span<const std::uint8_t> bytes) {
-    if (auto written = romimage::ReplaceFile(patch, bytes); !written) {
-        return FaultError(FaultKind::WriteFailed, Step::SavePatch, written.error());
-    }
-    return {};
-}
-
-Result<TableWrite> PatchToGame(const std::filesystem::path& image, const PatchSlots& slots) {
-    auto file = openImage(image, Step::WriteDoorTable);
-    if (!file) {
-        return file.failure();
-    }
-    TableWrite change{readTable(file.value()), {}};
-    std::vector<romimage::ImageWrite> batch;
-    batch.reserve(kDoorCount);
-    for (std::size_t i = 0; i < change.after.size(); ++i) {
-        change.after[i] = slots[i];
-        batch.push_back({file->filePosition(Doors()[i].romOffset),
-                         Bytes(slots[i].bytes.begin(), slots[i].bytes.end())});
-    }
-    if (const auto written = file->write(batch, "Patch to Game, doors"); !written) {
-        const FaultKind kind = written.code() == romimage::ErrorCode::ReadOnly
-                                   ? FaultKind::AccessDenied
-                                   : FaultKind::WriteFailed;
-        return FaultError(kind, Step::WriteDoorTable, written.error());
-    }
-    return change;
 }
 
 }  // namespace dorvane

@@ -51,7 +51,13 @@ Result<PatchOpened> PointerSession::NewPatch(const std::string& image) {
     if (auto refused = patchIsAnImage(patch, Step::WriteNewPatch, images); !refused) {
         return refused.failure();
     }
-    if (auto failed = WriteNewPatch(image, patch); !failed) {
+    auto made = MakeNewPatch(image, patch);
+    if (!made) {
+        return made.failure();
+    }
+    const std::vector<std::uint8_t> base = BaseBytes(made->base);
+    const romimage::FileContents files[] = {{patch, made->patch}, {BaseFileOf(patch), base}};
+    if (auto failed = saveFiles(files); !failed) {
         return failed.failure();
     }
     return readPatchInto(basePath, patch, image);
@@ -60,6 +66,14 @@ Result<PatchOpened> PointerSession::NewPatch(const std::string& image) {
 Result<PatchOpened> PointerSession::OpenPatch(const std::string& basePath) {
     return readPatchInto(basePath, romimage::FindCompanion(basePath, std::string(kPatchSuffix)),
                          std::string());
+}
+
+Result<PatchOpened> PointerSession::OpenPatchFor(const std::string& patchPath,
+                                                 const std::string& image) {
+    if (auto refused = patchIsAnImage(patchPath, Step::ReadPatch, {image}); !refused) {
+        return refused.failure();
+    }
+    return readPatchInto(romimage::ImageBasePath(patchPath), patchPath, image);
 }
 
 Result<PatchOpened> PointerSession::OpenAtStart(const std::string& path) {
@@ -84,12 +98,36 @@ Result<PatchOpened> PointerSession::OpenAtStart(const std::string& path) {
 Result<PatchOpened> PointerSession::readPatchInto(const std::string& basePath,
                                                   const std::string& patchPath,
                                                   const std::string& image) {
-    auto read = ReadPatch(patchPath);
+    auto read = ReadPatchFile(patchPath);
     if (!read) {
         return read.failure();
     }
-    PatchOpened change{patch_, {basePath, patchPath, image, read.value()}, place_.placed};
+    PatchState next{basePath, patchPath, image, read->records, std::nullopt};
+    const std::string baseFile = BaseFileOf(patchPath);
+    std::error_code error;
+    const bool hasBase = std::filesystem::exists(baseFile, error);
+    if (hasBase) {
+        auto bytes = romimage::ReadWholeFile(baseFile);
+        if (!bytes) {
+            return FaultError(FaultKind::ReadFailed, Step::ReadPatch, bytes.error());
+        }
+        auto base = BaseFromBytes(bytes.value());
+        if (!base) {
+            return FaultError(FaultKind::BaseDamaged, Step::ReadPatch,
+                              baseFile + " (" + std::to_string(bytes->size()) + " bytes)");
+        }
+        next.base = base.value();
+        guard_.rememberBytes(baseFile, bytes.value());
+    } else {
+        guard_.remember(baseFile);
+    }
+    guard_.rememberBytes(patchPath, read->bytes);
+    const std::optional<TableRecords> table = tableOf(next);
+    const std::string notice = adoptBase(next, table);
+    const PatchOpened change{patch_, next, place_.placed, notice};
     patch_ = change.after;
+    patchFile_ = std::move(read->bytes);
+    imageRecords_ = table;
     place_.placed.reset();
     // The steps of another patch (or of this one as it was) cannot be taken back here.
     history_.clear();
@@ -98,10 +136,14 @@ Result<PatchOpened> PointerSession::readPatchInto(const std::string& basePath,
 }
 
 std::vector<std::string> PointerSession::imagesOfPatch() const {
-    if (!patch_.image.empty()) {
-        return {patch_.image};
+    return imagesOf(patch_);
+}
+
+std::vector<std::string> PointerSession::imagesOf(const PatchState& patch) {
+    if (!patch.image.empty()) {
+        return {patch.image};
     }
-    return imagesBeside(patch_.basePath);
+    return imagesBeside(patch.basePath);
 }
 
 Status PointerSession::patchIsAnImage(const std::string& patchPath, Step step,
@@ -307,10 +349,9 @@ Result<DoorPlaced> PointerSession::PlaceDoor(int cell) {
     PatchSlots slots = patch_.records;
     const Destination to = DestinationOfCell(cell);
     slots[door].setDestination(place_.areaCode, to.x, to.y);
-    // Kept for an undo; a file that cannot be read is still replaced.
-    auto before = romimage::ReadWholeFile(patch_.patchPath);
     std::vector<std::uint8_t> after = PatchBytes(slots);
-    if (auto failed = SavePatchBytes(patch_.patchPath, after); !failed) {
+    const romimage::FileContents files[] = {{patch_.patchPath, after}};
+    if (auto failed = saveFiles(files); !failed) {
         return failed.failure();
     }
     DoorPlaced change{selectedDoor_,
@@ -318,10 +359,11 @@ Result<DoorPlaced> PointerSession::PlaceDoor(int cell) {
                       slots[door],
                       place_.placed,
                       PlacedDoor{TileOf(cell), halfTiles_},
-                      before ? std::optional(std::move(before.value())) : std::nullopt,
+                      patchFile_,
                       std::move(after),
                       viewArea()};
     patch_.records = slots;
+    patchFile_ = change.fileAfter;
     place_.placed = change.placedAfter;
     history_.record("Place " + std::string(DoorAt(selectedDoor_)->name), change);
     notify(change);
@@ -340,25 +382,14 @@ std::optional<int> PointerSession::PlacedCell() const {
     return row * rooms::kViewColumns + column;
 }
 
-Result<PatchedToGame> PointerSession::PatchToGame() {
-    if (!HasPatch()) {
-        return PatchedToGame{};
+Status PointerSession::saveFiles(std::span<const romimage::FileContents> files) {
+    if (auto written = guard_.replaceAll(files); !written) {
+        if (written.code() == romimage::ErrorCode::Refused) {
+            return written;
+        }
+        return FaultError(FaultKind::WriteFailed, Step::SavePatch, written.error());
     }
-    const std::vector<std::string> images = imagesOfPatch();
-    if (images.size() > 1) {
-        // Written into the wrong one, a copy would get another's doors.
-        return FaultError(
-            FaultKind::TwoImages, Step::WriteDoorTable,
-            images[0] + " and " + images[1] + "; make a new patch from the image it belongs to");
-    }
-    const std::string image = imagePath();
-    auto written = dorvane::PatchToGame(image, patch_.records);
-    if (!written) {
-        return written.failure();
-    }
-    const PatchedToGame change{image, written.value()};
-    notify(change);
-    return change;
+    return {};
 }
 
 Status PointerSession::patchWriteIsSafe() const {

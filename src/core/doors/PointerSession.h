@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <variant>
 #include <vector>
@@ -18,7 +19,10 @@
 #include "core/doors/DoorRecord.h"
 #include "core/doors/DoorTable.h"
 #include "core/doors/Fault.h"
+#include "core/doors/PatchBase.h"
 #include "core/doors/PointerPatch.h"
+#include "core/image/FileGuard.h"
+#include "core/image/RecordMerge.h"
 #include "core/image/Result.h"
 #include "core/image/UndoHistory.h"
 #include "core/menus/LoadedMenus.h"
@@ -56,12 +60,15 @@ struct PlacedDoor {
     friend bool operator==(const PlacedDoor&, const PlacedDoor&) = default;
 };
 
-// The open patch: where it lies, the image it belongs to and its slots.
+// The open patch: where it lies, the image it belongs to, its slots and its
+// base (the image's records it was made from or last patched into the image;
+// nothing while no image could be read to take it from).
 struct PatchState {
     std::string basePath;
     std::string patchPath;
     std::string image;  // the image it was made from or named with; may be empty
     PatchSlots records{};
+    std::optional<TableRecords> base;
     friend bool operator==(const PatchState&, const PatchState&) = default;
 };
 
@@ -92,6 +99,13 @@ struct PatchOpened {
     PatchState before;
     PatchState after;
     std::optional<PlacedDoor> placedBefore;  // forgotten with the old patch
+    std::string notice;  // for the user to read once: a base taken from the image
+};
+// The image's door table read again (nothing when it could not be read).
+struct ImageRead {
+    std::optional<TableRecords> before;
+    std::optional<TableRecords> after;
+    std::string notice;  // the patch had no base: it was taken from the image now
 };
 struct MenusLoaded {
     std::size_t menuCount = 0;
@@ -117,26 +131,40 @@ struct DoorPlaced {
     DoorRecord after;
     std::optional<PlacedDoor> placedBefore;
     std::optional<PlacedDoor> placedAfter;
-    // The patch file as it was just before the save (nothing when it could
-    // not be read) and as the save left it: an undo puts the first back.
-    std::optional<std::vector<std::uint8_t>> fileBefore;
+    // The patch file as it was just before the save and as the save left
+    // it: an undo puts the first back.
+    std::vector<std::uint8_t> fileBefore;
     std::vector<std::uint8_t> fileAfter;
     ViewArea area;  // the destination the door was placed in
 };
-// A step of placements taken back (Undo) or done again (Redo).
+// A door's record and base set to what the image holds for it.
+struct TakenFromImage {
+    int door = 0;
+    DoorRecord recordBefore;
+    DoorRecord recordAfter;
+    DoorRecord baseBefore;
+    DoorRecord baseAfter;
+    std::vector<std::uint8_t> fileBefore;  // the patch file, as for DoorPlaced
+    std::vector<std::uint8_t> fileAfter;
+};
+using DoorStep = std::variant<DoorPlaced, TakenFromImage>;
+// A step taken back (Undo) or done again (Redo).
 struct HistoryStepped {
     enum class Way { Undo, Redo };
     Way way = Way::Undo;
     std::string name;  // "Place Cow Barn"
-    std::vector<DoorPlaced> placements;
+    std::vector<DoorStep> steps;
 };
 struct PatchedToGame {
     std::string image;  // empty when no patch was open: nothing was written
-    TableWrite table{};
+    DoorsPatched table{};
+    // The patch afterwards: its 58 doors and its base are what the image holds.
+    PatchState before;
+    PatchState after;
 };
 
 using Change = std::variant<PatchOpened, MenusLoaded, DoorSelected, HalfTilesSet, ViewMoved,
-                            DoorPlaced, HistoryStepped, PatchedToGame>;
+                            DoorPlaced, HistoryStepped, PatchedToGame, ImageRead, TakenFromImage>;
 
 // Every operation checks its input first: refused, it changes nothing and
 // tells nobody; done, it returns what changed and tells each listener once.
@@ -151,8 +179,13 @@ class PointerSession {
     // (found in any letter case) and reads it; "Patch to Game" then writes
     // into that image. Nothing changes when it fails.
     romimage::Result<PatchOpened> NewPatch(const std::string& image);
-    // Reads the patch B + ".DVP" (found in any letter case).
+    // Reads the patch B + ".DVP" (found in any letter case) and its base
+    // B.DVP.base. A patch without a base file takes its base from the image
+    // as it is now, saves it and says so in the change's notice.
     romimage::Result<PatchOpened> OpenPatch(const std::string& basePath);
+    // The patch file at `patchPath`, to be written into `image`.
+    romimage::Result<PatchOpened> OpenPatchFor(const std::string& patchPath,
+                                               const std::string& image);
     // An image named on the command line: the patch beside it when there is
     // one (its placed doors are kept), else a new one; either way "Patch to
     // Game" writes into this image. A pointer patch (".DVP") is opened.
@@ -165,6 +198,20 @@ class PointerSession {
     // as it lies on disk now); B + ".SMC" when there is none.
     std::string imagePath() const;
     const PatchSlots& patchSlots() const { return patch_.records; }
+    const std::optional<TableRecords>& patchBase() const { return patch_.base; }
+    std::string baseFilePath() const { return BaseFileOf(patch_.patchPath); }
+
+    // Reads the image's door table again, to show what other programs
+    // changed. An image that cannot be read is no failure: nothing is shown.
+    ImageRead ReadImage();
+    const std::optional<TableRecords>& imageRecords() const { return imageRecords_; }
+    // What the image holds for the door when another program changed it
+    // from the base (and not to the patch's own record); nothing otherwise.
+    std::optional<DoorRecord> ImageRecordOf(int door) const;
+    // The door's record and its base become what the image holds for it
+    // (as last read); both files are saved. Refused when the image holds
+    // nothing else for it.
+    romimage::Result<TakenFromImage> TakeFromImage(int door);
 
     // Every compiled menu of the folder, whatever its name. Menus that cannot
     // be read are no failure: the change says why.
@@ -227,14 +274,21 @@ class PointerSession {
     HalfTileOffsets placedHalfTiles() const {
         return place_.placed ? place_.placed->halfTiles : HalfTileOffsets{};
     }
-    // Writes the 58 doors into the image (imagePath); nothing without a patch.
-    // The history of placements stays: the image is never taken back.
-    romimage::Result<PatchedToGame> PatchToGame();
+    // Writes into the image (imagePath) the doors the user changed from the
+    // base, keeping what other programs wrote into the others (PatchDoors);
+    // nothing without a patch. Doors both changed are refused with
+    // ErrorCode::Conflict and the question, unless `conflicts` is WriteOurs.
+    // Afterwards the patch's 58 doors and its base are what the image holds,
+    // both saved. The history stays: the image is never taken back.
+    romimage::Result<PatchedToGame> PatchToGame(
+        romimage::Conflicts conflicts = romimage::Conflicts::Ask,
+        ConflictWording wording = ConflictWording::Question);
 
-    // Door placements taken back and done again: the door's record, the
-    // patch file byte for byte and the placed square. Refused, with nothing
-    // written and the history where it was, when the patch file no longer
-    // holds what this session last left in it. Opening a patch forgets them.
+    // Door placements and records taken from the image, taken back and done
+    // again: the door's record and base, the patch file and the base file
+    // byte for byte and the placed square. Refused, with nothing written and
+    // the history where it was, when either file is no longer as this session
+    // last read or wrote it. Opening a patch forgets them.
     romimage::Result<HistoryStepped> Undo();
     romimage::Result<HistoryStepped> Redo();
     bool CanUndo() const { return history_.canUndo(); }
@@ -246,7 +300,9 @@ class PointerSession {
     // The doors that lead into the destination area, on tiles in view;
     // nothing before a patch is open and an area chosen.
     std::vector<DoorMarker> MarkersInView() const;
-    // Every door and where its record leads, in door order.
+    // Every door and where its record leads, in door order; also where the
+    // image's leads when another program changed it: "... (image: to RANCH,
+    // x 88, y 104)".
     std::vector<std::string> DoorListTexts() const;
 
   private:
@@ -255,6 +311,16 @@ class PointerSession {
                                                 const std::string& image);
     // The images that lie beside the patch, or the one it was made from.
     std::vector<std::string> imagesOfPatch() const;
+    static std::vector<std::string> imagesOf(const PatchState& patch);
+    // The image's table, when exactly one image belongs to the patch and it
+    // can be read.
+    static std::optional<TableRecords> tableOf(const PatchState& patch);
+    // A patch without a base takes the image's table as its base; the base
+    // file is saved when it can be. The notice, or "" when it had a base.
+    std::string adoptBase(PatchState& patch, const std::optional<TableRecords>& image);
+    // Writes the files through the guard: refusals say so as they are,
+    // failures as the error box tells them.
+    romimage::Status saveFiles(std::span<const romimage::FileContents> files);
     // Refused when the patch file would be written over one of its images.
     romimage::Status patchIsAnImage(const std::string& patchPath, Step step,
                                     const std::vector<std::string>& images) const;
@@ -269,9 +335,13 @@ class PointerSession {
     romimage::Status patchWriteIsSafe() const;
     // Takes a recorded step back or does it again, all of it or nothing.
     romimage::Result<HistoryStepped> step(HistoryStepped::Way way);
+    void applyStep(const DoorStep& change, bool back, PatchState& patch);
     void notify(const Change& change) const;
 
     PatchState patch_;
+    std::vector<std::uint8_t> patchFile_;  // the patch file as last read or written
+    std::optional<TableRecords> imageRecords_;
+    romimage::FileGuard guard_;
 
     menufile::LoadedMenus menus_;
     menufile::MenuIndex menuIndex_;
@@ -282,7 +352,7 @@ class PointerSession {
     ViewState viewState_ = ViewState::NotLoaded;
     rooms::ViewBuffers view_;
 
-    romimage::UndoHistory<DoorPlaced> history_;
+    romimage::UndoHistory<DoorStep> history_;
 
     std::vector<Listener> listeners_;
 };

@@ -1,23 +1,12 @@
-// The door session's undo and redo of placements, and what the map and the
-// door list show of where the doors lead.
+// The door session's undo and redo of placements and of records taken from
+// the image, and what the map and the door list show of where the doors lead.
 
 #include "core/doors/PointerSession.h"
-
-#include "core/image/RawFile.h"
 
 namespace dorvane {
 
 using romimage::Result;
-
-namespace {
-
 using Bytes = std::vector<std::uint8_t>;
-
-romimage::Error refusedStep(const std::string& why) {
-    return romimage::Error(why, romimage::ErrorCode::Refused);
-}
-
-}  // namespace
 
 Result<HistoryStepped> PointerSession::Undo() {
     return step(HistoryStepped::Way::Undo);
@@ -27,53 +16,66 @@ Result<HistoryStepped> PointerSession::Redo() {
     return step(HistoryStepped::Way::Redo);
 }
 
+void PointerSession::applyStep(const DoorStep& change, bool back, PatchState& patch) {
+    if (const auto* placed = std::get_if<DoorPlaced>(&change)) {
+        patch.records[static_cast<std::size_t>(placed->door)] =
+            back ? placed->before : placed->after;
+        // A square of another area than the one in view is not shown anyway.
+        if (placed->area == viewArea()) {
+            place_.placed = back ? placed->placedBefore : placed->placedAfter;
+        }
+    } else if (const auto* taken = std::get_if<TakenFromImage>(&change)) {
+        const auto door = static_cast<std::size_t>(taken->door);
+        patch.records[door] = back ? taken->recordBefore : taken->recordAfter;
+        if (patch.base) {
+            (*patch.base)[door] = back ? taken->baseBefore : taken->baseAfter;
+        }
+    }
+}
+
 Result<HistoryStepped> PointerSession::step(HistoryStepped::Way way) {
     const bool back = way == HistoryStepped::Way::Undo;
     if (back ? !history_.canUndo() : !history_.canRedo()) {
         return HistoryStepped{way, {}, {}};
     }
-    const romimage::UndoStep<DoorPlaced> taken = back ? history_.nextUndo() : history_.nextRedo();
-    const std::vector<DoorPlaced>& placements = taken.changes;
-    const std::string what = "\"" + std::string(back ? "Undo " : "Redo ") + taken.name + "\"";
-    // The file as this session last left it, and as the step leaves it.
-    const std::optional<Bytes> expected =
-        back ? std::optional(placements.back().fileAfter) : placements.front().fileBefore;
-    const std::optional<Bytes> wanted =
-        back ? placements.front().fileBefore : std::optional(placements.back().fileAfter);
-    if (!wanted) {
-        return refusedStep(patch_.patchPath + " could not be read before the door was placed, so " +
-                           what + " cannot put it back. Nothing was written.");
-    }
-    const auto onDisk = romimage::ReadWholeFile(patch_.patchPath);
-    if (!onDisk || onDisk.value() != expected) {
-        return refusedStep(patch_.patchPath +
-                           " was changed on disk by another program after Dorvane last saved "
-                           "it, so " +
-                           what +
-                           " would lose that change. Nothing was written; open the patch "
-                           "again to go on from it as it is now.");
-    }
+    const romimage::UndoStep<DoorStep> taken = back ? history_.nextUndo() : history_.nextRedo();
+    const std::vector<DoorStep>& changes = taken.changes;
     if (auto refused = patchWriteIsSafe(); !refused) {
         return refused.failure();
     }
-    if (auto failed = SavePatchBytes(patch_.patchPath, *wanted); !failed) {
+    PatchState next = patch_;
+    const std::optional<PlacedDoor> placedNow = place_.placed;
+    for (std::size_t k = 0; k < changes.size(); ++k) {
+        applyStep(back ? changes[changes.size() - 1 - k] : changes[k], back, next);
+    }
+    // The patch file as the step found or left it, byte for byte, unless a
+    // patch to the game took other doors from the image since.
+    const DoorStep& edge = back ? changes.front() : changes.back();
+    const auto& snapshot = std::visit(
+        [back](const auto& change) -> const Bytes& {
+            return back ? change.fileBefore : change.fileAfter;
+        },
+        edge);
+    const auto fromSnapshot = SlotsFromPatchBytes(snapshot);
+    const Bytes patchBytes =
+        fromSnapshot && fromSnapshot.value() == next.records ? snapshot : PatchBytes(next.records);
+    std::vector<romimage::FileContents> files = {{patch_.patchPath, patchBytes}};
+    const Bytes baseBytes = next.base ? BaseBytes(*next.base) : Bytes();
+    if (next.base != patch_.base) {
+        files.push_back({BaseFileOf(patch_.patchPath), baseBytes});
+    }
+    if (auto failed = saveFiles(files); !failed) {
+        place_.placed = placedNow;
         return failed.failure();
     }
-    const bool sameArea = placements.front().area == viewArea();
-    for (std::size_t k = 0; k < placements.size(); ++k) {
-        const DoorPlaced& placed = back ? placements[placements.size() - 1 - k] : placements[k];
-        patch_.records[static_cast<std::size_t>(placed.door)] = back ? placed.before : placed.after;
-        // A square of another area than the one in view is not shown anyway.
-        if (sameArea) {
-            place_.placed = back ? placed.placedBefore : placed.placedAfter;
-        }
-    }
+    patch_ = next;
+    patchFile_ = patchBytes;
     if (back) {
         history_.undone();
     } else {
         history_.redone();
     }
-    HistoryStepped change{way, taken.name, placements};
+    HistoryStepped change{way, taken.name, changes};
     notify(change);
     return change;
 }
@@ -91,7 +93,11 @@ std::vector<std::string> PointerSession::DoorListTexts() const {
     std::vector<std::string> texts;
     texts.reserve(kDoorCount);
     for (int door = 0; door < kDoorCount; ++door) {
-        texts.push_back(DoorListText(door, patch_.records[static_cast<std::size_t>(door)]));
+        std::string text = DoorListText(door, patch_.records[static_cast<std::size_t>(door)]);
+        if (const auto image = ImageRecordOf(door)) {
+            text += " (image: " + DestinationText(*image) + ")";
+        }
+        texts.push_back(std::move(text));
     }
     return texts;
 }

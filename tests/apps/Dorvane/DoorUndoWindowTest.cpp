@@ -70,7 +70,13 @@ class DoorUndoWindowTest : public SampleDoorsTest {
         auto w = onTheRanch(prompts, messages);
         QCOMPARE(w->menuBar()->actions().size(), 1);
         QCOMPARE(w->editMenu()->title(), QStringLiteral("&Edit"));
-        QCOMPARE(w->editMenu()->actions(), (QList<QAction*>{undo(*w), redo(*w)}));
+        const QList<QAction*> edits = w->editMenu()->actions();
+        QCOMPARE(edits.size(), 4);
+        QCOMPARE(edits.mid(0, 2), (QList<QAction*>{undo(*w), redo(*w)}));
+        QVERIFY(edits[2]->isSeparator());
+        QCOMPARE(edits[3], w->takeFromImageAction());
+        QCOMPARE(edits[3]->text(), QStringLiteral("Take from Image"));
+        QVERIFY(!edits[3]->isEnabled());
         QCOMPARE(undo(*w)->shortcut(), QKeySequence(QKeySequence::Undo));
         QCOMPARE(redo(*w)->shortcuts(),
                  (QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+Shift+Z")),
@@ -157,7 +163,7 @@ class DoorUndoWindowTest : public SampleDoorsTest {
         auto [prompts, messages] = Doubles{};
         auto w = std::make_unique<PointerWindow>(menus(), prompts, messages);
         QCOMPARE(w->doorsList()->count(), 0);
-        QVERIFY(SavePatch(patchPath(), knownPatch()));
+        savePatch(knownPatch());
         prompts.nextFile = qpath(patchPath());
         w->action(QStringLiteral("&Open"))->trigger();
         w->ChooseMap(MapKind::Ranch);
@@ -189,7 +195,7 @@ class DoorUndoWindowTest : public SampleDoorsTest {
     void theListSaysWhereEachDoorLeads() {
         auto [prompts, messages] = Doubles{};
         auto w = std::make_unique<PointerWindow>(menus(), prompts, messages);
-        QVERIFY(SavePatch(patchPath(), knownPatch()));
+        savePatch(knownPatch());
         prompts.nextFile = qpath(patchPath());
         w->action(QStringLiteral("&Open"))->trigger();
         QCOMPARE(w->doorsList()->count(), kDoorCount);

@@ -17,6 +17,7 @@
 #include "apps/Dorvane/RecordingPrompts.h"
 #include "apps/tessel-cli/MenusCommand.h"
 #include "core/areaprops/RoomSession.h"
+#include "core/doors/PatchBase.h"
 #include "core/sample/SampleImage.h"
 #include "support/RecordingMessages.h"
 #include "support/TempDir.h"
@@ -30,7 +31,16 @@ class SampleDoorsTest : public QObject {
 
     std::filesystem::path imagePath() const { return dir_->path() / "farm.SMC"; }
     std::filesystem::path patchPath() const { return dir_->path() / "farm.DVP"; }
+    std::filesystem::path basePath() const { return dir_->path() / "farm.DVP.base"; }
     std::filesystem::path menus() const { return dir_->path() / "menus"; }
+
+    // A patch of these records, its base the sample image's door table.
+    void savePatch(const dorvane::PatchSlots& records) const {
+        testsupport::WriteBytes(patchPath(), dorvane::PatchBytes(records));
+        const auto table = dorvane::ReadDoorTable(imagePath());
+        QVERIFY(table.ok());
+        testsupport::WriteBytes(basePath(), dorvane::BaseBytes(table.value()));
+    }
 
     // The folder made, the map editor having opened `areas`.
     void makeSample(const std::vector<int>& areas) {
@@ -55,6 +65,7 @@ class SampleDoorsTest : public QObject {
     // Before each test: no patch, the image as made.
     void restoreSample() {
         std::filesystem::remove(patchPath());
+        std::filesystem::remove(basePath());
         testsupport::WriteBytes(imagePath(), image_);
     }
 

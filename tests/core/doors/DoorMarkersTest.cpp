@@ -81,7 +81,7 @@ TEST(DoorMarkers, ExactlyTheDoorsOfTheAreaInView) {
 TEST(DoorMarkers, TheSessionMarksTheOpenPatchsDoorsForItsView) {
     TempDir dir;
     doorstest::WriteDistinctDoorTable(dir / "farm.SMC", 1, 0);
-    ASSERT_TRUE(SavePatch(dir / "farm.DVP", KnownPatch()));
+    WriteBytes(dir / "farm.DVP", PatchBytes(KnownPatch()));
     PointerSession session;
     EXPECT_TRUE(session.MarkersInView().empty());
     ASSERT_TRUE(session.OpenPatch((dir / "farm").string()));
@@ -128,7 +128,7 @@ TEST(DoorMarkers, TheListsTexts) {
     EXPECT_EQ(AreaNameOfCode(0x10), "MOUNTAIN");
 
     TempDir dir;
-    ASSERT_TRUE(SavePatch(dir / "farm.DVP", slots));
+    WriteBytes(dir / "farm.DVP", PatchBytes(slots));
     PointerSession session;
     ASSERT_TRUE(session.OpenPatch((dir / "farm").string()));
     const std::vector<std::string> texts = session.DoorListTexts();

@@ -172,7 +172,7 @@ TEST(ErrorBox, OneFixedCodeForEachKindOfFailure) {
     }
     EXPECT_EQ(numbers.size(), FaultCodes().size());
     EXPECT_EQ(kinds.size(), FaultCodes().size());
-    EXPECT_EQ(static_cast<int>(FaultKind::NotAnImage) + 1, static_cast<int>(FaultCodes().size()));
+    EXPECT_EQ(static_cast<int>(FaultKind::BaseDamaged) + 1, static_cast<int>(FaultCodes().size()));
 }
 
 }  // namespace

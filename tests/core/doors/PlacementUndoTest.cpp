@@ -9,6 +9,7 @@
 
 #include "core/doors/DoorTableImage.h"
 #include "core/doors/PointerSession.h"
+#include "core/image/FileGuard.h"
 #include "core/image/RawFile.h"
 #include "support/TempDir.h"
 
@@ -135,8 +136,7 @@ TEST_F(PlacementUndo, AFileChangedByAnotherProgramIsNeverWrittenOver) {
     const auto undone = session_.Undo();
     ASSERT_FALSE(undone);
     EXPECT_EQ(undone.code(), romimage::ErrorCode::Refused);
-    EXPECT_NE(undone.error().find("changed on disk by another program"), std::string::npos);
-    EXPECT_NE(undone.error().find("\"Undo Place House\""), std::string::npos);
+    EXPECT_EQ(undone.error(), romimage::ChangedByAnotherProgramMessage(patch().string()));
     EXPECT_EQ(ReadBytes(patch()), theirs);
     EXPECT_EQ(session_.patchSlots(), slots);
     EXPECT_EQ(session_.undoName(), "Place House");
@@ -178,7 +178,7 @@ TEST_F(PlacementUndo, OpeningAPatchForgetsTheSteps) {
     EXPECT_FALSE(session_.CanRedo());
     const auto nothing = session_.Undo();
     ASSERT_TRUE(nothing);
-    EXPECT_TRUE(nothing->placements.empty());
+    EXPECT_TRUE(nothing->steps.empty());
 }
 
 TEST_F(PlacementUndo, ASquareOfAnotherAreaStaysHidden) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/doors/DoorTableImage.h"
+#include "core/doors/PatchBase.h"
 #include "core/doors/PointerPatch.h"
 #include "core/doors/PointerSession.h"
 #include "core/image/Addressing.h"
@@ -50,9 +51,13 @@ class PatchFiles : public ::testing::Test {
 };
 
 TEST_F(PatchFiles, ANewPatchIsTheImagesRecordsInDoorOrder) {
-    ASSERT_TRUE(WriteNewPatch(image(), patch()));
-    const Bytes written = ReadBytes(patch());
+    const auto made = MakeNewPatch(image(), patch());
+    ASSERT_TRUE(made) << made.error();
+    const Bytes written = made->patch;
     ASSERT_EQ(written.size(), 464u);
+    EXPECT_EQ(BaseBytes(made->base), written);
+    EXPECT_FALSE(std::filesystem::exists(patch()));  // made, not written
+    WriteBytes(patch(), written);
     for (int door = 0; door < kDoorCount; ++door) {
         EXPECT_EQ(Bytes(written.begin() + 8 * door, written.begin() + 8 * door + 8),
                   recordInImage(original_, door))
@@ -71,9 +76,11 @@ TEST_F(PatchFiles, ANewPatchIsTheImagesRecordsInDoorOrder) {
 TEST_F(PatchFiles, ANewPatchOverASavedOneKeepsItsLastSlot) {
     const Bytes saved(472, 0xEE);
     WriteBytes(patch(), saved);
-    ASSERT_TRUE(WriteNewPatch(image(), patch()));
-    const Bytes written = ReadBytes(patch());
+    const auto made = MakeNewPatch(image(), patch());
+    ASSERT_TRUE(made) << made.error();
+    const Bytes written = made->patch;
     ASSERT_EQ(written.size(), 472u);
+    EXPECT_EQ(ReadBytes(patch()), saved);
     EXPECT_EQ(Bytes(written.begin() + 464, written.end()), Bytes(8, 0xEE));
     EXPECT_EQ(Bytes(written.begin(), written.begin() + 8), recordInImage(original_, 0));
 }
@@ -82,7 +89,7 @@ TEST_F(PatchFiles, RefusalsChangeNothing) {
     // A patch file too long to be read back, before and after "New".
     const Bytes tooLong(480, 0xAB);
     WriteBytes(patch(), tooLong);
-    const auto refused = WriteNewPatch(image(), patch());
+    const auto refused = MakeNewPatch(image(), patch());
     EXPECT_TRUE(FailedWith(refused, FaultKind::PatchTooLong));
     EXPECT_EQ(ReadBytes(patch()), tooLong);
     auto unread = ReadPatch(patch());
@@ -96,67 +103,27 @@ TEST_F(PatchFiles, RefusalsChangeNothing) {
     EXPECT_TRUE(FailedWith(unread, FaultKind::PatchTooShort));
     std::filesystem::remove(patch());
     EXPECT_TRUE(FailedWith(ReadPatch(patch()), FaultKind::FileNotFound));
-    const PatchSlots slots{};
 
     // An image too short for the door table (a copier header and no ROM),
-    // and a missing one: no patch made.
+    // and a missing one: no patch made, no table read.
     WriteBytes(dir_ / "short.SMC", Bytes(512, 0));
-    EXPECT_TRUE(FailedWith(WriteNewPatch(dir_ / "short.SMC", patch()), FaultKind::ImageTooShort));
-    EXPECT_TRUE(FailedWith(WriteNewPatch(dir_ / "none.SMC", patch()), FaultKind::FileNotFound));
+    EXPECT_TRUE(FailedWith(MakeNewPatch(dir_ / "short.SMC", patch()), FaultKind::ImageTooShort));
+    EXPECT_TRUE(FailedWith(MakeNewPatch(dir_ / "none.SMC", patch()), FaultKind::FileNotFound));
+    EXPECT_TRUE(FailedWith(ReadDoorTable(dir_ / "short.SMC"), FaultKind::ImageTooShort));
     EXPECT_FALSE(std::filesystem::exists(patch()));
-    EXPECT_TRUE(FailedWith(PatchToGame(dir_ / "short.SMC", slots), FaultKind::ImageTooShort));
     EXPECT_EQ(ReadBytes(dir_ / "short.SMC"), Bytes(512, 0));
 }
 
-TEST_F(PatchFiles, SavingWritesAllFiftyNineSlots) {
+TEST_F(PatchFiles, ASaveHoldsAllFiftyNineSlots) {
     PatchSlots slots{};
     for (int k = 0; k < kPatchSlots; ++k) {
         slots[static_cast<std::size_t>(k)].bytes.fill(static_cast<std::uint8_t>(k));
     }
-    WriteBytes(patch(), Bytes(2000, 0xFF));  // replaced, not overwritten in place
-    ASSERT_TRUE(SavePatch(patch(), slots));
-    const Bytes saved = ReadBytes(patch());
+    const Bytes saved = PatchBytes(slots);
     ASSERT_EQ(saved.size(), 472u);
     EXPECT_EQ(saved[8 * 58], 58);
     EXPECT_EQ(saved[8 * 13 + 7], 13);
-    // Nothing but the image and the patch is left in the folder.
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.path()),
-                            std::filesystem::directory_iterator()),
-              2);
-}
-
-TEST_F(PatchFiles, AFailedSaveKeepsTheOldFile) {
-    const Bytes old(464, 5);
-    WriteBytes(patch(), old);
-    romimage::FailFileStepForTesting(2);  // the temporary file's write
-    EXPECT_TRUE(FailedWith(SavePatch(patch(), PatchSlots{}), FaultKind::WriteFailed));
-    EXPECT_EQ(ReadBytes(patch()), old);
-}
-
-TEST_F(PatchFiles, PatchingAnUnchangedPatchLeavesTheImageAsItWas) {
-    ASSERT_TRUE(WriteNewPatch(image(), patch()));
-    const auto read = ReadPatch(patch());
-    ASSERT_TRUE(read);
-    PatchSlots slots = read.value();
-    ASSERT_TRUE(PatchToGame(image(), slots));
-    EXPECT_EQ(ReadBytes(image()), original_);
-}
-
-TEST_F(PatchFiles, PatchingWritesTheFiftyEightDoorsOnly) {
-    ASSERT_TRUE(WriteNewPatch(image(), patch()));
-    const auto read = ReadPatch(patch());
-    ASSERT_TRUE(read);
-    PatchSlots slots = read.value();
-    slots[14].setDestination(0x00, 0x0058, 0x0088);
-    slots[58].bytes.fill(0x77);  // belongs to no door
-    ASSERT_TRUE(PatchToGame(image(), slots));
-    const Bytes patched = ReadBytes(image());
-    ASSERT_EQ(patched.size(), original_.size());
-    const auto at = static_cast<std::ptrdiff_t>(
-        romimage::FilePosition(DoorAt(14)->romOffset, romimage::kCopierHeaderSize));
-    Bytes expected = original_;
-    std::copy(slots[14].bytes.begin(), slots[14].bytes.end(), expected.begin() + at);
-    EXPECT_EQ(patched, testsupport::WithRightChecksum(expected));
+    EXPECT_EQ(SlotsFromPatchBytes(saved).value(), slots);
 }
 
 // ---- the editor's state ---------------------------------------------------
