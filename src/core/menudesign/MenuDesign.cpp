@@ -332,11 +332,6 @@ Result<FilesWritten> MenuDesign::Decompile(const std::string& typed) {
     }
     const std::filesystem::path valueFile = folder_.valueFile(typed);
     const std::filesystem::path pictureFile = folder_.pictureFile(typed);
-    for (const auto& file : {valueFile, pictureFile}) {
-        if (!guard_.check(file)) {
-            return DesignError(ErrorCode::ChangedOnDisk, file.string());
-        }
-    }
     FilesWritten change{
         {{valueFile, bytesIfThere(valueFile), {}}, {pictureFile, bytesIfThere(pictureFile), {}}}};
     if (!folder_.decompile(typed)) {
@@ -347,8 +342,11 @@ Result<FilesWritten> MenuDesign::Decompile(const std::string& typed) {
         (valueFile == folder_.valueFile(name_) || pictureFile == folder_.pictureFile(name_))) {
         history_.clear();
     }
+    // Asked for by the user, a decompile writes over whatever the files
+    // hold; they are this program's as written from then on.
     for (FileWrite& written : change.files) {
         written.after = readAll(written.file);
+        guard_.rememberBytes(written.file, written.after);
     }
     return told(std::move(change));
 }
