@@ -279,15 +279,17 @@ int RunCli(std::span<const std::string> args, std::ostream& out, std::ostream& e
             }
         }
         if (operands.size() != 2) {
-            return usage(err, command + (command == "load" ? " takes IMAGE AREA [--discard]"
-                                                           : " takes IMAGE AREA [--move] [--ours]"));
+            return usage(err,
+                         command + (command == "load" ? " takes IMAGE AREA [--discard]"
+                                                      : " takes IMAGE AREA [--move] [--ours]"));
         }
         const auto area = ParseAreaNumber(operands[1]);
         if (!area) {
             return usage(err, "'" + operands[1] + "' is not an area number from 0 to 45");
         }
-        return command == "load" ? LoadArea(operands[0], *area, discard, programFolder, out, err)
-                                 : PatchArea(operands[0], *area, move, ours, programFolder, out, err);
+        return command == "load"
+                   ? LoadArea(operands[0], *area, discard, programFolder, out, err)
+                   : PatchArea(operands[0], *area, move, ours, programFolder, out, err);
     }
     return usage(err, "unknown command '" + command + "'");
 }

@@ -264,8 +264,8 @@ romimage::Status RoomSession::load() {
         const Bytes record = image->read(image->filePosition(slots[k]), kExitRecordSize);
         std::copy(record.begin(), record.end(), exitSlots_[k].begin());
     }
-    base_ = ReadRoomBase(image.value(), room,
-                         {objectLength, table.size(), storedLength, failed}, exitSlots_);
+    base_ = ReadRoomBase(image.value(), room, {objectLength, table.size(), storedLength, failed},
+                         exitSlots_);
 
     auto file = romimage::CompanionFile::open(workingFilePath());
     if (!file) {
@@ -458,9 +458,8 @@ romimage::Status RoomSession::patch(MoveRoom move, romimage::Conflicts conflicts
     const AreaReading now = ReadArea(image.value(), room.area);
     if (std::string change = StorageChange(image.value(), *base_, now.descriptor);
         !change.empty() || now.faulty) {
-        return refused(
-            RoomDataChangedMessage(room.area, change.empty() ? "its links" : change),
-            romimage::ErrorCode::Refused);
+        return refused(RoomDataChangedMessage(room.area, change.empty() ? "its links" : change),
+                       romimage::ErrorCode::Refused);
     }
     auto records = mergeRecords(image.value(), now.descriptor, header, conflicts);
     if (!records) {

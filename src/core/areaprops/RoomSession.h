@@ -15,8 +15,8 @@
 #include "core/image/FileGuard.h"
 #include "core/image/ImageFile.h"
 #include "core/image/Messages.h"
-#include "core/image/RecordMerge.h"
 #include "core/image/RawFile.h"
+#include "core/image/RecordMerge.h"
 #include "core/image/Result.h"
 #include "core/image/UndoHistory.h"
 #include "core/menus/MenuIndex.h"
@@ -288,8 +288,8 @@ class RoomSession {
                                   const std::vector<std::uint8_t>& ours)>
             describe;
     };
-    std::vector<AreaRecord> areaRecords(const romimage::ImageFile& image,
-                                        const RoomDescriptor& now, const RoomHeader& header) const;
+    std::vector<AreaRecord> areaRecords(const romimage::ImageFile& image, const RoomDescriptor& now,
+                                        const RoomHeader& header) const;
     // The writes of the records the user changed; refused with the question
     // when both changed one and `conflicts` says ask.
     romimage::Result<std::vector<romimage::ImageWrite>> mergeRecords(

@@ -30,8 +30,10 @@ struct HeaderField {
     std::size_t size;
 };
 constexpr HeaderField kHeaderFields[] = {
-    {"The flags (Allow Time)", kFlagsAt, 1}, {"Screens Wide", kScreensWideAt, 1},
-    {"Screens High", kScreensHighAt, 1},     {"Scroll X", kScrollXAt, 2},
+    {"The flags (Allow Time)", kFlagsAt, 1},
+    {"Screens Wide", kScreensWideAt, 1},
+    {"Screens High", kScreensHighAt, 1},
+    {"Scroll X", kScrollXAt, 2},
     {"Scroll Y", kScrollYAt, 2},
 };
 
@@ -88,7 +90,8 @@ std::vector<RoomSession::AreaRecord> RoomSession::areaRecords(const romimage::Im
     for (std::size_t t = 0; t < kTilePropertyBlockSize / areawindow::kTilePropertyBytes; ++t) {
         const auto at = static_cast<std::ptrdiff_t>(t * areawindow::kTilePropertyBytes);
         const auto size = static_cast<std::ptrdiff_t>(areawindow::kTilePropertyBytes);
-        const std::string name = "Tile property " + romimage::PadHex(static_cast<std::uint32_t>(t), 2);
+        const std::string name =
+            "Tile property " + romimage::PadHex(static_cast<std::uint32_t>(t), 2);
         records.push_back(
             {{image.filePosition(now.propertyBlockOffset + static_cast<std::uint32_t>(at)),
               Bytes(baseProperties_.begin() + at, baseProperties_.begin() + at + size),
@@ -103,22 +106,23 @@ std::vector<RoomSession::AreaRecord> RoomSession::areaRecords(const romimage::Im
     for (std::size_t k = 0; k < slots.size() && k < exitSlots_.size(); ++k) {
         Bytes base(exitSlots_[k].begin(), exitSlots_[k].end());
         if (base_ && base_->exits.size() >= (k + 1) * kExitRecordSize) {
-            const auto from = base_->exits.begin() + static_cast<std::ptrdiff_t>(k * kExitRecordSize);
+            const auto from =
+                base_->exits.begin() + static_cast<std::ptrdiff_t>(k * kExitRecordSize);
             base.assign(from, from + static_cast<std::ptrdiff_t>(kExitRecordSize));
         }
         const std::string name = "Exit " + std::to_string(k) + " of " + kindName;
-        records.push_back(
-            {{image.filePosition(slots[k]), std::move(base),
-              Bytes(exitSlots_[k].begin(), exitSlots_[k].end())},
-             [name](const Bytes& theirs, const Bytes& mine) {
-                 const std::string sameArea =
-                     theirs[kExitAreaAt] == mine[kExitAreaAt]
-                         ? std::string()
-                         : "to area " + std::to_string(mine[kExitAreaAt]) + ", ";
-                 return name + " was changed in the image by another program (to area " +
-                        std::to_string(theirs[kExitAreaAt]) + ", " + place(theirs) +
-                        "); yours is " + sameArea + place(mine) + ".";
-             }});
+        records.push_back({{image.filePosition(slots[k]), std::move(base),
+                            Bytes(exitSlots_[k].begin(), exitSlots_[k].end())},
+                           [name](const Bytes& theirs, const Bytes& mine) {
+                               const std::string sameArea =
+                                   theirs[kExitAreaAt] == mine[kExitAreaAt]
+                                       ? std::string()
+                                       : "to area " + std::to_string(mine[kExitAreaAt]) + ", ";
+                               return name +
+                                      " was changed in the image by another program (to area " +
+                                      std::to_string(theirs[kExitAreaAt]) + ", " + place(theirs) +
+                                      "); yours is " + sameArea + place(mine) + ".";
+                           }});
     }
     return records;
 }
@@ -209,7 +213,8 @@ void RoomSession::takeBase(const romimage::ImageFile& image, const RecordReading
         LoadedLengths lengths{kPlainObjectMapLength, kPlainTileTableLength, kPlainTileTableLength,
                               false};
         if (descriptor_->compressed) {
-            const DecompressOutcome table = DecompressFromImage(image, descriptor_->tileTableOffset);
+            const DecompressOutcome table =
+                DecompressFromImage(image, descriptor_->tileTableOffset);
             lengths.decompressionFailed = !table.ok();
             if (table.ok()) {
                 lengths = {ObjectMapLength(table.size()), table.size(), table.streamLength, false};

@@ -9,9 +9,9 @@
 #include "core/dialogue/EditorTexts.h"
 #include "core/dialogue/TextDiff.h"
 #include "core/dialogue/Utf.h"
-#include "core/image/ContentHash.h"
 #include "core/image/Addressing.h"
 #include "core/image/Checksum.h"
+#include "core/image/ContentHash.h"
 #include "core/image/HexText.h"
 #include "core/image/ImageFile.h"
 
@@ -465,9 +465,9 @@ Result<DialogueSaved> DialogueStore::write(Plan& plan, std::optional<std::uint64
     // The save is planned from the dialogue as loaded: over another
     // program's change to it, it would undo that change or tear it.
     if (loadedRegion_ && regionHash(current.value()) != *loadedRegion_) {
-        return Error{romimage::ChangedOnDiskMessage(romPath_, ", where its dialogue lies") +
-                         kNothingSaved,
-                     romimage::ErrorCode::Refused};
+        return Error{
+            romimage::ChangedOnDiskMessage(romPath_, ", where its dialogue lies") + kNothingSaved,
+            romimage::ErrorCode::Refused};
     }
     for (const ImageWrite& part : batch) {
         ImagePatch patch{part.position, std::vector<std::uint8_t>(part.bytes.size(), 0),

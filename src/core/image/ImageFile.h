@@ -78,8 +78,8 @@ class ImageFile {
     // names the restore point ("Patch to Game, area 21"). Refused before
     // anything is written: OutOfRange for a write past the end, ReadOnly for
     // an image the user may only read, Refused when another program changed
-    // the image where the batch goes or holds its lock too long, Unwritable when the restore point or the new image cannot be
-    // written (the old image then stays as it was). A batch that changes
+    // the image where the batch goes or holds its lock too long, Unwritable when the restore point
+    // or the new image cannot be written (the old image then stays as it was). A batch that changes
     // nothing writes nothing.
     Status write(std::span<const ImageWrite> batch, std::string_view action);
     Status write(std::uint64_t position, std::span<const std::uint8_t> bytes,
@@ -99,8 +99,8 @@ class ImageFile {
     enum class Merge { WhereUntouched, Never };
     ImageFile(std::vector<std::uint8_t> bytes, std::uint32_t headerSize, bool writable,
               std::filesystem::path path, ImageStamp stamp);
-    Status commit(std::span<const ImageWrite> batch, std::uint64_t newSize,
-                  std::string_view action, Merge merge = Merge::WhereUntouched);
+    Status commit(std::span<const ImageWrite> batch, std::uint64_t newSize, std::string_view action,
+                  Merge merge = Merge::WhereUntouched);
 
     std::vector<std::uint8_t> bytes_;
     std::uint32_t headerSize_ = 0;

@@ -73,8 +73,9 @@ Result<ImageLock> ImageLock::take(const std::filesystem::path& image) {
     }
     const int fd = ::open(key.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, kLockFileMode);
     if (fd < 0) {
-        return Error{"Cannot take the lock " + key + " that keeps two writers of the image apart: " +
-                         std::strerror(errno) + ". Nothing was written.",
+        return Error{"Cannot take the lock " + key +
+                         " that keeps two writers of the image apart: " + std::strerror(errno) +
+                         ". Nothing was written.",
                      ErrorCode::Unwritable};
     }
     const auto deadline =
@@ -101,8 +102,7 @@ Result<ImageLock> ImageLock::take(const std::filesystem::path& image) {
     const std::string name = LockHolderName() + "\n";
     if (::ftruncate(fd, 0) == 0) {
         (void)fileio::WriteFully(
-            fd, 0,
-            std::span(reinterpret_cast<const std::uint8_t*>(name.data()), name.size()));
+            fd, 0, std::span(reinterpret_cast<const std::uint8_t*>(name.data()), name.size()));
     }
     heldByThisThread[key] = Held{fd, 1};
     return ImageLock(key);

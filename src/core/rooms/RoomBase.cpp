@@ -69,8 +69,8 @@ std::vector<std::string_view> words(std::string_view line) {
     return found;
 }
 
-void addPiece(std::vector<StoredPiece>& pieces, const romimage::ImageFile& image,
-              std::string name, std::uint32_t offset, std::size_t length) {
+void addPiece(std::vector<StoredPiece>& pieces, const romimage::ImageFile& image, std::string name,
+              std::uint32_t offset, std::size_t length) {
     pieces.push_back({std::move(name), offset, image.read(image.filePosition(offset), length)});
 }
 
@@ -148,14 +148,15 @@ std::string FormatRoomBase(const RoomBase& base) {
     for (const StoredPiece& piece : base.placement) {
         std::string name = piece.name;
         std::replace(name.begin(), name.end(), ' ', '-');
-        text += std::string(kPieceKey) + name + " " + romimage::PadHex(piece.offset, kOffsetDigits) +
-                " " + hexBytes(piece.bytes) + "\n";
+        text += std::string(kPieceKey) + name + " " +
+                romimage::PadHex(piece.offset, kOffsetDigits) + " " + hexBytes(piece.bytes) + "\n";
     }
     text += std::string(kLengthsKey) + std::to_string(base.objectMapLength) + " " +
             std::to_string(base.tileTableLength) + " " + std::to_string(base.storedLength) + " " +
             (base.compressed ? "compressed" : "plain") + " " +
             (base.decompressionFailed ? "undecoded" : "decoded") + "\n";
-    text += std::string(kHashKey) + romimage::PadHex(static_cast<std::uint32_t>(base.roomHash >> 32), 8) +
+    text += std::string(kHashKey) +
+            romimage::PadHex(static_cast<std::uint32_t>(base.roomHash >> 32), 8) +
             romimage::PadHex(static_cast<std::uint32_t>(base.roomHash), 8) + "\n";
     text += std::string(kExitsKey) + hexBytes(base.exits) + "\n";
     return text;
@@ -206,9 +207,9 @@ std::optional<RoomBase> ParseRoomBase(const std::vector<std::string_view>& lines
             base.roomHash = *value;
             hash = true;
         } else if (line.starts_with(kExitsKey) || line == "exits") {
-            const auto bytes = bytesOf(line.size() > kExitsKey.size()
-                                           ? line.substr(kExitsKey.size())
-                                           : std::string_view());
+            const auto bytes =
+                bytesOf(line.size() > kExitsKey.size() ? line.substr(kExitsKey.size())
+                                                       : std::string_view());
             if (!bytes || bytes->size() % kExitRecordSize != 0) {
                 return std::nullopt;
             }

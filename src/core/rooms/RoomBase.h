@@ -34,7 +34,7 @@ struct RoomBase {
     std::size_t storedLength = 0;     // bytes the tile table takes in the image
     bool compressed = false;
     bool decompressionFailed = false;
-    std::uint64_t roomHash = 0;      // the object map and the stored tile table
+    std::uint64_t roomHash = 0;       // the object map and the stored tile table
     std::vector<std::uint8_t> exits;  // 8 bytes a slot, slot 0 first
     friend bool operator==(const RoomBase&, const RoomBase&) = default;
 };

@@ -212,8 +212,8 @@ TEST_F(CliAreaTest, LoadKeepsUnpatchedEditsUnlessToldToDiscardThem) {
 
     const CliRun discard = run({"load", image(), "22", "--discard"});
     ASSERT_EQ(discard.status, cli::kExitOk) << discard.err;
-    EXPECT_EQ(rooms::RecordName(rooms::ReadRecord(cmp).record), rooms::RecordName(rooms::CanonicalImagePath(image()), 22,
-                                        rooms::RecordState::Clean));
+    EXPECT_EQ(rooms::RecordName(rooms::ReadRecord(cmp).record),
+              rooms::RecordName(rooms::CanonicalImagePath(image()), 22, rooms::RecordState::Clean));
     EXPECT_EQ(run({"patch", image(), "22", "--discard"}).status, cli::kExitUsage);
     EXPECT_NE(run({"--help"}).out.find("load IMAGE AREA [--discard]"), std::string::npos);
 }

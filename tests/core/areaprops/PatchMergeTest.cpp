@@ -197,10 +197,12 @@ TEST_F(PatchMergeTest, FieldsAndTilePropertiesMergeOneByOne) {
 
     ASSERT_TRUE(editing->PatchToGame(MoveRoom::Refused, Conflicts::WriteOurs));
     // Their flags stay: the user never changed them.
-    EXPECT_EQ(differences(ReadBytes(image()), with(theirs, {{room.headerOffset + 10, {0x02, 0x01}},
-                                                {room.propertyBlockOffset + 4 * 0x1A, {1, 2, 3, 4}},
-                                                {room.propertyBlockOffset + 4 * 0x1B,
-                                                 {0x0A, 0x0B, 0x0C, 0x0D}}})), "");
+    EXPECT_EQ(differences(
+                  ReadBytes(image()),
+                  with(theirs, {{room.headerOffset + 10, {0x02, 0x01}},
+                                {room.propertyBlockOffset + 4 * 0x1A, {1, 2, 3, 4}},
+                                {room.propertyBlockOffset + 4 * 0x1B, {0x0A, 0x0B, 0x0C, 0x0D}}})),
+              "");
     EXPECT_EQ(editing->descriptor()->header.bytes[1], flags[0]);
 }
 
@@ -298,8 +300,9 @@ TEST_F(PatchMergeTest, AWorkingFileChangedByAnotherProgramIsNotWrittenOver) {
     WriteBytes(qvr, other);
     const auto refused = editing->paintCell(viewCell(0, 0), {1, 2, 3, 4, 5, 6, 7, 8}, 9);
     ASSERT_FALSE(refused.ok());
-    EXPECT_EQ(refused.error(), qvr + " was changed on disk by another program after it was "
-                                     "opened. Open it again and redo the change.");
+    EXPECT_EQ(refused.error(), qvr +
+                                   " was changed on disk by another program after it was "
+                                   "opened. Open it again and redo the change.");
     EXPECT_EQ(ReadBytes(qvr), other);
 }
 

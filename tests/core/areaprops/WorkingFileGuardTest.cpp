@@ -51,7 +51,8 @@ class WorkingFileGuardTest : public ::testing::Test {
 
 TEST_F(WorkingFileGuardTest, AnAreaIsNotPatchedFromAnotherAreasWorkingFile) {
     ASSERT_TRUE(run(image())->SelectArea(kSmallHouse));
-    EXPECT_EQ(RecordName(cmpRecord().record), RecordName(CanonicalImagePath(image()), kSmallHouse, RecordState::Clean));
+    EXPECT_EQ(RecordName(cmpRecord().record),
+              RecordName(CanonicalImagePath(image()), kSmallHouse, RecordState::Clean));
     const Bytes before = ReadBytes(image());
     const Bytes working = ReadBytes(cmp());
 
@@ -187,7 +188,8 @@ TEST_F(WorkingFileGuardTest, AWorkingFileWithoutARecordIsTakenAsItIs) {
     ASSERT_TRUE(session->SelectAreaKeepingWorkingFile(kSmallHouse));
     EXPECT_FALSE(session->hasUnpatchedEdits());
     EXPECT_TRUE(session->PatchToGame());
-    EXPECT_EQ(RecordName(cmpRecord().record), RecordName(CanonicalImagePath(image()), kSmallHouse, RecordState::Clean));
+    EXPECT_EQ(RecordName(cmpRecord().record),
+              RecordName(CanonicalImagePath(image()), kSmallHouse, RecordState::Clean));
 }
 
 TEST_F(WorkingFileGuardTest, AnUnfinishedOrUnknownRecordIsNotPatched) {

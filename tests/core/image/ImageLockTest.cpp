@@ -106,8 +106,8 @@ TEST_F(ImageLockTest, TwoWritersMeetingAtAnyStepBothKeepTheirEdits) {
             const auto status = secondWrite.get();
             ASSERT_TRUE(status.ok()) << status.error();
 
-            EXPECT_EQ(ReadBytes(path_), withBytes(blankImage(), {{kHeader + 0x300, 1},
-                                                                 {kHeader + 0x500, 2}}));
+            EXPECT_EQ(ReadBytes(path_),
+                      withBytes(blankImage(), {{kHeader + 0x300, 1}, {kHeader + 0x500, 2}}));
             // Each restore point holds the image as the writer found it.
             const auto history = romimage::ListRestorePoints(path_);
             ASSERT_TRUE(history.ok());

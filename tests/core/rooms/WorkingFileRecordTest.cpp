@@ -89,7 +89,8 @@ TEST(WorkingFileRecord, PatchRefusalsNameBothSides) {
     const std::string other = (dir / "game.sfc").string();
     WriteBytes(image, Bytes(16, 0));
     const auto reading = [&](const std::string& from, int area, RecordState state) {
-        return RecordReading{RecordStatus::Read, {CanonicalImagePath(from), area, state, std::nullopt}, {}};
+        return RecordReading{
+            RecordStatus::Read, {CanonicalImagePath(from), area, state, std::nullopt}, {}};
     };
     const struct {
         RecordReading reading;
@@ -123,7 +124,8 @@ TEST(WorkingFileRecord, DescribesWhatTheWorkingFileHolds) {
     const std::string image = (dir / "game.smc").string();
     const std::string other = (dir / "game.sfc").string();
     const auto reading = [&](const std::string& from, int area, RecordState state) {
-        return RecordReading{RecordStatus::Read, {CanonicalImagePath(from), area, state, std::nullopt}, {}};
+        return RecordReading{
+            RecordStatus::Read, {CanonicalImagePath(from), area, state, std::nullopt}, {}};
     };
     const struct {
         RecordReading reading;
