@@ -94,8 +94,7 @@ class RoomSession {
     bool HasImage() const { return !basePath_.empty(); }
     const std::string& imagePath() const { return imagePath_; }
     const std::string& basePath() const { return basePath_; }
-    // The image as this session knows it: writes and restores made through
-    // it keep the session's later writes allowed.
+    // The image this session opens for each of its actions.
     const romimage::KnownImage& knownImage() const { return image_; }
 
     // Reads area `area` out of the image and opens it (OpenArea). Refused,
@@ -350,8 +349,6 @@ class RoomSession {
     std::vector<ChangeListener> listeners_;
     std::filesystem::path programFolder_;
     std::string imagePath_;
-    // The image as this session last read or wrote it: a write is refused
-    // when another program changed it meanwhile.
     romimage::KnownImage image_;
     std::string basePath_;
 
@@ -391,6 +388,7 @@ class RoomSession {
 
     int paletteIndex_ = -1;
     areawindow::PaletteCells palette_{};
+    areawindow::PaletteCells paletteBase_{};  // as loaded or last written
     std::optional<areawindow::StartingStatistics> statistics_;
 };
 

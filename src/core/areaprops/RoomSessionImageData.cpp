@@ -69,6 +69,7 @@ romimage::Status RoomSession::loadPalette(int k) {
     }
     paletteIndex_ = k;
     palette_ = cells.value();
+    paletteBase_ = palette_;
     return {};
 }
 
@@ -101,8 +102,25 @@ romimage::Result<ImageChange> RoomSession::writePalette() {
     if (paletteIndex_ < 0) {
         return Error{"No palette is loaded.", ErrorCode::Refused};
     }
-    return writeImage(ChangeKind::Palette,
-                      [&] { return areawindow::WritePalette(image_, paletteIndex_, palette_); });
+    // The colours are written over the palette as loaded: one another
+    // program changed meanwhile would be undone.
+    const auto now = areawindow::ReadPalette(imagePath_, paletteIndex_);
+    if (!now) {
+        return now.failure();
+    }
+    if (now.value() != paletteBase_) {
+        return Error{romimage::ChangedOnDiskMessage(
+                         imagePath_, ", where palette " + std::to_string(paletteIndex_) + " lies"),
+                     ErrorCode::Refused};
+    }
+    auto change = writeImage(ChangeKind::Palette, [&] {
+        return areawindow::WritePalette(image_, paletteIndex_, palette_);
+    });
+    if (change) {
+        const auto written = areawindow::ReadPalette(imagePath_, paletteIndex_);
+        paletteBase_ = written ? written.value() : palette_;
+    }
+    return change;
 }
 
 romimage::Result<std::string> RoomSession::writePaletteFile() {
@@ -141,10 +159,25 @@ romimage::Result<ImageChange> RoomSession::writeStartingStatistics(
         return Error{"The starting date names no season, weekday or day of the calendar.",
                      ErrorCode::OutOfRange};
     }
+    if (statistics_) {
+        // Written over the statistics as read: another program's change to
+        // them would be undone.
+        const auto now = areawindow::ReadStartingStatistics(imagePath_);
+        if (!now) {
+            return now.failure();
+        }
+        if (now.value() != *statistics_) {
+            return Error{
+                romimage::ChangedOnDiskMessage(imagePath_, ", where the starting statistics lie"),
+                ErrorCode::Refused};
+        }
+    }
     auto change = writeImage(ChangeKind::Statistics,
                              [&] { return areawindow::WriteStartingStatistics(image_, stats); });
     if (change) {
-        statistics_ = stats;
+        // As the image now holds them, for the next save's check.
+        auto written = areawindow::ReadStartingStatistics(imagePath_);
+        statistics_ = written ? written.value() : stats;
     }
     return change;
 }

@@ -40,6 +40,7 @@ struct StartingStatistics {
     std::optional<int> weekday;  // none when the byte's low bits name no weekday
     int day = 0;
     std::uint8_t weekdayByte = 0;  // as read: kept by a save while no weekday is chosen
+    friend bool operator==(const StartingStatistics&, const StartingStatistics&) = default;
 };
 
 romimage::Result<StartingStatistics> ReadStartingStatistics(const std::string& imagePath);

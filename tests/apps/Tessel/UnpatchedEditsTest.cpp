@@ -264,6 +264,52 @@ class UnpatchedEditsTest : public QObject {
         QCOMPARE(ReadBytes(dir / "sample.CMP"), edited);
         QCOMPARE(cmpState(dir), rooms::RecordState::Edited);
     }
+
+    // The door editor moved the house door while the ranch was open and its
+    // door was moved here too: "Patch to Game" asks, No writes nothing, Yes
+    // writes the user's exit and keeps everything else the image holds.
+    void anExitBothChangedIsAskedAboutBeforeAnythingIsWritten() {
+        TempDir dir;
+        RecordingMessages messages;
+        auto window = windowtest::OpenSample(*sample_, dir.path(), messages, kRanch);
+        QVERIFY(window);
+        window->show();
+        // Value 193 on a cell of the view: the house door's exit.
+        QVERIFY(window->session().placeExit(12 * 16 + 10, 193).ok());
+        const auto& ours = window->session().exitSlots()[1];
+        const int x = ours[4] | ours[5] << 8;
+        const int y = ours[6] | ours[7] << 8;
+        const std::filesystem::path image = dir / "sample.smc";
+        constexpr std::uint64_t kExit1 = 0x200 + 0x373D;
+        {
+            auto other = romimage::ImageFile::open(image);
+            QVERIFY(other.ok());
+            Bytes record = other->read(kExit1, 8);
+            record[4] = 88;
+            record[6] = 104;
+            QVERIFY(other->write(kExit1, record, "Dorvane").ok());
+        }
+        const Bytes theirs = ReadBytes(image);
+
+        messages.answers = {false};
+        QVERIFY(!window->PatchToGame());
+        QCOMPARE(messages.asked.size(), std::size_t{1});
+        const std::string& question = messages.asked[0].text;
+        QVERIFY2(question.starts_with("Exit 1 of the Ranch was changed in the image by another "
+                                      "program (to area ") &&
+                     question.ends_with(", x 88, y 104); yours is x " + std::to_string(x) + ", y " +
+                                        std::to_string(y) + ". Write yours?"),
+                 question.c_str());
+        QCOMPARE(ReadBytes(image), theirs);
+        QVERIFY(window->session().hasUnpatchedEdits());
+
+        messages.answers = {true};
+        QVERIFY(window->PatchToGame());
+        const Bytes written = ReadBytes(image);
+        QCOMPARE(Bytes(written.begin() + kExit1, written.begin() + kExit1 + 8),
+                 Bytes(ours.begin(), ours.end()));
+        QVERIFY(!window->session().hasUnpatchedEdits());
+    }
 };
 
 QTEST_MAIN(UnpatchedEditsTest)

@@ -291,6 +291,45 @@ TEST_F(PatchMergeTest, AWorkingFileWithoutABaseTakesItFromTheImageOnce) {
     EXPECT_TRUE(messages_.shown.empty());
 }
 
+// The palette and the starting statistics are written whole over what was
+// read: over another program's change to them the write is refused; a change
+// elsewhere stays.
+TEST_F(PatchMergeTest, APaletteOrTheStatisticsChangedElsewhereAreNotWrittenOver) {
+    auto editing = run();
+    ASSERT_TRUE(editing->SelectArea(kRanch));
+    ASSERT_TRUE(editing->loadPalette(3));
+    ASSERT_TRUE(editing->setPaletteColour(5, {1, 2, 3}).ok());
+    const auto stats = editing->readStartingStatistics();
+    ASSERT_TRUE(stats.ok());
+
+    areawindow::PaletteCells theirs = editing->palette();
+    theirs[9] = {31, 0, 31};
+    const romimage::KnownImage other(image());
+    ASSERT_TRUE(areawindow::WritePalette(other, 3, theirs));
+    areawindow::StartingStatistics otherStats = stats.value();
+    otherStats.day = (otherStats.day + 1) % 30;
+    ASSERT_TRUE(areawindow::WriteStartingStatistics(other, otherStats));
+    const Bytes changed = ReadBytes(image());
+
+    const auto palette = editing->writePalette();
+    ASSERT_FALSE(palette.ok());
+    EXPECT_EQ(palette.error(), image() +
+                                   " was changed on disk by another program after it was "
+                                   "opened, where palette 3 lies. Open it again and redo "
+                                   "the change.");
+    const auto statistics = editing->writeStartingStatistics(stats.value());
+    ASSERT_FALSE(statistics.ok());
+    EXPECT_EQ(ReadBytes(image()), changed);
+
+    // Loaded again, the palette is written, and with it nothing else.
+    ASSERT_TRUE(editing->loadPalette(3));
+    ASSERT_TRUE(editing->setPaletteColour(5, {1, 2, 3}).ok());
+    ASSERT_TRUE(editing->writePalette().ok());
+    theirs[5] = {1, 2, 3};
+    EXPECT_EQ(areawindow::ReadPalette(image(), 3).value(), theirs);
+    EXPECT_EQ(areawindow::ReadStartingStatistics(image()).value(), otherStats);
+}
+
 TEST_F(PatchMergeTest, AWorkingFileChangedByAnotherProgramIsNotWrittenOver) {
     auto editing = run();
     ASSERT_TRUE(editing->SelectArea(kRanch));
