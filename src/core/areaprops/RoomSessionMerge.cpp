@@ -118,10 +118,11 @@ std::vector<RoomSession::AreaRecord> RoomSession::areaRecords(const romimage::Im
                                    theirs[kExitAreaAt] == mine[kExitAreaAt]
                                        ? std::string()
                                        : "to area " + std::to_string(mine[kExitAreaAt]) + ", ";
-                               return name +
-                                      " was changed in the image by another program (to area " +
-                                      std::to_string(theirs[kExitAreaAt]) + ", " + place(theirs) +
-                                      "); yours is " + sameArea + place(mine) + ".";
+                               std::string line = name;
+                               line += " was changed in the image by another program (to area ";
+                               line += std::to_string(theirs[kExitAreaAt]) + ", " + place(theirs);
+                               line += "); yours is " + sameArea + place(mine) + ".";
+                               return line;
                            }});
     }
     return records;
@@ -146,6 +147,7 @@ romimage::Result<std::vector<romimage::ImageWrite>> RoomSession::mergeRecords(
     }
     const std::vector<AreaRecord> records = areaRecords(image, now, header);
     std::vector<romimage::CopiedRecord> copies;
+    copies.reserve(records.size());
     for (const AreaRecord& record : records) {
         copies.push_back(record.copy);
     }

@@ -27,12 +27,7 @@ std::string BaseFileOf(const std::string& patchPath) {
 }
 
 std::vector<std::uint8_t> BaseBytes(const TableRecords& base) {
-    Bytes all;
-    all.reserve(kNewPatchSize);
-    for (const DoorRecord& record : base) {
-        all.insert(all.end(), record.bytes.begin(), record.bytes.end());
-    }
-    return all;
+    return JoinedRecords(base);
 }
 
 romimage::Result<TableRecords> BaseFromBytes(std::span<const std::uint8_t> bytes) {

@@ -146,12 +146,7 @@ Result<PatchSlots> ReadPatch(const std::filesystem::path& patch) {
 }
 
 std::vector<std::uint8_t> PatchBytes(const PatchSlots& slots) {
-    Bytes all;
-    all.reserve(kSavedPatchSize);
-    for (const DoorRecord& slot : slots) {
-        all.insert(all.end(), slot.bytes.begin(), slot.bytes.end());
-    }
-    return all;
+    return JoinedRecords(slots);
 }
 
 }  // namespace dorvane

@@ -65,4 +65,15 @@ romimage::Result<PatchSlots> ReadPatch(const std::filesystem::path& patch);
 // The 59 slots one after another (472 bytes), as a save writes them.
 std::vector<std::uint8_t> PatchBytes(const PatchSlots& slots);
 
+// Records one after another, as the patch and its base store them.
+template <std::size_t N>
+std::vector<std::uint8_t> JoinedRecords(const std::array<DoorRecord, N>& records) {
+    std::vector<std::uint8_t> all;
+    all.reserve(N * kDoorRecordSize);
+    for (const DoorRecord& record : records) {
+        all.insert(all.end(), record.bytes.begin(), record.bytes.end());
+    }
+    return all;
+}
+
 }  // namespace dorvane
