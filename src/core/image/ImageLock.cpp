@@ -8,6 +8,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #include "core/image/FileIo.h"
@@ -54,7 +55,10 @@ std::string describeHolder(const std::string& holder) {
 }  // namespace
 
 std::filesystem::path LockPath(const std::filesystem::path& image) {
-    return image.string() + ".lock";
+    // Every name of one image (a link, a relative path) takes the same lock.
+    std::error_code error;
+    const std::filesystem::path real = std::filesystem::weakly_canonical(image, error);
+    return (error ? image : real).string() + ".lock";
 }
 
 std::string LockHolderName() {

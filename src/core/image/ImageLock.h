@@ -16,6 +16,7 @@ namespace romimage {
 // Readers take no lock: the image is only ever replaced whole.
 inline constexpr int kLockWaitMilliseconds = 5000;
 
+// Beside the file itself: a link to the image shares its lock.
 std::filesystem::path LockPath(const std::filesystem::path& image);
 
 class ImageLock {

@@ -120,11 +120,14 @@ TEST_F(ImageLockTest, TwoWritersMeetingAtAnyStepBothKeepTheirEdits) {
     }
 }
 
+// The holder took the lock through a link to the image: it is the same lock.
 TEST_F(ImageLockTest, AWriterKeptWaitingRefusesNamingTheHolder) {
+    const fs::path link = dir_ / "link.smc";
+    fs::create_symlink(path_, link);
     std::promise<void> held;
     std::promise<void> release;
     std::thread holder([&] {
-        const auto lock = ImageLock::take(path_);
+        const auto lock = ImageLock::take(link);
         ASSERT_TRUE(lock.ok());
         held.set_value();
         release.get_future().wait();
