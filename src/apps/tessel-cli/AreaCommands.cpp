@@ -10,6 +10,7 @@
 #include "core/image/HexText.h"
 #include "core/image/ImageFile.h"
 #include "core/image/ImagePaths.h"
+#include "core/image/RecordMerge.h"
 #include "core/rooms/CompressionBinding.h"
 #include "core/rooms/WorkingFile.h"
 #include "core/rooms/WorkingFileRecord.h"
@@ -212,18 +213,7 @@ int PatchArea(const std::string& imagePath, int area, bool move, bool ours,
                             ours ? romimage::Conflicts::WriteOurs : romimage::Conflicts::Ask);
     if (!patched && patched.code() == romimage::ErrorCode::Conflict) {
         printNotes(notes, out);
-        std::string lines = patched.error();
-        // The window's question becomes the command's refusal.
-        constexpr std::string_view kQuestion = "Write yours?";
-        if (lines.ends_with(kQuestion)) {
-            lines.resize(lines.size() - kQuestion.size());
-            while (!lines.empty() && (lines.back() == ' ' || lines.back() == '\n')) {
-                lines.pop_back();
-            }
-        }
-        return fail(err, "Patch refused: " + lines +
-                             (lines.find('\n') == std::string::npos ? " " : "\n") +
-                             "Nothing was written. Patch with --ours to write yours over it.");
+        return fail(err, "Patch refused: " + romimage::ConflictRefusal(session.conflicts()));
     }
     if (!patched && patched.code() == romimage::ErrorCode::NeedsMove && session.moveNeed()) {
         const rooms::MoveNeed& need = *session.moveNeed();

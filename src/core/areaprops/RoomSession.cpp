@@ -357,6 +357,7 @@ void RoomSession::SetMenuEntries(const std::vector<std::string>& entries) {
 
 romimage::Status RoomSession::PatchToGame(MoveRoom move, romimage::Conflicts conflicts) {
     moveNeed_.reset();
+    conflicts_.clear();
     lastPatch_.reset();
     if (!HasImage() || !descriptor_) {
         return refused("No area is open.");

@@ -141,6 +141,9 @@ class RoomSession {
     // another image.
     romimage::Status PatchToGame(MoveRoom move = MoveRoom::Refused,
                                  romimage::Conflicts conflicts = romimage::Conflicts::Ask);
+    // The records both sides changed, a line each, of the last patch refused
+    // with ErrorCode::Conflict; none after any other outcome.
+    const std::vector<std::string>& conflicts() const { return conflicts_; }
     // The sizes of the last patch refused with ErrorCode::NeedsMove; nothing
     // after any other outcome.
     const std::optional<MoveNeed>& moveNeed() const { return moveNeed_; }
@@ -293,7 +296,7 @@ class RoomSession {
     // when both changed one and `conflicts` says ask.
     romimage::Result<std::vector<romimage::ImageWrite>> mergeRecords(
         const romimage::ImageFile& image, const RoomDescriptor& now, const RoomHeader& header,
-        romimage::Conflicts conflicts) const;
+        romimage::Conflicts conflicts);
     // After a patch: the fields, tile properties and exits as the image now
     // holds them (the user's where written, the other program's where kept),
     // and the base taken afresh.
@@ -370,6 +373,7 @@ class RoomSession {
     // Edits made in this session since the area was read or patched.
     bool unpatchedEdits_ = false;
     std::optional<MoveNeed> moveNeed_;
+    std::vector<std::string> conflicts_;
     romimage::UndoHistory<SessionChange> history_;
     bool applyingStep_ = false;
     int stepDepth_ = 0;

@@ -130,7 +130,7 @@ std::vector<RoomSession::AreaRecord> RoomSession::areaRecords(const romimage::Im
 
 romimage::Result<std::vector<romimage::ImageWrite>> RoomSession::mergeRecords(
     const romimage::ImageFile& image, const RoomDescriptor& now, const RoomHeader& header,
-    romimage::Conflicts conflicts) const {
+    romimage::Conflicts conflicts) {
     // An area whose data lie past the end is not patchable, whatever the
     // user changed.
     std::vector<std::pair<std::uint32_t, std::size_t>> places = {
@@ -153,11 +153,11 @@ romimage::Result<std::vector<romimage::ImageWrite>> RoomSession::mergeRecords(
     }
     const romimage::RecordMerge merge = romimage::MergeRecords(image, copies);
     if (merge.hasConflicts() && conflicts == romimage::Conflicts::Ask) {
-        std::vector<std::string> lines;
         for (const std::size_t c : merge.conflicts()) {
-            lines.push_back(records[c].describe(merge.theirs[c], records[c].copy.ours));
+            conflicts_.push_back(records[c].describe(merge.theirs[c], records[c].copy.ours));
         }
-        return romimage::Error{romimage::ConflictQuestion(lines), romimage::ErrorCode::Conflict};
+        return romimage::Error{romimage::ConflictQuestion(conflicts_),
+                               romimage::ErrorCode::Conflict};
     }
     return merge.writes(copies, conflicts);
 }

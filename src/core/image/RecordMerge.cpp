@@ -1,6 +1,7 @@
 #include "core/image/RecordMerge.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace romimage {
 
@@ -52,23 +53,25 @@ RecordMerge MergeRecords(const ImageFile& image, std::span<const CopiedRecord> r
 
 namespace {
 
-std::string joined(const std::vector<std::string>& lines) {
+// One record: its line and what follows on the same line. Several: a line
+// each, and what follows on a line of its own.
+std::string joined(const std::vector<std::string>& lines, std::string_view between) {
     std::string text;
     for (const std::string& line : lines) {
-        text += (text.empty() ? "" : (lines.size() == 1 ? " " : "\n")) + line;
+        text += (text.empty() ? std::string() : std::string(between)) + line;
     }
-    return text;
+    return text + (lines.size() == 1 ? std::string(" ") : std::string(between));
 }
 
 }  // namespace
 
 std::string ConflictQuestion(const std::vector<std::string>& lines) {
-    return joined(lines) + (lines.size() == 1 ? " " : "\n") + "Write yours?";
+    // In a window the records stand apart as paragraphs.
+    return joined(lines, "\n\n") + "Write yours?";
 }
 
 std::string ConflictRefusal(const std::vector<std::string>& lines) {
-    return joined(lines) + (lines.size() == 1 ? " " : "\n") +
-           "Nothing was written. Give --ours to write yours over them.";
+    return joined(lines, "\n") + "Nothing was written. Give --ours to write yours over them.";
 }
 
 }  // namespace romimage

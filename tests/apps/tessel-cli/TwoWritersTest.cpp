@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "apps/tessel-cli/CliRun.h"
+#include "core/image/ImageFile.h"
 #include "core/image/RawFile.h"
 #include "core/image/RestorePoints.h"
 #include "core/sample/SampleImage.h"
@@ -95,6 +96,41 @@ TEST_F(TwoWritersTest, APatchAndADialogueImportStartedTogetherBothLand) {
         // writer's edit, which the second kept.
         EXPECT_EQ(romimage::RestorePointBytes(image(), 2).value(), sample_);
     }
+}
+
+// The door editor moved the house door; the working file moved it too:
+// the command refuses, naming the exit, unless told --ours.
+TEST_F(TwoWritersTest, AnExitBothChangedIsRefusedUnlessOurs) {
+    ASSERT_EQ(run({"load", image(), "0"}).status, cli::kExitOk);
+    constexpr std::size_t kExit1 = 0x200 + 0x373D;
+    constexpr std::size_t kWorkingExit1 = 37000 + 8;
+    const std::filesystem::path qvr = dir_ / "game.QVR";
+    Bytes working = ReadBytes(qvr);
+    working[kWorkingExit1 + 4] = 168;
+    working[kWorkingExit1 + 6] = 216;
+    WriteBytes(qvr, working);
+    {
+        auto other = romimage::ImageFile::open(image());
+        ASSERT_TRUE(other.ok());
+        ASSERT_TRUE(other->write(kExit1 + 4, Bytes{88, 0, 104, 0}, "Dorvane").ok());
+    }
+    const Bytes theirs = ReadBytes(image());
+
+    const CliRun refused = run({"patch", image(), "0"});
+    EXPECT_EQ(refused.status, cli::kExitFailure);
+    EXPECT_EQ(refused.err,
+              "tessel-cli: Patch refused: Exit 1 of the Ranch was changed in the "
+              "image by another program (to area " +
+                  std::to_string(theirs[kExit1]) +
+                  ", x 88, y 104); yours is x 168, y 216. Nothing was written. Give "
+                  "--ours to write yours over them.\n");
+    EXPECT_EQ(ReadBytes(image()), theirs);
+
+    const CliRun ours = run({"patch", image(), "0", "--ours"});
+    ASSERT_EQ(ours.status, cli::kExitOk) << ours.err;
+    const Bytes written = ReadBytes(image());
+    EXPECT_EQ(Bytes(written.begin() + kExit1, written.begin() + kExit1 + 8),
+              Bytes(working.begin() + kWorkingExit1, working.begin() + kWorkingExit1 + 8));
 }
 
 }  // namespace

@@ -189,9 +189,9 @@ TEST_F(PatchMergeTest, FieldsAndTilePropertiesMergeOneByOne) {
     ASSERT_EQ(asked.code(), ErrorCode::Conflict);
     EXPECT_EQ(asked.error(),
               "Scroll X of area 21 (Sm. House) was changed in the image by another program (to "
-              "0033); yours is 0102.\n"
+              "0033); yours is 0102.\n\n"
               "Tile property 1A of area 21 (Sm. House) was changed in the image by another "
-              "program (to EE EE EE EE); yours is 01 02 03 04.\n"
+              "program (to EE EE EE EE); yours is 01 02 03 04.\n\n"
               "Write yours?");
     EXPECT_EQ(ReadBytes(image()), theirs);
 

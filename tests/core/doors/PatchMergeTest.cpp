@@ -150,9 +150,9 @@ TEST_F(PatchMerge, ADoorBothChangedIsAskedAbout) {
          {{1, Record(0x00, 88, 104)}, {2, Record(0x00, 24, 24)}, {40, Record(0x1A, 8, 8)}},
          {{1, kCell_168_216}, {3, kCell_56_88}, {40, kCell_200_216}},
          "Door 1 (OUT OF the RANCH's House) was changed in the image by another program (to area "
-         "0, x 88, y 104); yours is area 0, x 168, y 216.\n"
+         "0, x 88, y 104); yours is area 0, x 168, y 216.\n\n"
          "Door 40 (ENTERING the MOUNTAIN's Hole) was changed in the image by another program (to "
-         "area 26, x 8, y 8); yours is area 0, x 200, y 216.\n"
+         "area 26, x 8, y 8); yours is area 0, x 200, y 216.\n\n"
          "Write yours?"},
     };
     for (const auto& c : cases) {
