@@ -2,7 +2,8 @@
 // through the image class, which keeps a restore point, puts the checksum in
 // and replaces the file, with an empty history, one of 50 restore points and
 // a full one (every save then drops the oldest); and bringing back a 4 MiB
-// image from its restore point. The aim: a save within 100 ms.
+// image from its restore point; and a save that keeps what another program
+// wrote since it read the image. The aim: a save within 100 ms.
 // Run: build/bin/save_bench
 
 #include <benchmark/benchmark.h>
@@ -106,6 +107,32 @@ void BM_RestoreImage(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RestoreImage)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A save planned on the image as it was before another program wrote
+// elsewhere: the save reads the image again under its lock and puts its
+// bytes into it, keeping the other program's.
+void BM_SaveKeepingAnotherProgramsWrite(benchmark::State& state) {
+    testsupport::TempDir dir;
+    const fs::path image = makeImage(dir);
+    std::uint64_t k = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        trimHistory(image, 0);
+        auto stale = romimage::ImageFile::open(image);
+        const std::string other = save(image, k++);
+        state.ResumeTiming();
+        const std::uint64_t position = 0x200 + kRomSize / 2 + (k * 0x111) % 0x10000;
+        const auto written =
+            stale ? stale->write(position, Bytes(kWriteSize, static_cast<std::uint8_t>(k)),
+                                 "Save Dialogue")
+                  : romimage::Status(romimage::Error{stale.error()});
+        if (!other.empty() || !written) {
+            state.SkipWithError(other.empty() ? written.error().c_str() : other.c_str());
+            break;
+        }
+    }
+}
+BENCHMARK(BM_SaveKeepingAnotherProgramsWrite)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
