@@ -55,11 +55,7 @@ std::string hexValue(const Bytes& bytes) {
 }
 
 std::string spacedHex(const Bytes& bytes) {
-    std::string text;
-    for (const std::uint8_t b : bytes) {
-        text += (text.empty() ? "" : " ") + romimage::PadHex(b, 2);
-    }
-    return text;
+    return romimage::HexBytes(bytes, " ");
 }
 
 std::string areaOf(int area) {

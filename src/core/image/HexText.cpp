@@ -69,6 +69,17 @@ std::optional<std::uint32_t> ParseHex(std::string_view text, HexField field) {
     return static_cast<std::uint32_t>(value);
 }
 
+std::string HexBytes(std::span<const std::uint8_t> bytes, std::string_view between) {
+    std::string text;
+    for (std::size_t k = 0; k < bytes.size(); ++k) {
+        if (k > 0) {
+            text += between;
+        }
+        text += PadHex(bytes[k], 2);
+    }
+    return text;
+}
+
 std::string PositionText(int value) {
     const auto word = static_cast<std::uint32_t>(value) & 0xFFFFu;
     const std::string digits = PadHex(word, 4);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,10 @@ enum class HexField {
 // the digits are ignored. Gives nothing for a character that is not a hex
 // digit, and for a Long text whose value needs more than 32 bits.
 std::optional<std::uint32_t> ParseHex(std::string_view text, HexField field);
+
+// Each byte as two upper-case hex digits, `between` between them
+// ("01 A2 FF" with a space, "01A2FF" with nothing).
+std::string HexBytes(std::span<const std::uint8_t> bytes, std::string_view between = {});
 
 // A 16-bit position as the game's pointers store it: four upper-case hex
 // digits with the low byte's pair first (0x0128 gives "2801"). Negative

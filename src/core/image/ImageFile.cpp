@@ -9,7 +9,6 @@
 
 #include "core/image/Addressing.h"
 #include "core/image/Checksum.h"
-#include "core/image/ContentHash.h"
 #include "core/image/FileIo.h"
 #include "core/image/HexText.h"
 #include "core/image/ImageLock.h"
@@ -26,10 +25,6 @@ std::string systemError(int error) {
 
 std::string hexPosition(std::uint64_t position) {
     return PadHex(static_cast<std::uint32_t>(position), position > 0xFFFFFF ? 8 : 6);
-}
-
-std::int64_t modifiedNanoseconds(const struct stat& info) {
-    return static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
 }
 
 }  // namespace
@@ -62,20 +57,18 @@ Result<ImageFile> ImageFile::open(const std::filesystem::path& path) {
         return Error{"Cannot read the image " + path.string() + ": " + systemError(errno) + ".",
                      ErrorCode::Unreadable};
     }
-    // A file that shrank under us: what is missing reads as zero, and the
-    // stamp's hash tells that it changed.
-    const ImageStamp stamp{size, modifiedNanoseconds(info), ContentHash(bytes)};
+    // A file that shrank under us: what is missing reads as zero, and a
+    // write compares with the image on disk again anyway.
     const bool writable = ::access(path.c_str(), W_OK) == 0;
-    return ImageFile(std::move(bytes), *header, writable, path, stamp);
+    return ImageFile(std::move(bytes), *header, writable, path);
 }
 
 ImageFile::ImageFile(std::vector<std::uint8_t> bytes, std::uint32_t headerSize, bool writable,
-                     std::filesystem::path path, ImageStamp stamp)
+                     std::filesystem::path path)
     : bytes_(std::move(bytes)),
       headerSize_(headerSize),
       writable_(writable),
-      path_(std::move(path)),
-      stamp_(stamp) {}
+      path_(std::move(path)) {}
 
 std::vector<std::uint8_t> ImageFile::read(std::uint64_t position, std::size_t count) const {
     std::vector<std::uint8_t> bytes(count, 0);
@@ -227,7 +220,6 @@ Status ImageFile::commit(std::span<const ImageWrite> batch, std::uint64_t newSiz
     }
     if (next == disk) {
         bytes_ = std::move(disk);
-        stamp_ = ImageStamp{bytes_.size(), 0, ContentHash(bytes_)};
         return {};
     }
     const auto point = KeepRestorePoint(path_, disk, action);
@@ -244,9 +236,6 @@ Status ImageFile::commit(std::span<const ImageWrite> batch, std::uint64_t newSiz
                      ErrorCode::Unwritable};
     }
     bytes_ = std::move(next);
-    struct stat info {};
-    const std::int64_t modified = ::stat(path_.c_str(), &info) == 0 ? modifiedNanoseconds(info) : 0;
-    stamp_ = ImageStamp{bytes_.size(), modified, ContentHash(bytes_)};
     return {};
 }
 

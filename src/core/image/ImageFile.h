@@ -19,19 +19,6 @@ struct ImageWrite {
     std::vector<std::uint8_t> bytes;
 };
 
-// The image as a program read or wrote it: enough to tell, later, that
-// someone else changed it on disk. The contents decide: a file touched but
-// not changed is the same image.
-struct ImageStamp {
-    std::uint64_t size = 0;
-    std::int64_t modified = 0;  // nanoseconds since the epoch
-    std::uint64_t hash = 0;     // ContentHash of every byte
-
-    bool sameContents(const ImageStamp& other) const {
-        return size == other.size && hash == other.hash;
-    }
-};
-
 // The one way to the image. An ImageFile is opened for one user action and
 // closed when it goes out of scope. Opening reads the whole image (at most
 // 8 MiB), so that a failing disk shows at open and every later read is safe.
@@ -65,7 +52,6 @@ class ImageFile {
     const std::filesystem::path& path() const { return path_; }
     // The whole image, as read at open and changed by this action's writes.
     std::span<const std::uint8_t> bytes() const { return bytes_; }
-    const ImageStamp& stamp() const { return stamp_; }
 
     // `count` bytes from `position`; bytes past the end read as zero.
     std::vector<std::uint8_t> read(std::uint64_t position, std::size_t count) const;
@@ -98,7 +84,7 @@ class ImageFile {
   private:
     enum class Merge { WhereUntouched, Never };
     ImageFile(std::vector<std::uint8_t> bytes, std::uint32_t headerSize, bool writable,
-              std::filesystem::path path, ImageStamp stamp);
+              std::filesystem::path path);
     Status commit(std::span<const ImageWrite> batch, std::uint64_t newSize, std::string_view action,
                   Merge merge = Merge::WhereUntouched);
 
@@ -106,7 +92,6 @@ class ImageFile {
     std::uint32_t headerSize_ = 0;
     bool writable_ = false;
     std::filesystem::path path_;
-    ImageStamp stamp_;  // the file as read at open or last written
 };
 
 // "IMAGE was changed on disk by another program after it was opened. Open it

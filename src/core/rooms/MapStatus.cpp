@@ -40,14 +40,7 @@ std::string hexByte(std::uint8_t value) {
 }
 
 std::string hexBytes(std::span<const std::uint8_t> bytes) {
-    std::string text;
-    for (std::size_t k = 0; k < bytes.size(); ++k) {
-        if (k > 0) {
-            text += ' ';
-        }
-        text += hexByte(bytes[k]);
-    }
-    return text;
+    return romimage::HexBytes(bytes, " ");
 }
 
 int signedWord(const rooms::ExitRecord& record, std::size_t at) {

@@ -20,14 +20,6 @@ constexpr int kOffsetDigits = 6;
 constexpr std::size_t kScreenCountsAt = 3;  // screens wide, then screens high
 constexpr std::size_t kScreenCountsSize = 2;
 
-std::string hexBytes(std::span<const std::uint8_t> bytes) {
-    std::string text;
-    for (const std::uint8_t b : bytes) {
-        text += romimage::PadHex(b, 2);
-    }
-    return text;
-}
-
 std::optional<std::vector<std::uint8_t>> bytesOf(std::string_view text) {
     if (text.size() % 2 != 0) {
         return std::nullopt;
@@ -149,7 +141,8 @@ std::string FormatRoomBase(const RoomBase& base) {
         std::string name = piece.name;
         std::replace(name.begin(), name.end(), ' ', '-');
         text += std::string(kPieceKey) + name + " " +
-                romimage::PadHex(piece.offset, kOffsetDigits) + " " + hexBytes(piece.bytes) + "\n";
+                romimage::PadHex(piece.offset, kOffsetDigits) + " " +
+                romimage::HexBytes(piece.bytes) + "\n";
     }
     text += std::string(kLengthsKey) + std::to_string(base.objectMapLength) + " " +
             std::to_string(base.tileTableLength) + " " + std::to_string(base.storedLength) + " " +
@@ -158,7 +151,7 @@ std::string FormatRoomBase(const RoomBase& base) {
     text += std::string(kHashKey) +
             romimage::PadHex(static_cast<std::uint32_t>(base.roomHash >> 32), 8) +
             romimage::PadHex(static_cast<std::uint32_t>(base.roomHash), 8) + "\n";
-    text += std::string(kExitsKey) + hexBytes(base.exits) + "\n";
+    text += std::string(kExitsKey) + romimage::HexBytes(base.exits) + "\n";
     return text;
 }
 

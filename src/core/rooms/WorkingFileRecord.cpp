@@ -2,12 +2,10 @@
 
 #include <array>
 #include <charconv>
-#include <chrono>
 #include <filesystem>
 #include <system_error>
 #include <vector>
 
-#include "core/image/ContentHash.h"
 #include "core/image/RawFile.h"
 #include "core/rooms/AreaCatalogue.h"
 
@@ -142,22 +140,6 @@ romimage::Status WriteRecord(const std::string& workingFile, const WorkingFileRe
     const std::string text = FormatRecord(record);
     const std::vector<std::uint8_t> bytes(text.begin(), text.end());
     return romimage::ReplaceFile(RecordPath(workingFile), bytes);
-}
-
-std::optional<romimage::ImageStamp> StampOnDisk(const std::string& path) {
-    std::error_code error;
-    const auto modified = std::filesystem::last_write_time(path, error);
-    if (error) {
-        return std::nullopt;
-    }
-    const auto bytes = romimage::ReadWholeFile(path);
-    if (!bytes) {
-        return std::nullopt;
-    }
-    const auto nanoseconds =
-        std::chrono::duration_cast<std::chrono::nanoseconds>(modified.time_since_epoch());
-    return romimage::ImageStamp{bytes->size(), static_cast<std::int64_t>(nanoseconds.count()),
-                                romimage::ContentHash(*bytes)};
 }
 
 std::string AreaTitle(int area) {

@@ -68,10 +68,6 @@ RecordReading ReadRecord(const std::string& workingFile);
 // Replaces the record as a whole.
 romimage::Status WriteRecord(const std::string& workingFile, const WorkingFileRecord& record);
 
-// The file as it is on disk now (size, modification time, ContentHash);
-// nothing when it is missing or cannot be read.
-std::optional<romimage::ImageStamp> StampOnDisk(const std::string& path);
-
 // "area 21 (Sm. House)"
 std::string AreaTitle(int area);
 // The working file's name without its folder: "game.CMP".

@@ -152,18 +152,4 @@ TEST(WorkingFileRecord, DescribesWhatTheWorkingFileHolds) {
     }
 }
 
-TEST(WorkingFileRecord, StampsFollowTheContents) {
-    TempDir dir;
-    const std::string file = (dir / "g.CMP").string();
-    EXPECT_FALSE(StampOnDisk(file));
-    WriteBytes(file, Bytes{1, 2, 3});
-    const auto first = StampOnDisk(file);
-    ASSERT_TRUE(first);
-    EXPECT_EQ(first->size, 3u);
-    WriteBytes(file, Bytes{1, 2, 3});
-    EXPECT_TRUE(StampOnDisk(file)->sameContents(*first));
-    WriteBytes(file, Bytes{1, 2, 4});
-    EXPECT_FALSE(StampOnDisk(file)->sameContents(*first));
-}
-
 }  // namespace
