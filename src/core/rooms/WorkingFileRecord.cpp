@@ -90,7 +90,8 @@ std::optional<WorkingFileRecord> ParseRecord(std::string_view text) {
         const std::size_t end = text.find('\n');
         std::string_view line = text.substr(0, end);
         text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-        if (!line.empty() && line.back() == '\r') {
+        // A record saved on Windows; a line read as written, however often.
+        while (!line.empty() && line.back() == '\r') {
             line.remove_suffix(1);
         }
         if (line.starts_with(kImageKey)) {

@@ -47,6 +47,7 @@ TEST(WorkingFileRecord, ParsesWholeRecordsOnly) {
         {"image /a/g.smc\nstate clean\n", false},
         {"area 21\nstate clean\n", false},
         {"image \narea 21\nstate clean\n", false},
+        {"image \r\r\narea 21\nstate clean\n", false},
         {"image /a/g.smc\narea 46\nstate clean\n", false},
         {"image /a/g.smc\narea -1\nstate clean\n", false},
         {"image /a/g.smc\narea 2x\nstate clean\n", false},
@@ -56,8 +57,11 @@ TEST(WorkingFileRecord, ParsesWholeRecordsOnly) {
     for (const auto& c : cases) {
         EXPECT_EQ(ParseRecord(c.text).has_value(), c.whole) << c.text;
     }
-    EXPECT_EQ(ParseRecord("image /a/g.smc\r\narea 45\r\nstate loading\r\n"),
-              (WorkingFileRecord{"/a/g.smc", 45, RecordState::Loading, std::nullopt}));
+    for (const char* text : {"image /a/g.smc\r\narea 45\r\nstate loading\r\n",
+                             "image /a/g.smc\r\r\narea 45\nstate loading\r\r\n"}) {
+        EXPECT_EQ(ParseRecord(text),
+                  (WorkingFileRecord{"/a/g.smc", 45, RecordState::Loading, std::nullopt}));
+    }
 }
 
 TEST(WorkingFileRecord, MissingAndDamagedRecordsAreUnknown) {
