@@ -4,205 +4,17 @@
 #include <optional>
 
 #include "core/dialogue/CodecTables.h"
+#include "core/dialogue/TextUnits.h"
 
 namespace dialogue {
 
 namespace {
 
-// One thing the box shows (or a line break or question, which it does not).
-struct Unit {
-    enum class Kind { Letter, Space, Keyword, UnknownField, Break, Question, AnswerEnd };
-    Kind kind = Kind::Letter;
-    std::size_t at = 0;
-    std::size_t length = 1;
-    int width = 1;
-    bool shown() const {
-        return kind != Kind::Break && kind != Kind::Question && kind != Kind::AnswerEnd;
-    }
-    bool wordPart() const {
-        return kind == Kind::Letter || kind == Kind::Keyword || kind == Kind::UnknownField;
-    }
-};
-
-// The keyword at `at`, the longest one when several start there, and the
-// width the game prints for it: its written form's first argument.
-std::optional<Unit> keywordAt(std::u16string_view text, std::size_t at) {
-    std::optional<Unit> found;
-    for (const Keyword& keyword : KeywordTable()) {
-        if (text.substr(at).starts_with(keyword.name) &&
-            (!found || keyword.name.size() > found->length)) {
-            found = Unit{Unit::Kind::Keyword, at, keyword.name.size(),
-                         static_cast<int>(keyword.written.first)};
-        }
-    }
-    return found;
-}
+constexpr int kPageColumns = kBoxColumns * kBoxLines;
 
 bool isLineEnd(char16_t c) {
     return c == u'\r' || c == u'\n';
 }
-
-// A name or number field left as code text: its control word's code text
-// and its two arguments. The game's width for it is not known.
-bool unknownFieldAt(std::u16string_view text, std::size_t at) {
-    const std::u16string_view rest = text.substr(at);
-    return (rest.starts_with(u"FDFF") || rest.starts_with(u"FCFF")) && rest.size() >= 6 &&
-           !isLineEnd(rest[4]) && !isLineEnd(rest[5]);
-}
-
-Unit unitAt(std::u16string_view text, std::size_t at, bool answers) {
-    const std::u16string_view rest = text.substr(at);
-    if (answers) {
-        for (std::u16string_view end : {u"\r\n***\r\n", u"***\r\n", u"\r\n***", u"***"}) {
-            if (rest.starts_with(end)) {
-                return {Unit::Kind::AnswerEnd, at, end.size(), 0};
-            }
-        }
-    }
-    if (rest.starts_with(kLineBreakText)) {
-        return {Unit::Kind::Break, at, kLineBreakText.size(), 0};
-    }
-    if (rest.starts_with(kLineEnd)) {
-        return {Unit::Kind::Break, at, kLineEnd.size(), 0};
-    }
-    if (isLineEnd(rest[0])) {
-        return {Unit::Kind::Break, at, 1, 0};
-    }
-    if (rest[0] == u'^' && rest.size() >= 2 && rest[1] >= u'2' && rest[1] <= u'5') {
-        return {Unit::Kind::Question, at, 2, 0};
-    }
-    if (rest[0] == u'~') {
-        return {Unit::Kind::Space, at, 1, 1};
-    }
-    if (rest[0] == u'=' || rest[0] == u'#') {
-        if (auto keyword = keywordAt(text, at)) {
-            return *keyword;
-        }
-    }
-    if (unknownFieldAt(text, at)) {
-        return {Unit::Kind::UnknownField, at, 6, 6};
-    }
-    return {Unit::Kind::Letter, at, 1, 1};
-}
-
-std::vector<Unit> unitsOf(std::u16string_view text, bool answers) {
-    std::vector<Unit> units;
-    for (std::size_t at = 0; at < text.size();) {
-        units.push_back(unitAt(text, at, answers));
-        at += units.back().length;
-    }
-    return units;
-}
-
-bool isLower(char16_t c) {
-    return c >= u'a' && c <= u'z';
-}
-bool isUpper(char16_t c) {
-    return c >= u'A' && c <= u'Z';
-}
-bool isWordCharacter(char16_t c) {
-    return isLower(c) || isUpper(c) || (c >= u'0' && c <= u'9') || c == u'\'';
-}
-
-// Whether two neighbours on either side of the 28-column edge are one word
-// cut in two. Fields always belong to the word they touch; between letters
-// the edge stands for the space after a word that ends with punctuation or
-// before one that starts with a capital (old messages save the "~" that way).
-// Punctuation after a letter belongs to that letter's word.
-bool cutsWord(const Unit& before, char16_t last, const Unit& after, char16_t next) {
-    if (!before.wordPart() || !after.wordPart()) {
-        return false;
-    }
-    if (before.kind != Unit::Kind::Letter || after.kind != Unit::Kind::Letter) {
-        return true;
-    }
-    return isWordCharacter(last) && !(isLower(last) && isUpper(next));
-}
-
-// Lays units into lines as the game prints them: a full line goes on in the
-// next one, a line break starts a new line (a break right after a full line
-// ends that line only).
-class BoxWriter {
-  public:
-    explicit BoxWriter(BoxLayout& layout) : layout_(layout) { lines_.emplace_back(); }
-
-    void put(std::u16string_view text, const Unit& unit, BoxGlyph::Kind kind) {
-        const std::u16string shown(unit.kind == Unit::Kind::Space
-                                       ? std::u16string_view(u" ")
-                                       : text.substr(unit.at, unit.length));
-        int left = unit.width;
-        bool first = true;
-        do {
-            if (full_) {
-                wrap(text, unit, first);
-            }
-            // A field wider than what is left of the line runs on into the next.
-            const int part = std::min(left, kBoxColumns - column_);
-            lines_.back().glyphs.push_back({kind, shown, column_, part, unit.at});
-            column_ += part;
-            left -= part;
-            full_ = column_ >= kBoxColumns;
-            first = false;
-        } while (left > 0);
-        last_ = unit;
-        lastCharacter_ = text[unit.at + unit.length - 1];
-    }
-
-    // Ends the line; right after a full line, that line only.
-    void lineBreak() {
-        lines_.emplace_back();
-        column_ = 0;
-        full_ = false;
-        last_.reset();
-    }
-
-    // Answers start on a line of their own.
-    void startLine() {
-        if (column_ > 0 || full_) {
-            lines_.emplace_back();
-            column_ = 0;
-            full_ = false;
-        }
-        last_.reset();
-    }
-
-    void finish() {
-        while (lines_.size() > 1 && lines_.back().glyphs.empty()) {
-            lines_.pop_back();
-        }
-        for (std::size_t first = 0; first < lines_.size(); first += kBoxLines) {
-            BoxPage page;
-            const std::size_t end = std::min(lines_.size(), first + kBoxLines);
-            page.lines.assign(lines_.begin() + static_cast<std::ptrdiff_t>(first),
-                              lines_.begin() + static_cast<std::ptrdiff_t>(end));
-            page.pastEnd =
-                first > 0 &&
-                std::all_of(page.lines.begin(), page.lines.end(), [](const BoxLine& line) {
-                    return std::all_of(line.glyphs.begin(), line.glyphs.end(),
-                                       [](const BoxGlyph& g) { return g.text == u" "; });
-                });
-            layout_.pages.push_back(std::move(page));
-        }
-    }
-
-  private:
-    void wrap(std::u16string_view text, const Unit& unit, bool first) {
-        if (!first || (last_ && cutsWord(*last_, lastCharacter_, unit, text[unit.at]))) {
-            lines_.back().cutWord = true;
-            ++layout_.cutWords;
-        }
-        lines_.emplace_back();
-        column_ = 0;
-        full_ = false;
-    }
-
-    BoxLayout& layout_;
-    std::vector<BoxLine> lines_;
-    int column_ = 0;
-    bool full_ = false;
-    std::optional<Unit> last_;
-    char16_t lastCharacter_ = 0;
-};
 
 BoxGlyph::Kind glyphKind(Unit::Kind kind) {
     switch (kind) {
@@ -217,122 +29,202 @@ BoxGlyph::Kind glyphKind(Unit::Kind kind) {
     }
 }
 
-void layOut(BoxWriter& writer, std::u16string_view text, bool answers) {
-    for (const Unit& unit : unitsOf(text, answers)) {
-        if (unit.kind == Unit::Kind::Break) {
-            writer.lineBreak();
-        } else if (unit.kind == Unit::Kind::AnswerEnd) {
-            writer.startLine();
-        } else if (unit.shown()) {
-            writer.put(text, unit, answers ? BoxGlyph::Kind::Answer : glyphKind(unit.kind));
-        }
-    }
+bool showsNothing(const BoxGlyph& glyph) {
+    return glyph.kind == BoxGlyph::Kind::Space;
 }
 
-// Columns the box has filled after `width` more columns from `column`
-// (28 when the line is full); a field that runs over goes on in the next line.
-int advance(int column, int width) {
-    while (width > 0) {
-        if (column == kBoxColumns) {
-            column = 0;
-        }
-        const int part = std::min(width, kBoxColumns - column);
-        column += part;
-        width -= part;
+// Lays units into pages as the game prints them: a full line goes on in the
+// next one; a page break starts a new page (a question's line break a new
+// line). Columns run on along a page, so that line 2 starts at column 28.
+class BoxWriter {
+  public:
+    BoxWriter(BoxLayout& layout, bool question) : layout_(layout), question_(question) {
+        layout_.pages.emplace_back();
     }
-    return column;
-}
 
-// Where the text as it stands puts the 28-column edge between two words:
-// before each unit, whether the edge there separates it from the word before.
-std::vector<bool> edgeBoundaries(std::u16string_view text, const std::vector<Unit>& units,
-                                 std::size_t existingPrefix) {
-    std::vector<bool> boundary(units.size(), false);
-    int column = 0;
+    void put(std::u16string_view text, const Unit& unit, BoxGlyph::Kind kind, bool cut) {
+        const std::u16string shown(unit.kind == Unit::Kind::Space
+                                       ? std::u16string_view(u" ")
+                                       : text.substr(unit.at, unit.length));
+        if (cut) {
+            markCut();
+        }
+        int left = unit.width;
+        do {
+            // A field wider than what is left of the line runs on into the next.
+            if (left < unit.width && AtEdge(column_)) {
+                markCut();
+            }
+            const int inLine = column_ % kBoxColumns;
+            const int part = std::min(left, kBoxColumns - inLine);
+            lineAt(column_).glyphs.push_back({kind, shown, inLine, part, unit.at});
+            column_ += part;
+            left -= part;
+        } while (left > 0);
+        fresh_ = false;
+    }
+
+    // The column along the page the next unit starts at.
+    int column() const { return column_; }
+
+    void pageBreak() {
+        if (!question_) {
+            layout_.pages.emplace_back();
+            column_ = 0;
+        } else if (fresh_) {
+            // An empty line.
+            column_ += kBoxColumns;
+        } else {
+            // Right after a full line, that line only ends.
+            startLine();
+        }
+        fresh_ = true;
+    }
+
+    // Answers start on a line of their own.
+    void startLine() {
+        if (column_ % kBoxColumns != 0) {
+            column_ = (column_ / kBoxColumns + 1) * kBoxColumns;
+        }
+        fresh_ = true;
+    }
+
+    void finish() {
+        if (question_) {
+            splitLines();
+        }
+        for (std::size_t k = 0; k < layout_.pages.size(); ++k) {
+            finishPage(layout_.pages[k], k + 1 < layout_.pages.size(), k > 0);
+        }
+    }
+
+  private:
+    BoxLine& lineAt(int column) {
+        auto& lines = layout_.pages.back().lines;
+        const auto line = static_cast<std::size_t>(column / kBoxColumns);
+        if (lines.size() <= line) {
+            lines.resize(line + 1);
+        }
+        return lines[line];
+    }
+
+    void markCut() {
+        if (AtEdge(column_)) {
+            lineAt(column_ - 1).cutWord = true;
+            ++layout_.cutWords;
+        }
+    }
+
+    // A question's lines, three to a page.
+    void splitLines() {
+        std::vector<BoxLine> lines = std::move(layout_.pages.back().lines);
+        while (lines.size() > 1 && lines.back().glyphs.empty()) {
+            lines.pop_back();
+        }
+        layout_.pages.clear();
+        for (std::size_t first = 0; first < std::max<std::size_t>(lines.size(), 1);
+             first += kBoxLines) {
+            BoxPage page;
+            const std::size_t end = std::min(lines.size(), first + kBoxLines);
+            page.lines.assign(lines.begin() + static_cast<std::ptrdiff_t>(first),
+                              lines.begin() + static_cast<std::ptrdiff_t>(end));
+            layout_.pages.push_back(std::move(page));
+        }
+    }
+
+    void finishPage(BoxPage& page, bool followed, bool notFirst) {
+        // Lines of nothing but padding past the box show nothing.
+        while (page.lines.size() > static_cast<std::size_t>(kBoxLines) &&
+               std::all_of(page.lines.back().glyphs.begin(), page.lines.back().glyphs.end(),
+                           showsNothing)) {
+            page.lines.pop_back();
+        }
+        bool shows = false;
+        int end = 0;
+        for (std::size_t row = 0; row < page.lines.size(); ++row) {
+            BoxLine& line = page.lines[row];
+            line.hidden = !question_ && row >= static_cast<std::size_t>(kBoxLines);
+            for (const BoxGlyph& glyph : line.glyphs) {
+                if (showsNothing(glyph)) {
+                    continue;
+                }
+                shows = true;
+                const int from = static_cast<int>(row) * kBoxColumns + glyph.column;
+                end = std::max(end, from + glyph.width);
+                if (!question_ && followed && from <= kPromptColumn &&
+                    from + glyph.width > kPromptColumn) {
+                    page.underPrompt = true;
+                }
+            }
+        }
+        page.empty = !shows && (notFirst || followed);
+        if (!question_) {
+            page.prompt = followed;
+            page.columnsPast = std::max(0, end - kPageColumns);
+        }
+    }
+
+    BoxLayout& layout_;
+    bool question_ = false;
+    int column_ = 0;
+    bool fresh_ = true;  // at the start of a line nothing has been put on yet
+};
+
+void layOut(BoxWriter& writer, std::u16string_view text, const std::vector<Unit>& units,
+            const EdgeJudge& judge, bool answers) {
+    // The page column before each unit, for the edges between word parts.
+    bool wordBefore = false;
     for (std::size_t k = 0; k < units.size(); ++k) {
         const Unit& unit = units[k];
         if (unit.kind == Unit::Kind::Break) {
-            column = 0;
-            continue;
+            writer.pageBreak();
+            wordBefore = false;
+        } else if (unit.kind == Unit::Kind::AnswerEnd) {
+            writer.startLine();
+            wordBefore = false;
+        } else if (unit.shown()) {
+            const bool cut = wordBefore && unit.wordPart() && AtEdge(writer.column()) &&
+                             judge.judge(k) == Edge::Cut;
+            writer.put(text, unit, answers ? BoxGlyph::Kind::Answer : glyphKind(unit.kind), cut);
+            wordBefore = unit.wordPart();
         }
-        if (!unit.shown()) {
-            continue;
-        }
-        if (column == kBoxColumns && k > 0 && units[k - 1].wordPart() && unit.wordPart()) {
-            const Unit& before = units[k - 1];
-            // Both words as the image holds them: the edge is their space.
-            const bool existing = unit.at + unit.length <= existingPrefix;
-            boundary[k] = existing || !cutsWord(before, text[before.at + before.length - 1], unit,
-                                                text[unit.at]);
-        }
-        column = advance(column, unit.width);
     }
-    return boundary;
 }
 
 }  // namespace
 
-std::u16string WrapText(std::u16string_view text) {
-    return WrapText(text, {});
-}
-
-std::u16string WrapText(std::u16string_view text, std::u16string_view existing) {
-    const auto differ = std::mismatch(text.begin(), text.end(), existing.begin(), existing.end());
-    const auto prefix = static_cast<std::size_t>(differ.first - text.begin());
-    const std::vector<Unit> units = unitsOf(text, false);
-    const std::vector<bool> boundary = edgeBoundaries(text, units, prefix);
-    std::u16string out;
-    out.reserve(text.size() + text.size() / 4);
-    int column = 0;
-    const auto pad = [&](int count) {
-        out.append(static_cast<std::size_t>(count), u'~');
-        column = advance(column, count);
-    };
-    for (std::size_t k = 0; k < units.size();) {
-        const Unit& unit = units[k];
-        if (!unit.wordPart()) {
-            out += text.substr(unit.at, unit.length);
-            if (unit.kind == Unit::Kind::Break) {
-                column = 0;
-            } else {
-                column = advance(column, unit.width);
-            }
-            ++k;
-            continue;
-        }
-        std::size_t end = k + 1;
-        int width = unit.width;
-        while (end < units.size() && units[end].wordPart() && !boundary[end]) {
-            width += units[end].width;
-            ++end;
-        }
-        // The edge no longer falls between this word and the one before:
-        // they stay apart.
-        if (boundary[k] && column != kBoxColumns) {
-            pad(1);
-        }
-        const int start = column == kBoxColumns ? 0 : column;
-        if (start > 0 && start + width > kBoxColumns && width <= kBoxColumns) {
-            pad(kBoxColumns - start);
-        }
-        for (; k < end; ++k) {
-            out += text.substr(units[k].at, units[k].length);
-            column = advance(column, units[k].width);
-        }
-    }
-    return out;
-}
-
-BoxLayout LayOutBox(std::u16string_view text, std::u16string_view answers) {
+BoxLayout LayOutBox(std::u16string_view text, std::u16string_view answers,
+                    std::u16string_view existing) {
     BoxLayout layout;
-    BoxWriter writer(layout);
-    layOut(writer, text, false);
+    const std::vector<Unit> units = UnitsOf(text);
+    layout.question = !answers.empty() || HasQuestion(units);
+    BoxWriter writer(layout, layout.question);
+    layOut(writer, text, units, EdgeJudge(text, units, existing), false);
     if (!answers.empty()) {
         writer.startLine();
-        layOut(writer, answers, true);
+        const std::vector<Unit> answerUnits = UnitsOf(answers, true);
+        layOut(writer, answers, answerUnits, EdgeJudge(answers, answerUnits, {}), true);
     }
     writer.finish();
     return layout;
+}
+
+std::vector<PageFault> PageFaults(const BoxLayout& layout) {
+    std::vector<PageFault> faults;
+    if (layout.question) {
+        return faults;
+    }
+    for (std::size_t k = 0; k < layout.pages.size(); ++k) {
+        const BoxPage& page = layout.pages[k];
+        if (page.columnsPast > 0 || page.underPrompt) {
+            faults.push_back({k + 1, page.columnsPast});
+        }
+    }
+    return faults;
+}
+
+std::vector<PageFault> PageFaults(std::u16string_view text) {
+    return PageFaults(LayOutBox(text));
 }
 
 std::u16string PastedText(std::u16string_view text) {

@@ -1,10 +1,12 @@
 #pragma once
 
-// The game's text box as a translator needs to see it: 28 fixed-width
-// columns, 3 lines a page. The game does not wrap words; it fills the 28
-// columns and goes on in the next line, so real messages pad with "~" to
-// start a word on a new line. Keyword fields take the width the game prints
-// for them.
+// The game's text box as a translator needs to see it. The editor's line
+// break is a page break: the game draws its prompt, waits for a button and
+// clears the box. A page shows 3 lines of 28 fixed-width columns; the game
+// does not wrap words or start a page by itself: it fills 28 columns, goes
+// on in the next line, and what runs past the third line is never seen.
+// Real messages pad with "~" to start a word on a new line. Keyword fields
+// take the width the game prints for them.
 
 #include <cstddef>
 #include <string>
@@ -25,34 +27,60 @@ struct BoxGlyph {
     std::size_t position = 0;  // index in the entry's text where it comes from
 };
 
+// The column the prompt takes when another page follows: column 28 of
+// line 3, counted from 0 along the page.
+inline constexpr int kPromptColumn = kBoxColumns * kBoxLines - 1;
+
 struct BoxLine {
     std::vector<BoxGlyph> glyphs;
     bool cutWord = false;  // a word runs over the 28-column edge into the next line
+    bool hidden = false;   // past the page's third line: the game never shows it
 };
 
 struct BoxPage {
-    std::vector<BoxLine> lines;  // at most kBoxLines
-    bool pastEnd = false;  // the page holds nothing but padding (an empty page the box would show)
+    std::vector<BoxLine> lines;  // a page's lines past the third are hidden
+    bool empty = false;          // it shows nothing, yet the game shows it
+    bool prompt = false;         // another page follows: the prompt at kPromptColumn
+    int columnsPast = 0;         // columns shown past the third line's end
+    bool underPrompt = false;    // a character stands where the prompt is drawn
 };
 
 struct BoxLayout {
     std::vector<BoxPage> pages;
     std::size_t cutWords = 0;
+    // A question and its answers: laid out a line for each line of the text,
+    // three lines a page, outside the page rules.
+    bool question = false;
 };
 
 // The entry laid out as the game's box shows it. `answers`: the text of the
 // next piece when this is a question piece ("^2".."^5"): the answers, laid out
-// on the lines after the question, as Kind::Answer glyphs.
-BoxLayout LayOutBox(std::u16string_view text, std::u16string_view answers = {});
+// on the lines after the question, as Kind::Answer glyphs. `existing`: the
+// text the image holds for the entry, whose own edges part words (see
+// WrapText); a cut word is marked as Wrap Text judges it.
+BoxLayout LayOutBox(std::u16string_view text, std::u16string_view answers = {},
+                    std::u16string_view existing = {});
+
+// A page the game does not wholly show.
+struct PageFault {
+    std::size_t page = 0;  // from 1
+    int columnsPast = 0;   // 0 when only the prompt hides a character
+};
+std::vector<PageFault> PageFaults(const BoxLayout& layout);
+std::vector<PageFault> PageFaults(std::u16string_view text);
 
 // "Wrap Text": words laid into 28-column lines by padding with "~" so that no
-// word is cut; keywords, code text, line breaks and questions kept; a
-// 28-column edge in existing text separates words (never joined). Idempotent.
+// word is cut, and a page break put where a page would run past its third
+// line: at the last sentence end that fits, else after the last word that
+// fits, keeping the prompt's column free when another page follows.
+// Keywords, code text, page breaks and questions are kept; a question's
+// page is only padded. "~" never goes inside a word, and a run of
+// punctuation is never parted. Idempotent.
 std::u16string WrapText(std::u16string_view text);
-// The same for an entry whose text the image holds as `existing`: an edge
-// that stands between two words of the existing text always parts them, as
-// in "The~sky" / "will~be~clear"; only edges made by new text are judged by
-// the letters around them.
+// The same for an entry whose text the image holds as `existing`: an edge of
+// the existing text parts the two words beside it ("The~sky" / "will~be")
+// wherever both stand unchanged in `text`, so they are never joined; other
+// edges are judged by the letters around them.
 std::u16string WrapText(std::u16string_view text, std::u16string_view existing);
 
 // Pasted text as typed text: space and tab become "~", "-" becomes "_", a
