@@ -21,8 +21,8 @@ constexpr int kUnbounded = 1 << 30;
 struct Word {
     std::size_t from = 0;  // units
     std::size_t to = 0;
-    int gap = 0;                  // "~" before it
-    bool edgeSpace = false;       // an edge of the text as it stands is its space
+    int gap = 0;             // "~" before it
+    bool edgeSpace = false;  // an edge of the text as it stands is its space
     int width = 0;
     bool endsSentence = false;
     bool shown = true;
@@ -171,8 +171,8 @@ class Wrapper {
             }
             const int end = column_ + word.width;
             const bool last = w + 1 == words.size();
-            const int room = question_ ? kUnbounded
-                                       : (last && !followed ? kPageColumns : kPromptColumn);
+            const int room =
+                question_ ? kUnbounded : (last && !followed ? kPageColumns : kPromptColumn);
             if (word.shown && end > room && w > pageStart) {
                 // A new page: after the last sentence end on this one, else
                 // before this word.

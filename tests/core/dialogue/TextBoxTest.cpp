@@ -103,10 +103,7 @@ TEST(TextBoxTest, APageShowsThreeLinesAndThePromptTakesTheLastColumn) {
     const std::vector<Case> cases = {
         {"84 columns on a last page fit", letters(84), {}, 1},
         {"83 columns before another page fit", letters(83) + u"\r\n\r\nNext", {}, 2},
-        {"84 with another page after hide the last",
-         letters(84) + u"\r\n\r\nNext",
-         {{1, 0}},
-         2},
+        {"84 with another page after hide the last", letters(84) + u"\r\n\r\nNext", {{1, 0}}, 2},
         {"85 lose one", letters(85), {{1, 1}}, 1},
         {"85 before another page", letters(85) + u"\r\n\r\nx", {{1, 1}}, 2},
         {"a trailing page break shows an empty page", u"Hello.\r\n\r\n", {}, 2},
@@ -310,8 +307,9 @@ TEST(TextBoxTest, WrapStartsANewPageWhereAPageRunsPastTheBox) {
 
     // No sentence end: the page breaks before the first word that does not
     // fit, and no page starts with a space.
-    const std::u16string words = u"aaaa~bbbb~cccc~dddd~eeee~ffff~gggg~hhhh~iiii~jjjj~kkkk~llll~"
-                                 u"mmmm~nnnn~oooo~pppp~qqqq~rrrr";
+    const std::u16string words =
+        u"aaaa~bbbb~cccc~dddd~eeee~ffff~gggg~hhhh~iiii~jjjj~kkkk~llll~"
+        u"mmmm~nnnn~oooo~pppp~qqqq~rrrr";
     const std::u16string broken = WrapText(words);
     expectWrapped(words, broken);
     EXPECT_NE(broken.find(u"oooo\r\n\r\npppp"), std::u16string::npos)
@@ -325,7 +323,8 @@ TEST(TextBoxTest, WrapStartsANewPageWhereAPageRunsPastTheBox) {
     const std::u16string followed = full + u"\r\n\r\nNext.";
     const std::u16string moved = WrapText(followed);
     expectWrapped(followed, moved);
-    EXPECT_TRUE(moved.ends_with(u"\r\n\r\nxyz\r\n\r\nNext.")) << std::string(moved.begin(), moved.end());
+    EXPECT_TRUE(moved.ends_with(u"\r\n\r\nxyz\r\n\r\nNext."))
+        << std::string(moved.begin(), moved.end());
 }
 
 TEST(TextBoxTest, WrapNeverPutsASpaceInsideAWordNorPartsPunctuation) {
@@ -359,9 +358,10 @@ TEST(TextBoxTest, WrapNeverPutsASpaceInsideAWordNorPartsPunctuation) {
 TEST(TextBoxTest, APartlyChangedEntryKeepsTheImagesEdges) {
     // As the image holds it: "the" ends line 1 and "ranch" starts line 2;
     // "wonderful" ends line 2 and "parents" starts line 3.
-    const std::u16string existing = u"Hello!~I~am~now~managing~the"
-                                    u"ranch~with~my~dear~wonderful"
-                                    u"parents~from~today.";
+    const std::u16string existing =
+        u"Hello!~I~am~now~managing~the"
+        u"ranch~with~my~dear~wonderful"
+        u"parents~from~today.";
     ASSERT_EQ(lines(LayOutBox(existing))[1], u"ranch with my dear wonderful");
     const BoxLayout asHeld = LayOutBox(existing, {}, existing);
     EXPECT_EQ(asHeld.cutWords, 0u);
@@ -369,9 +369,10 @@ TEST(TextBoxTest, APartlyChangedEntryKeepsTheImagesEdges) {
     EXPECT_EQ(LayOutBox(existing).cutWords, 2u);
 
     // The start changed, the rest as it was.
-    const std::u16string edited = u"Hi!~I~am~now~managing~the"
-                                  u"ranch~with~my~dear~wonderful"
-                                  u"parents~from~today.";
+    const std::u16string edited =
+        u"Hi!~I~am~now~managing~the"
+        u"ranch~with~my~dear~wonderful"
+        u"parents~from~today.";
     const std::u16string wrapped = WrapText(edited, existing);
     expectWrapped(edited, wrapped, existing);
     // Each pair apart on a line, or on either side of an edge.
@@ -381,9 +382,10 @@ TEST(TextBoxTest, APartlyChangedEntryKeepsTheImagesEdges) {
             << std::string(shown.begin(), shown.end());
     }
     // An edit inside one of the two words leaves its edge to the letters.
-    const std::u16string changedWord = u"Hi!~I~am~now~managing~thx"
-                                       u"ranch~with~my~dear~wonderful"
-                                       u"parents~from~today.";
+    const std::u16string changedWord =
+        u"Hi!~I~am~now~managing~thx"
+        u"ranch~with~my~dear~wonderful"
+        u"parents~from~today.";
     EXPECT_NE(WrapText(changedWord, existing).find(u"thxranch"), std::u16string::npos);
 }
 
