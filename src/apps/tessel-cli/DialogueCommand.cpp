@@ -11,6 +11,7 @@
 #include "apps/tessel-cli/CliApp.h"
 #include "core/dialogue/DialogueScript.h"
 #include "core/dialogue/DialogueStore.h"
+#include "core/dialogue/PageCheck.h"
 #include "core/dialogue/TextBox.h"
 #include "core/dialogue/Utf.h"
 #include "core/image/ImagePaths.h"
@@ -21,7 +22,7 @@ namespace cli {
 namespace {
 
 constexpr const char* kUsage =
-    "dialogue takes export IMAGE FILE, import FILE IMAGE or wrap FILE [IMAGE]";
+    "dialogue takes export IMAGE FILE, import FILE IMAGE, wrap FILE [IMAGE] or check FILE";
 
 // Opens the image and reads its dialogue as the editor does at start.
 std::optional<std::string> loadDialogue(dialogue::DialogueStore& store, const std::string& image) {
@@ -100,6 +101,12 @@ int importScript(const std::string& file, const std::string& image, std::ostream
     }
     out << "Saved the texts of " << script.sections.size() << " entries into " << image << " ("
         << store.LastSave().changedEntries << " changed).\n";
+    // Saved all the same: the original script has such a page too.
+    const auto faults = dialogue::PagesNotShown(store.Pieces(), store.EntryOffsets().size());
+    if (!faults.empty()) {
+        err << "tessel-cli: warning: " << dialogue::PagesNotShownSummary(faults)
+            << " tessel-cli dialogue check lists them.\n";
+    }
     return kExitOk;
 }
 
@@ -139,8 +146,8 @@ std::vector<std::u16string> textLines(const std::u16string& text) {
     return lines;
 }
 
-// Wrap Text on every section of the script: only "~" are added, so each
-// text keeps its lines and every other line of the file stays as it is.
+// Wrap Text on every section of the script: each wrapped text takes the
+// place of its lines, and every other line of the file stays as it is.
 // With `image`, the texts it holds are the existing ones: an edge that parts
 // two of their words is never joined.
 int wrapScript(const std::string& file, const std::string& image, std::ostream& out,
@@ -166,18 +173,26 @@ int wrapScript(const std::string& file, const std::string& image, std::ostream& 
     }
     std::vector<ScriptLine> lines = scriptLines(bytes.value());
     std::size_t wrapped = 0;
-    for (const auto& section : script.sections) {
-        const auto existing = image.empty() ? std::nullopt : store.SavedText(section.entry);
+    // From the last section on, so that the lines before keep their numbers.
+    for (auto section = script.sections.rbegin(); section != script.sections.rend(); ++section) {
+        const auto existing = image.empty() ? std::nullopt : store.SavedText(section->entry);
         const std::u16string text =
-            dialogue::WrapText(section.text, existing.value_or(std::u16string()));
-        if (text == section.text) {
+            dialogue::WrapText(section->text, existing.value_or(std::u16string()));
+        if (text == section->text) {
             continue;
         }
         ++wrapped;
-        const auto parts = textLines(text);
-        for (std::size_t k = 0; k < parts.size(); ++k) {
-            lines.at(section.firstLine - 1 + k).text = dialogue::ToUtf8(parts[k]);
+        const auto first = static_cast<std::ptrdiff_t>(section->firstLine - 1);
+        const auto before = static_cast<std::ptrdiff_t>(textLines(section->text).size());
+        const std::string end = lines.at(static_cast<std::size_t>(first)).end;
+        std::vector<ScriptLine> replaced;
+        for (const std::u16string& part : textLines(text)) {
+            replaced.push_back({dialogue::ToUtf8(part), end.empty() ? "\r\n" : end});
         }
+        // The section's last line keeps the end it had (none at the file's end).
+        replaced.back().end = lines.at(static_cast<std::size_t>(first + before - 1)).end;
+        lines.erase(lines.begin() + first, lines.begin() + first + before);
+        lines.insert(lines.begin() + first, replaced.begin(), replaced.end());
     }
     if (wrapped > 0) {
         std::string rewritten;
@@ -194,9 +209,44 @@ int wrapScript(const std::string& file, const std::string& image, std::ostream& 
     return kExitOk;
 }
 
+// The pages the game will not wholly show, a line each: of the image's
+// dialogue, or of a script.
+int checkPages(const std::string& file, std::ostream& out, std::ostream& err) {
+    std::vector<dialogue::EntryPageFault> faults;
+    if (romimage::HasImageExtension(file)) {
+        dialogue::DialogueStore store;
+        if (auto problem = loadDialogue(store, file)) {
+            return fail(err, *problem);
+        }
+        faults = dialogue::PagesNotShown(store.Pieces(), store.EntryOffsets().size());
+    } else {
+        const auto bytes = dialogue::ReadScriptFile(file);
+        if (!bytes) {
+            return fail(err, bytes.error());
+        }
+        const auto script =
+            dialogue::ReadScript(bytes.value(), std::numeric_limits<std::size_t>::max());
+        if (!script.problems.empty()) {
+            const auto& first = script.problems.front();
+            return fail(err, file + ", line " + std::to_string(first.line) + ": " + first.message);
+        }
+        for (const auto& section : script.sections) {
+            const auto found = dialogue::PagesNotShown(section.entry, section.text);
+            faults.insert(faults.end(), found.begin(), found.end());
+        }
+    }
+    for (const auto& fault : faults) {
+        out << dialogue::PageFaultLine(fault) << "\n";
+    }
+    return faults.empty() ? kExitOk : kExitFailure;
+}
+
 }  // namespace
 
 int DialogueCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+    if (args.size() == 2 && args[0] == "check") {
+        return checkPages(args[1], out, err);
+    }
     if ((args.size() == 2 || args.size() == 3) && args[0] == "wrap") {
         return wrapScript(args[1], args.size() == 3 ? args[2] : std::string(), out, err);
     }

@@ -87,25 +87,42 @@ bool joinsNext(char16_t c) {
     return std::u16string_view(u"_/(@&$").find(c) != std::u16string_view::npos;
 }
 
-// Each edge of `units` (their page columns as the text stands): the index of
-// the unit after it, when both units beside it are word parts.
-std::vector<std::size_t> edgesOf(const std::vector<Unit>& units) {
+// The edges of `units` (their page columns as the text stands) in pages
+// that the box wholly shows: the index of the unit after each, when both
+// units beside it are word parts. A page that runs past the box was never
+// laid out by looking at the game, so its edges tell nothing.
+std::vector<std::size_t> edgesInShownPages(const std::vector<Unit>& units) {
+    constexpr int kPageColumns = 84;
     std::vector<std::size_t> edges;
+    std::vector<std::size_t> page;
     int column = 0;
+    int shownEnd = 0;
+    const auto endPage = [&] {
+        if (shownEnd <= kPageColumns) {
+            edges.insert(edges.end(), page.begin(), page.end());
+        }
+        page.clear();
+        column = 0;
+        shownEnd = 0;
+    };
     for (std::size_t k = 0; k < units.size(); ++k) {
         const Unit& unit = units[k];
         if (unit.kind == Unit::Kind::Break) {
-            column = 0;
+            endPage();
             continue;
         }
         if (!unit.shown()) {
             continue;
         }
         if (AtEdge(column) && k > 0 && units[k - 1].wordPart() && unit.wordPart()) {
-            edges.push_back(k);
+            page.push_back(k);
         }
         column += unit.width;
+        if (unit.kind != Unit::Kind::Space) {
+            shownEnd = column;
+        }
     }
+    endPage();
     return edges;
 }
 
@@ -144,7 +161,7 @@ EdgeJudge::EdgeJudge(std::u16string_view text, const std::vector<Unit>& units,
         unitStarting[units[k].at] = k;
     }
     unitStarting[text.size()] = units.size();
-    for (const std::size_t edge : edgesOf(before)) {
+    for (const std::size_t edge : edgesInShownPages(before)) {
         std::size_t first = edge - 1;
         while (first > 0 && before[first - 1].wordPart()) {
             --first;

@@ -387,6 +387,14 @@ TEST(TextBoxTest, APartlyChangedEntryKeepsTheImagesEdges) {
         u"ranch~with~my~dear~wonderful"
         u"parents~from~today.";
     EXPECT_NE(WrapText(changedWord, existing).find(u"thxranch"), std::u16string::npos);
+
+    // A page of the image that runs past the box was never laid out by
+    // looking at the game (an imported translation): its edges tell nothing.
+    const std::u16string imported = letters(22) + u"~heureux~" + letters(60) + u"~fin.";
+    ASSERT_EQ(lines(LayOutBox(imported))[1].substr(0, 2), u"ux");
+    const std::u16string rewrapped = WrapText(imported, imported);
+    expectWrapped(imported, rewrapped, imported);
+    EXPECT_NE(rewrapped.find(u"heureux"), std::u16string::npos);
 }
 
 TEST(TextBoxTest, PastedTextBecomesTypedText) {
