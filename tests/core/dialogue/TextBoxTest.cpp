@@ -390,7 +390,11 @@ TEST(TextBoxTest, APartlyChangedEntryKeepsTheImagesEdges) {
 
     // A page of the image that runs past the box was never laid out by
     // looking at the game (an imported translation): its edges tell nothing.
-    const std::u16string imported = letters(22) + u"~heureux~" + letters(60) + u"~fin.";
+    std::u16string imported = letters(22) + u"~heureux~";
+    for (int k = 0; k < 16; ++k) {
+        imported += u"mot~";
+    }
+    imported += u"fin.";
     ASSERT_EQ(lines(LayOutBox(imported))[1].substr(0, 2), u"ux");
     const std::u16string rewrapped = WrapText(imported, imported);
     expectWrapped(imported, rewrapped, imported);
