@@ -16,10 +16,7 @@ const QColor kKeyword(255, 214, 90);
 const QColor kKeywordFill(70, 60, 130);
 const QColor kAnswer(140, 230, 160);
 const QColor kFault(235, 40, 40);
-
-int pagesOf(const dialogue::BoxLayout& layout) {
-    return std::max<int>(1, static_cast<int>(layout.pages.size()));
-}
+const QColor kPageNumber(150, 160, 200);
 
 }  // namespace
 
@@ -40,9 +37,21 @@ void BoxPreview::showBox(dialogue::BoxLayout layout) {
     update();
 }
 
+int BoxPreview::pageHeight(const dialogue::BoxPage& page) {
+    const auto hidden = static_cast<int>(std::count_if(
+        page.lines.begin(), page.lines.end(), [](const auto& line) { return line.hidden; }));
+    return kPageHeight + (hidden > 0 ? kNoteHeight + hidden * kCellHeight : 0);
+}
+
 QSize BoxPreview::sizeHint() const {
-    const int pages = pagesOf(layout_);
-    return {kPageWidth + 2 * kGap, pages * (kPageHeight + kGap) + kGap};
+    int height = kGap;
+    for (const dialogue::BoxPage& page : layout_.pages) {
+        height += pageHeight(page) + kGap;
+    }
+    if (layout_.pages.empty()) {
+        height += kPageHeight + kGap;
+    }
+    return {kPageWidth + 2 * kGap, height};
 }
 
 void BoxPreview::paintEvent(QPaintEvent* /*event*/) {
@@ -50,50 +59,111 @@ void BoxPreview::paintEvent(QPaintEvent* /*event*/) {
     painter.setFont(font_);
     QPoint at(kGap, kGap);
     if (layout_.pages.empty()) {
-        paintPage(painter, dialogue::BoxPage{}, at);
+        paintPage(painter, dialogue::BoxPage{}, 0, at);
         return;
     }
-    for (const dialogue::BoxPage& page : layout_.pages) {
-        paintPage(painter, page, at);
-        at.ry() += kPageHeight + kGap;
+    for (std::size_t k = 0; k < layout_.pages.size(); ++k) {
+        paintPage(painter, layout_.pages[k], layout_.pages.size() > 1 ? k + 1 : 0, at);
+        at.ry() += pageHeight(layout_.pages[k]) + kGap;
     }
 }
 
-void BoxPreview::paintPage(QPainter& painter, const dialogue::BoxPage& page, QPoint at) const {
+void BoxPreview::paintPage(QPainter& painter, const dialogue::BoxPage& page, std::size_t number,
+                           QPoint at) const {
     const QRect box(at, QSize(kPageWidth, kPageHeight));
     painter.setRenderHint(QPainter::Antialiasing, true);
     QPainterPath outline;
     outline.addRoundedRect(QRectF(box).adjusted(1.5, 1.5, -1.5, -1.5), 6, 6);
     painter.fillPath(outline, kBoxFill);
     painter.setPen(
-        QPen(page.pastEnd ? kFault : kBoxBorder, 3, page.pastEnd ? Qt::DashLine : Qt::SolidLine));
+        QPen(page.empty ? kFault : kBoxBorder, 3, page.empty ? Qt::DashLine : Qt::SolidLine));
     painter.drawPath(outline);
     painter.setRenderHint(QPainter::Antialiasing, false);
-    const QPoint text = at + QPoint(kMargin, kMargin);
-    for (std::size_t row = 0; row < page.lines.size(); ++row) {
-        const dialogue::BoxLine& line = page.lines[row];
-        const int y = text.y() + static_cast<int>(row) * kCellHeight;
-        for (const dialogue::BoxGlyph& glyph : line.glyphs) {
-            const QRect cell(text.x() + glyph.column * kCellWidth, y,
-                             std::max(1, glyph.width) * kCellWidth, kCellHeight);
-            paintGlyph(painter, glyph, cell);
-        }
-        if (line.cutWord) {
-            // A word runs over the edge: a red bar just inside the border.
-            const int x = text.x() + dialogue::kBoxColumns * kCellWidth + 2;
-            painter.fillRect(QRect(x, y + 3, 4, kCellHeight - 6), kFault);
-        }
+    if (number > 0) {
+        // The page's number, as messages name it, on the frame's corner.
+        QFont small = font_;
+        small.setBold(false);
+        small.setPixelSize(kMargin);
+        painter.save();
+        painter.setFont(small);
+        painter.setPen(kPageNumber);
+        painter.drawText(QRect(box.right() - 4 * kMargin, box.top(), 4 * kMargin - 4, kMargin),
+                         Qt::AlignRight | Qt::AlignVCenter, QString::number(number));
+        painter.restore();
     }
-    if (page.pastEnd) {
+    const QPoint text = at + QPoint(kMargin, kMargin);
+    int y = text.y();
+    bool noted = false;
+    for (const dialogue::BoxLine& line : page.lines) {
+        if (line.hidden && !noted) {
+            // Below the box: what the game never shows.
+            y = box.bottom() + 1;
+            painter.setPen(kFault);
+            QFont note = font_;
+            note.setBold(false);
+            note.setPixelSize(kNoteHeight - 4);
+            painter.save();
+            painter.setFont(note);
+            painter.drawText(QRect(box.left(), y, box.width(), kNoteHeight),
+                             Qt::AlignLeft | Qt::AlignVCenter, tr("not shown in the game"));
+            painter.restore();
+            y += kNoteHeight;
+            noted = true;
+        }
+        paintLine(painter, line, QPoint(text.x(), y));
+        y += kCellHeight;
+    }
+    if (page.prompt) {
+        paintPrompt(painter, page, text);
+    }
+    if (page.empty) {
         painter.setPen(kFault);
         painter.drawText(box, Qt::AlignCenter, tr("(empty page)"));
     }
 }
 
-void BoxPreview::paintGlyph(QPainter& painter, const dialogue::BoxGlyph& glyph, QRect cell) const {
+void BoxPreview::paintLine(QPainter& painter, const dialogue::BoxLine& line, QPoint at) const {
+    for (const dialogue::BoxGlyph& glyph : line.glyphs) {
+        const QRect cell(at.x() + glyph.column * kCellWidth, at.y(),
+                         std::max(1, glyph.width) * kCellWidth, kCellHeight);
+        paintGlyph(painter, glyph, cell, line.hidden);
+    }
+    if (line.hidden && !line.glyphs.empty()) {
+        const auto& last = line.glyphs.back();
+        const int right = at.x() + (last.column + std::max(1, last.width)) * kCellWidth;
+        painter.fillRect(QRect(at.x(), at.y() + kCellHeight / 2 - 1, right - at.x(), 3), kFault);
+    }
+    if (line.cutWord) {
+        // A word runs over the edge: a red bar just inside the border.
+        const int x = at.x() + dialogue::kBoxColumns * kCellWidth + 2;
+        painter.fillRect(QRect(x, at.y() + 3, 4, kCellHeight - 6), kFault);
+    }
+}
+
+void BoxPreview::paintPrompt(QPainter& painter, const dialogue::BoxPage& page, QPoint text) const {
+    const QRect cell(text.x() + (dialogue::kBoxColumns - 1) * kCellWidth,
+                     text.y() + (dialogue::kBoxLines - 1) * kCellHeight, kCellWidth, kCellHeight);
+    if (page.underPrompt) {
+        // The character the prompt hides.
+        painter.setPen(QPen(kFault, 2));
+        painter.drawRect(cell.adjusted(0, 0, -1, -1));
+    }
+    QPolygon triangle;
+    const int middle = cell.center().x();
+    const int top = cell.top() + kCellHeight / 3;
+    triangle << QPoint(middle - kCellWidth / 3, top) << QPoint(middle + kCellWidth / 3, top)
+             << QPoint(middle, top + kCellHeight / 3);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(page.underPrompt ? kFault : kLetter);
+    painter.drawPolygon(triangle);
+    painter.setBrush(Qt::NoBrush);
+}
+
+void BoxPreview::paintGlyph(QPainter& painter, const dialogue::BoxGlyph& glyph, QRect cell,
+                            bool hidden) const {
     using Kind = dialogue::BoxGlyph::Kind;
     const QString shown = QString::fromStdU16String(glyph.text);
-    QColor colour = kLetter;
+    QColor colour = hidden ? kFault : kLetter;
     switch (glyph.kind) {
         case Kind::Space:
             return;
@@ -107,7 +177,7 @@ void BoxPreview::paintGlyph(QPainter& painter, const dialogue::BoxGlyph& glyph, 
             colour = kFault;
             break;
         case Kind::Answer:
-            colour = kAnswer;
+            colour = hidden ? kFault : kAnswer;
             break;
         case Kind::Letter:
             break;

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <cstddef>
+
 #include "core/dialogue/TextBox.h"
 
 namespace dialoguewindow {
@@ -9,8 +11,10 @@ namespace dialoguewindow {
 // The entry as the game's text box shows it: each page a box of 28 columns
 // by 3 lines of 8 x 16-pixel characters, drawn twice as large, the pages
 // stacked from top to bottom. Keywords take their game width and stand out,
-// unknown fields are underlined in red, a word cut at the right edge and a
-// page past the end are marked in red.
+// unknown fields are underlined in red. The prompt is drawn where the game
+// draws it when another page follows. In red: a word cut at the right edge,
+// a character under the prompt, an empty page, and the lines past the third,
+// struck through below their box.
 class BoxPreview : public QWidget {
     Q_OBJECT
   public:
@@ -21,6 +25,7 @@ class BoxPreview : public QWidget {
     static constexpr int kGap = 6;              // between pages
     static constexpr int kPageWidth = dialogue::kBoxColumns * kCellWidth + 2 * kMargin;
     static constexpr int kPageHeight = dialogue::kBoxLines * kCellHeight + 2 * kMargin;
+    static constexpr int kNoteHeight = 18;  // the note above lines past the box
 
     explicit BoxPreview(QWidget* parent = nullptr);
 
@@ -33,9 +38,16 @@ class BoxPreview : public QWidget {
   protected:
     void paintEvent(QPaintEvent* event) override;
 
+    // The height a page takes, the lines past its box included.
+    static int pageHeight(const dialogue::BoxPage& page);
+
   private:
-    void paintPage(QPainter& painter, const dialogue::BoxPage& page, QPoint at) const;
-    void paintGlyph(QPainter& painter, const dialogue::BoxGlyph& glyph, QRect cell) const;
+    void paintPage(QPainter& painter, const dialogue::BoxPage& page, std::size_t number,
+                   QPoint at) const;
+    void paintLine(QPainter& painter, const dialogue::BoxLine& line, QPoint at) const;
+    void paintPrompt(QPainter& painter, const dialogue::BoxPage& page, QPoint text) const;
+    void paintGlyph(QPainter& painter, const dialogue::BoxGlyph& glyph, QRect cell,
+                    bool hidden) const;
 
     dialogue::BoxLayout layout_;
     QFont font_;

@@ -97,6 +97,7 @@ TextForm1::TextForm1(dialogue::DialogueStore& store, romimage::Messages& message
     layout->setMenuBar(menuBar_);
     layout->addWidget(client_, 1);
     layout->addWidget(lengthsLine_);
+    layout->addWidget(pagesLine_);
     layout->addWidget(reportLine_);
     // Every key typed anywhere in the window passes the key preview first.
     for (QWidget* child : findChildren<QWidget*>()) {
@@ -144,6 +145,7 @@ void TextForm1::changed(const dialogue::DialogueChange& change) {
     refreshEdit();
     showPreview();
     showLengths();
+    showPages();
 }
 
 void TextForm1::warn(const std::string& told) {
@@ -408,7 +410,8 @@ void TextForm1::save() {
         warn(saved.error());
         return;
     }
-    report(SaveReport(store_.LastSave().changedEntries, store_.lengths().blockFree));
+    report(SaveReport(store_.LastSave().changedEntries, store_.lengths().blockFree) +
+           pagesReport());
 }
 
 void TextForm1::showSaved() {

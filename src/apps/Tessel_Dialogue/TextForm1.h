@@ -113,6 +113,8 @@ class TextForm1 : public QWidget {
     QScrollArea* previewArea() const { return previewArea_; }
     QLabel* lengthsLine() const { return lengthsLine_; }
     QLabel* reportLine() const { return reportLine_; }
+    // The shown entry's pages that the game does not wholly show.
+    QLabel* pagesLine() const { return pagesLine_; }
     ReplaceDialog* replaceDialog() const { return replaceDialog_; }
 
   protected:
@@ -127,6 +129,8 @@ class TextForm1 : public QWidget {
     void placeWidgets(QSize client);
     void showPreview();
     void showLengths();
+    void showPages();
+    QString pagesReport() const;
     void showEntryLine(int row);
     void showEntryLines();
     void highlightMatch(const QString& wanted);
@@ -176,6 +180,7 @@ class TextForm1 : public QWidget {
     QScrollArea* previewArea_ = nullptr;
     BoxPreview* preview_ = nullptr;
     QLabel* lengthsLine_ = nullptr;
+    QLabel* pagesLine_ = nullptr;
     QLabel* reportLine_ = nullptr;
     QPointer<ReplaceDialog> replaceDialog_;
     NumberPrompt numberPrompt_;

@@ -27,6 +27,7 @@
 #include "apps/Tessel_Dialogue/WindowTexts.h"
 #include "core/dialogue/DialogueScript.h"
 #include "core/dialogue/EditorTexts.h"
+#include "core/dialogue/PageCheck.h"
 #include "core/dialogue/TextBox.h"
 #include "core/image/ImagePaths.h"
 #include "core/image/RawFile.h"
@@ -57,6 +58,8 @@ class EntryLineDelegate : public QStyledItemDelegate {
 constexpr int kFirstWords = 24;        // characters of text an entry line shows
 constexpr int kListGrowth = 200;       // how much wider the list gets first
 constexpr int kPreviewScrollBar = 18;  // room for the preview's scroll bar
+
+const QColor kPageFaultColour(255, 96, 96);
 
 constexpr std::array<std::u16string_view, 4> kQuestionMarks = {u"^2", u"^3", u"^4", u"^5"};
 
@@ -154,14 +157,19 @@ void TextForm1::buildStatusLines() {
     grey.setColor(QPalette::WindowText, QColor(220, 220, 220));
     lengthsLine_ = new QLabel(this);
     lengthsLine_->setObjectName(QStringLiteral("LengthsLine"));
+    pagesLine_ = new QLabel(this);
+    pagesLine_->setObjectName(QStringLiteral("PagesLine"));
     reportLine_ = new QLabel(this);
     reportLine_->setObjectName(QStringLiteral("ReportLine"));
-    for (QLabel* line : {lengthsLine_, reportLine_}) {
+    for (QLabel* line : {lengthsLine_, pagesLine_, reportLine_}) {
         line->setPalette(grey);
         line->setContentsMargins(4, 1, 4, 1);
         line->setMinimumWidth(0);
         line->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     }
+    QPalette red = grey;
+    red.setColor(QPalette::WindowText, kPageFaultColour);
+    pagesLine_->setPalette(red);
 }
 
 void TextForm1::placeWidgets(QSize client) {
@@ -201,7 +209,29 @@ void TextForm1::showPreview() {
     if (isQuestion(text) && static_cast<std::size_t>(shown) + 1 < pieces.size()) {
         answers = pieces[static_cast<std::size_t>(shown) + 1].Text;
     }
-    preview_->showBox(dialogue::LayOutBox(text, answers));
+    // The image's own text tells which edges part words.
+    const auto saved = store_.SavedText(static_cast<std::size_t>(shown));
+    preview_->showBox(dialogue::LayOutBox(text, answers, saved.value_or(std::u16string())));
+}
+
+void TextForm1::showPages() {
+    const int shown = store_.ShownPiece();
+    QString told;
+    if (store_.IsListed(shown)) {
+        const auto entry = static_cast<std::size_t>(shown);
+        for (const auto& fault : dialogue::PagesNotShown(entry, store_.Pieces()[entry].Text)) {
+            told += (told.isEmpty() ? QString() : QStringLiteral("  ")) +
+                    widgets::QText(dialogue::PageFaultMessage(fault)) + QLatin1Char('.');
+        }
+    }
+    pagesLine_->setText(told);
+    pagesLine_->setToolTip(told);
+}
+
+QString TextForm1::pagesReport() const {
+    const auto faults = dialogue::PagesNotShown(store_.Pieces(), store_.EntryOffsets().size());
+    const std::string summary = dialogue::PagesNotShownSummary(faults);
+    return summary.empty() ? QString() : QStringLiteral("  ") + widgets::QText(summary);
 }
 
 void TextForm1::showLengths() {
@@ -254,9 +284,21 @@ void TextForm1::showEntryLine(int row) {
     const std::size_t digits = QString::number(pointerList1_->count() - 1).size();
     const std::u16string& text =
         entry < store_.Pieces().size() ? store_.Pieces()[entry].Text : std::u16string();
-    pointerList1_->item(row)->setData(
+    QListWidgetItem* item = pointerList1_->item(row);
+    item->setData(
         kEntryLineRole,
         EntryListLine(entry, digits, QString::fromStdString(dialogue::EntryLine(offset)), text));
+    // An entry with a page the game does not wholly show stands out.
+    QString faults;
+    if (entry < store_.Pieces().size()) {
+        for (const auto& fault : dialogue::PagesNotShown(entry, text)) {
+            faults += (faults.isEmpty() ? QString() : QStringLiteral("\n")) +
+                      widgets::QText(dialogue::PageFaultMessage(fault));
+        }
+    }
+    item->setData(Qt::ForegroundRole,
+                  faults.isEmpty() ? QVariant() : QVariant(QBrush(kPageFaultColour)));
+    item->setToolTip(faults);
 }
 
 void TextForm1::showEntryLines() {
@@ -450,7 +492,8 @@ void TextForm1::applyScript(const QString& path) {
         return;
     }
     report(QStringLiteral("Imported %1 entries. ").arg(Grouped(script.sections.size())) +
-           SaveReport(store_.LastSave().changedEntries, store_.lengths().blockFree));
+           SaveReport(store_.LastSave().changedEntries, store_.lengths().blockFree) +
+           pagesReport());
 }
 
 }  // namespace dialoguewindow

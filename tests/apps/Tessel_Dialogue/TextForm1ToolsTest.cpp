@@ -103,20 +103,55 @@ class TextForm1ToolsTest : public dialoguetest::ShownSampleTest {
         box = &window_->preview()->shownBox();
         QVERIFY(box->pages[0].lines[0].cutWord);
         QCOMPARE(box->cutWords, std::size_t{1});
-        // Line breaks: the fourth line opens a second page.
+        // Each line break opens a page, as in the game.
         for (int line = 0; line < 3; ++line) {
             typeKey(Qt::Key_Return);
             typeKey(Qt::Key_Return);
             QTest::keyClicks(window_->textBox(), QStringLiteral("x"));
         }
         box = &window_->preview()->shownBox();
-        QCOMPARE(box->pages.size(), std::size_t{2});
+        QCOMPARE(box->pages.size(), std::size_t{4});
         const dialogue::BoxLayout laidOut = dialogue::LayOutBox(text(4));
         QCOMPARE(box->pages.size(), laidOut.pages.size());
         QCOMPARE(lineText(box->pages[1].lines[0]), lineText(laidOut.pages[1].lines[0]));
+        QVERIFY(box->pages[2].prompt);
+        QVERIFY(!box->pages[3].prompt);
         // The preview draws every page, a thin gap between them.
         QCOMPARE(window_->preview()->sizeHint().height(),
-                 2 * (BoxPreview::kPageHeight + BoxPreview::kGap) + BoxPreview::kGap);
+                 4 * (BoxPreview::kPageHeight + BoxPreview::kGap) + BoxPreview::kGap);
+    }
+
+    void pagesTheGameDoesNotShowAreMarkedAndTold() {
+        emptyBox(5);
+        QTest::keyClicks(window_->textBox(),
+                         QStringLiteral("Your grandfather often spoke of you and of your family "
+                                        "and we hope you will like the life on the farm."));
+        const QString told = QStringLiteral(
+            "Page 1 of entry 5 runs 18 columns past the box: the game will not show them");
+        QCOMPARE(window_->pagesLine()->text(), told + QLatin1Char('.'));
+        const dialogue::BoxLayout& box = window_->preview()->shownBox();
+        QCOMPARE(box.pages[0].lines.size(), std::size_t{4});
+        QVERIFY(box.pages[0].lines[3].hidden);
+        QVERIFY(window_->preview()->sizeHint().height() >
+                BoxPreview::kPageHeight + 2 * BoxPreview::kGap);
+        const QListWidgetItem* line = window_->pointerList()->item(5);
+        QCOMPARE(line->toolTip(), told);
+        QVERIFY(line->data(Qt::ForegroundRole).isValid());
+
+        // Saved all the same, and told.
+        QTest::mouseClick(window_->saveCommand(), Qt::LeftButton);
+        QVERIFY(window_->reportLine()->text().endsWith(
+            QStringLiteral("1 entry has a page the game will not wholly show: 5.")));
+        QVERIFY(!window_->hasUnsavedChanges());
+
+        // Wrap makes every page fit.
+        window_->selectEntry(5);
+        typeKey(Qt::Key_W, Qt::ControlModifier);
+        QVERIFY(text(5).find(u"\r\n\r\n") != std::u16string::npos);
+        QVERIFY(window_->pagesLine()->text().isEmpty());
+        QVERIFY(window_->pointerList()->item(5)->toolTip().isEmpty());
+        QVERIFY(!window_->pointerList()->item(5)->data(Qt::ForegroundRole).isValid());
+        QCOMPARE(window_->preview()->shownBox().pages.size(), std::size_t{2});
     }
 
     void ctrlWWrapsAndCtrlZTakesItBack() {
