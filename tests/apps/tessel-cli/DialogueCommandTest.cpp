@@ -71,6 +71,29 @@ TEST_F(DialogueCommandTest, WrapWithTheImageNeverJoinsWordsItsOwnTextPartsAtTheE
     EXPECT_NE(textOf(one), edge);
 }
 
+// A page that runs past the box: saved all the same, and told.
+TEST_F(DialogueCommandTest, ImportWarnsOfPagesTheGameDoesNotShowAndCheckListsThem) {
+    ASSERT_EQ(run({"dialogue", "check", image()}).status, cli::kExitOk);
+    const std::string longPage =
+        std::string(90, 'a') + "\r\n\r\n" + std::string(84, 'b') + "\r\n\r\nLast.";
+    const std::size_t from = text_.find("\r\n[3]\r\n") + 7;
+    const std::size_t to = text_.find("\r\n[4]\r\n");
+    writeText(script(), text_.substr(0, from) + longPage + text_.substr(to));
+    const CliRun imported = run({"dialogue", "import", script(), image()});
+    ASSERT_EQ(imported.status, cli::kExitOk) << imported.err;
+    EXPECT_EQ(imported.err,
+              "tessel-cli: warning: 1 entry has a page the game will not wholly show: 3. "
+              "tessel-cli dialogue check lists them.\n");
+    for (const std::string& file : {image(), script()}) {
+        const CliRun checked = run({"dialogue", "check", file});
+        EXPECT_EQ(checked.status, cli::kExitFailure) << file;
+        EXPECT_EQ(checked.out,
+                  "entry 3, page 1: 6 columns past the box\n"
+                  "entry 3, page 2: a character under the \u25BC prompt\n")
+            << file;
+    }
+}
+
 TEST_F(DialogueCommandTest, ExportThenImportChangesNoByte) {
     EXPECT_TRUE(text_.starts_with("Tessel dialogue script: the 1176 entries of game.smc.\r\n"));
     EXPECT_NE(text_.find("\r\n[0]\r\n"), std::string::npos);
@@ -366,6 +389,28 @@ TEST_F(DialogueWrapTest, WrapRewritesTheTextsAndKeepsEverythingElse) {
     EXPECT_EQ(run({"dialogue", "wrap", script()}).out,
               "Wrapped 0 of the 3 texts in " + script() + ".\n");
     EXPECT_EQ(textOf(script()), expected);
+}
+
+TEST_F(DialogueWrapTest, WrapStartsPagesSoThatCheckFindsNothing) {
+    const std::string header = "Translated.\n";
+    const std::string seven =
+        "Bonjour~et~bienvenue~dans~notre~petite~ville.~Je~suis~le~maire~et~je~suis~tres~"
+        "heureux~de~te~voir~ici.~Ton~grand_pere~nous~parlait~souvent~de~toi~et~de~ta~"
+        "famille.~Nous~esperons~que~tu~aimeras~la~vie~a~la~ferme.";
+    writeText(script(), header + "[0]\n" + seven + "\n\nFin.\n[5]\nShort.");
+    const CliRun before = run({"dialogue", "check", script()});
+    EXPECT_EQ(before.status, cli::kExitFailure);
+    EXPECT_EQ(before.out, "entry 0, page 1: 127 columns past the box\n");
+    ASSERT_EQ(run({"dialogue", "wrap", script()}).status, cli::kExitOk);
+    const std::string wrapped = textOf(script());
+    // The new lines take the script's own line ends; the rest stays.
+    EXPECT_TRUE(wrapped.starts_with(header + "[0]\nBonjour~et~bienvenue")) << wrapped;
+    EXPECT_NE(wrapped.find("ville.\n\nJe~suis"), std::string::npos) << wrapped;
+    EXPECT_TRUE(wrapped.ends_with("\n\nFin.\n[5]\nShort.")) << wrapped;
+    EXPECT_EQ(wrapped.find('\r'), std::string::npos);
+    const CliRun after = run({"dialogue", "check", script()});
+    EXPECT_EQ(after.status, cli::kExitOk) << after.out;
+    EXPECT_EQ(after.out, "");
 }
 
 TEST_F(DialogueWrapTest, ABrokenScriptIsRefusedAndLeftAsItIs) {
