@@ -99,6 +99,10 @@ std::vector<std::size_t> KeptCharacters(std::u16string_view before, std::u16stri
 
 std::vector<CodeGroup> KeptGroups(std::u16string_view before, std::span<const CodeGroup> groups,
                                   std::u16string_view after) {
+    // Most texts hold no code text: no diff to make, however much they changed.
+    if (groups.empty()) {
+        return {};
+    }
     const std::vector<std::size_t> kept = KeptCharacters(before, after);
     std::vector<CodeGroup> out;
     for (const CodeGroup& group : groups) {

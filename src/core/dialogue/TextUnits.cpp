@@ -11,6 +11,11 @@ namespace dialogue {
 
 namespace {
 
+// A text further from the image's than this many characters inserted and
+// deleted is mostly new: its middle is judged by its letters alone, which
+// keeps each keystroke quick.
+constexpr std::size_t kMostEdits = 300;
+
 // The keyword at `at`, the longest one when several start there, and the
 // width the game prints for it: its written form's first argument.
 std::optional<Unit> keywordAt(std::u16string_view text, std::size_t at) {
@@ -155,7 +160,7 @@ EdgeJudge::EdgeJudge(std::u16string_view text, const std::vector<Unit>& units,
     // The image's text parts two words at each of its own edges. Where both
     // words stand unchanged, side by side, in the text, so does that edge.
     const std::vector<Unit> before = UnitsOf(existing);
-    const std::vector<std::size_t> kept = KeptCharacters(existing, text);
+    const std::vector<std::size_t> kept = KeptCharacters(existing, text, kMostEdits);
     std::vector<std::size_t> unitStarting(text.size() + 1, kNotKept);
     for (std::size_t k = 0; k < units.size(); ++k) {
         unitStarting[units[k].at] = k;
