@@ -1,8 +1,9 @@
 // Arbitrary bytes for the dialogue core: stored words to read into pieces and
 // write back, texts to write (also as edits of a read piece), images whose
-// pointer table and text block are read, and script files. Reading and writing are not inverse
-// for every input (alternative keyword forms, the 260-character cut), so only
-// safety and the code-text groups' places are checked.
+// pointer table and text block are read, script files, and texts laid out in
+// the game's box and wrapped (judged against another text as the image's). Reading and writing are
+// not inverse for every input (alternative keyword forms, the 260-character cut), so only safety
+// and the code-text groups' places are checked.
 
 #include <cstdint>
 #include <cstdlib>
@@ -13,6 +14,8 @@
 
 #include "core/dialogue/DialogueLayout.h"
 #include "core/dialogue/DialogueScript.h"
+#include "core/dialogue/PageCheck.h"
+#include "core/dialogue/TextBox.h"
 #include "core/dialogue/TextCodec.h"
 #include "core/dialogue/TextDiff.h"
 
@@ -142,6 +145,24 @@ void readScript(Bytes bytes) {
     }
 }
 
+std::u16string withoutSpacing(std::u16string text) {
+    std::erase_if(text, [](char16_t c) { return c == u'~' || c == u'\r' || c == u'\n'; });
+    return text;
+}
+
+// Wrap only adds and removes spacing and page breaks: nothing else is lost.
+void layOutAndWrap(Bytes bytes) {
+    const std::u16string text = textOf(bytes.first(bytes.size() / 2));
+    const std::u16string existing = textOf(bytes.subspan(bytes.size() / 2));
+    (void)dialogue::LayOutBox(text, {}, existing);
+    (void)dialogue::LayOutBox(text, existing);
+    (void)dialogue::PagesNotShown(0, text);
+    const std::u16string wrapped = dialogue::WrapText(text, existing);
+    if (withoutSpacing(wrapped) != withoutSpacing(text)) {
+        std::abort();
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -149,7 +170,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const Bytes bytes(data + 1, size - 1);
-    switch (data[0] % 4) {
+    switch (data[0] % 5) {
         case 0:
             readAndWrite(bytes);
             break;
@@ -158,6 +179,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         case 2:
             readImage(bytes);
+            break;
+        case 3:
+            layOutAndWrap(bytes);
             break;
         default:
             readScript(bytes);
