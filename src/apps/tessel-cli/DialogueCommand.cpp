@@ -80,23 +80,8 @@ int importScript(const std::string& file, const std::string& image, std::ostream
         return fail(err, file + ", line " + std::to_string(first.line) + ": " + first.message +
                              " Nothing was saved.");
     }
-    for (const auto& section : script.sections) {
-        if (auto edited = store.EditText(section.entry, section.text); !edited) {
-            return fail(err, edited.error());
-        }
-    }
-    if (const auto saved = store.SaveDialogue(); !saved) {
-        const auto& fault = store.RefusedAt();
-        const auto section =
-            std::find_if(script.sections.begin(), script.sections.end(),
-                         [&](const auto& s) { return fault && s.entry == fault->entry; });
-        if (section == script.sections.end()) {
-            return fail(err, saved.error());
-        }
-        const std::size_t line = fault->position
-                                     ? dialogue::LineOfPosition(*section, *fault->position)
-                                     : section->firstLine - 1;
-        return fail(err, file + ", line " + std::to_string(line) + ": " + saved.error());
+    if (const auto saved = dialogue::ImportScript(store, file, script.sections); !saved) {
+        return fail(err, saved.error());
     }
     out << "Saved the texts of " << script.sections.size() << " entries into " << image << " ("
         << store.LastSave().changedEntries << " changed).\n";
@@ -139,6 +124,19 @@ std::vector<std::u16string> textLines(const std::u16string& text) {
     return lines;
 }
 
+// A wrapped line as the file had it: its own characters where the wrap
+// kept them (a space stays a space), "~" where the wrap padded.
+std::string keptAsWritten(std::string_view written, const std::u16string& wrapped) {
+    const std::u16string own = dialogue::FromUtf8(written).value_or(std::u16string());
+    std::u16string out;
+    std::size_t next = 0;
+    for (const char16_t c : wrapped) {
+        const bool kept = next < own.size() && (own[next] == c || (own[next] == u' ' && c == u'~'));
+        out += kept ? own[next++] : c;
+    }
+    return dialogue::ToUtf8(out);
+}
+
 // Wrap Text on every section of the script: only "~" are added, so each
 // text keeps its lines and every other line of the file stays as it is.
 // With `image`, the texts it holds are the existing ones: an edge that parts
@@ -176,7 +174,8 @@ int wrapScript(const std::string& file, const std::string& image, std::ostream& 
         ++wrapped;
         const auto parts = textLines(text);
         for (std::size_t k = 0; k < parts.size(); ++k) {
-            lines.at(section.firstLine - 1 + k).text = dialogue::ToUtf8(parts[k]);
+            std::string& line = lines.at(section.firstLine - 1 + k).text;
+            line = keptAsWritten(line, parts[k]);
         }
     }
     if (wrapped > 0) {
