@@ -17,6 +17,7 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <variant>
 
 #include "apps/Tessel_Dialogue/BoxPreview.h"
@@ -402,11 +403,13 @@ void TextForm1::save() {
     if (!store_.loaded()) {
         return;
     }
-    selectEntry(0);
+    // The shown entry stays shown, so that what a refusal names is in view.
+    storeBox();
     if (!fitsBeforeSave()) {
         return;
     }
     if (const auto saved = store_.SaveDialogue(); !saved) {
+        showFault();
         warn(saved.error());
         return;
     }
@@ -443,9 +446,28 @@ void TextForm1::tableButton() {
                             dialogue::MoveTableQuestion(store_.HeaderSize()))) {
         return;
     }
-    selectEntry(0);
+    storeBox();
     if (const auto moved = store_.MoveTable(); !moved) {
+        showFault();
         warn(moved.error());
+    }
+}
+
+void TextForm1::showFault() {
+    const auto& fault = store_.RefusedAt();
+    if (!fault || !store_.IsListed(static_cast<int>(fault->entry))) {
+        return;
+    }
+    const int row = static_cast<int>(fault->entry);
+    selectEntry(row);
+    pointerList1_->scrollToItem(pointerList1_->item(row));
+    if (fault->position) {
+        // The box shows each CR LF as one line end.
+        const std::u16string& text = store_.Pieces()[fault->entry].Text;
+        const QString before = shownText(text.substr(0, std::min(*fault->position, text.size())));
+        QTextCursor cursor = rtb1_->textCursor();
+        cursor.setPosition(static_cast<int>(before.size()));
+        rtb1_->setTextCursor(cursor);
     }
 }
 

@@ -57,6 +57,8 @@ class TextForm1 : public QWidget {
     // first, as a click in the list does; also when `row` is already
     // selected.
     void selectEntry(int row);
+    // SAVE and Move Table keep the shown entry; a refusal that finds an
+    // entry's text at fault shows that entry instead.
     void save();         // SAVE
     void tableButton();  // "Move Table" or "Add Entry"
     void find();         // Find, F3
@@ -67,10 +69,13 @@ class TextForm1 : public QWidget {
     void wrapText();     // Edit > Wrap Text, Ctrl+W
     void goToEntry();    // Edit > Go to Entry, Ctrl+G
     void showReplace();  // Edit > Replace, Ctrl+H
-    // Replaces `find` with `with` in every entry: one undo step.
-    void replaceAll(const QString& find, const QString& with);
+    // Replaces `find` with `with` in every entry, with `wholeWords` only
+    // where no letter or digit touches it: one undo step.
+    void replaceAll(const QString& find, const QString& with, bool wholeWords = false);
     void exportScript();  // File > Export Script
-    void importScript();  // File > Import Script
+    // File > Import Script: the script's texts saved at once, the shown
+    // entry kept; refused, every entry stays as it was.
+    void importScript();
     // Whether any entry's text differs from what the image holds.
     bool hasUnsavedChanges() const;
 
@@ -135,6 +140,7 @@ class TextForm1 : public QWidget {
     void showEntryLines();
     void highlightMatch(const QString& wanted);
     bool fitsBeforeSave();
+    void showFault();
     void report(const QString& text);
     QString chooseScript(bool save);
     void applyScript(const QString& path);

@@ -376,12 +376,13 @@ void TextForm1::showReplace() {
     replaceDialog_->activateWindow();
 }
 
-void TextForm1::replaceAll(const QString& find, const QString& with) {
+void TextForm1::replaceAll(const QString& find, const QString& with, bool wholeWords) {
     if (!store_.loaded() || find.isEmpty()) {
         return;
     }
     storeBox();
-    const auto replaced = store_.replaceAll(find.toStdU16String(), with.toStdU16String());
+    const auto replaced =
+        store_.replaceAll(find.toStdU16String(), with.toStdU16String(), wholeWords);
     if (!replaced) {
         warn(replaced.error());
         return;
@@ -465,30 +466,11 @@ void TextForm1::applyScript(const QString& path) {
         return;
     }
     storeBox();
-    for (const auto& section : script.sections) {
-        if (store_.Pieces()[section.entry].Text != section.text) {
-            store_.EditText(section.entry, section.text);
-            store_.EndTyping();
-        }
-    }
-    // As the command line does: the texts go into the image at once.
-    selectEntry(0);
-    if (!fitsBeforeSave()) {
-        return;
-    }
-    if (const auto saved = store_.SaveDialogue(); !saved) {
-        const auto& fault = store_.RefusedAt();
-        const auto section =
-            std::find_if(script.sections.begin(), script.sections.end(),
-                         [&](const auto& s) { return fault && s.entry == fault->entry; });
-        if (section == script.sections.end()) {
-            warn(saved.error());
-            return;
-        }
-        const std::size_t line = fault->position
-                                     ? dialogue::LineOfPosition(*section, *fault->position)
-                                     : section->firstLine - 1;
-        warn(path.toStdString() + ", line " + std::to_string(line) + ": " + saved.error());
+    // As the command line does: the texts go into the image at once, or
+    // none of them, with the command line's words for a refusal.
+    if (const auto saved = dialogue::ImportScript(store_, path.toStdString(), script.sections);
+        !saved) {
+        warn(saved.error());
         return;
     }
     report(QStringLiteral("Imported %1 entries. ").arg(Grouped(script.sections.size())) +

@@ -81,23 +81,8 @@ int importScript(const std::string& file, const std::string& image, std::ostream
         return fail(err, file + ", line " + std::to_string(first.line) + ": " + first.message +
                              " Nothing was saved.");
     }
-    for (const auto& section : script.sections) {
-        if (auto edited = store.EditText(section.entry, section.text); !edited) {
-            return fail(err, edited.error());
-        }
-    }
-    if (const auto saved = store.SaveDialogue(); !saved) {
-        const auto& fault = store.RefusedAt();
-        const auto section =
-            std::find_if(script.sections.begin(), script.sections.end(),
-                         [&](const auto& s) { return fault && s.entry == fault->entry; });
-        if (section == script.sections.end()) {
-            return fail(err, saved.error());
-        }
-        const std::size_t line = fault->position
-                                     ? dialogue::LineOfPosition(*section, *fault->position)
-                                     : section->firstLine - 1;
-        return fail(err, file + ", line " + std::to_string(line) + ": " + saved.error());
+    if (const auto saved = dialogue::ImportScript(store, file, script.sections); !saved) {
+        return fail(err, saved.error());
     }
     out << "Saved the texts of " << script.sections.size() << " entries into " << image << " ("
         << store.LastSave().changedEntries << " changed).\n";
@@ -146,6 +131,25 @@ std::vector<std::u16string> textLines(const std::u16string& text) {
     return lines;
 }
 
+// A wrapped text as the file had it: its own characters where the wrap kept
+// them (a space stays a space), "~" where the wrap padded. The spaces a new
+// page break took the place of are passed over.
+std::u16string keptAsWritten(const std::u16string& own, const std::u16string& wrapped) {
+    const auto space = [](char16_t c) { return c == u' ' || c == u'~'; };
+    std::u16string out;
+    std::size_t next = 0;
+    for (const char16_t c : wrapped) {
+        if (next < own.size() && space(own[next]) && !space(c) && own[next] != c) {
+            while (next < own.size() && space(own[next])) {
+                ++next;
+            }
+        }
+        const bool kept = next < own.size() && (own[next] == c || (own[next] == u' ' && c == u'~'));
+        out += kept ? own[next++] : c;
+    }
+    return out;
+}
+
 // Wrap Text on every section of the script: each wrapped text takes the
 // place of its lines, and every other line of the file stays as it is.
 // With `image`, the texts it holds are the existing ones: an edge that parts
@@ -185,8 +189,13 @@ int wrapScript(const std::string& file, const std::string& image, std::ostream& 
         const auto first = static_cast<std::ptrdiff_t>(section->firstLine - 1);
         const auto before = static_cast<std::ptrdiff_t>(textLines(section->text).size());
         const std::string end = lines.at(static_cast<std::size_t>(first)).end;
+        std::string written;
+        for (std::ptrdiff_t k = 0; k < before; ++k) {
+            written += (k == 0 ? "" : "\r\n") + lines.at(static_cast<std::size_t>(first + k)).text;
+        }
+        const std::u16string own = dialogue::FromUtf8(written).value_or(std::u16string());
         std::vector<ScriptLine> replaced;
-        for (const std::u16string& part : textLines(text)) {
+        for (const std::u16string& part : textLines(keptAsWritten(own, text))) {
             replaced.push_back({dialogue::ToUtf8(part), end.empty() ? "\r\n" : end});
         }
         // The section's last line keeps the end it had (none at the file's end).

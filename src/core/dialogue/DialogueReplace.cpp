@@ -16,23 +16,6 @@ namespace {
 using romimage::Error;
 using romimage::Result;
 
-std::u16string replacedIn(const std::u16string& text, const std::u16string& find,
-                          const std::u16string& with, std::size_t& count) {
-    std::u16string out;
-    std::size_t from = 0;
-    for (std::size_t at = text.find(find); at != std::u16string::npos; at = text.find(find, from)) {
-        out.append(text, from, at - from);
-        out += with;
-        from = at + find.size();
-        ++count;
-    }
-    if (from == 0) {
-        return text;
-    }
-    out.append(text, from, std::u16string::npos);
-    return out;
-}
-
 }  // namespace
 
 Result<EntryTextEdited> DialogueStore::replaceText(std::size_t entry, std::u16string text,
@@ -44,8 +27,19 @@ Result<EntryTextEdited> DialogueStore::replaceText(std::size_t entry, std::u16st
     return change;
 }
 
+std::vector<CodeGroup> DialogueStore::codeTextOf(std::size_t piece) const {
+    const TextPiece& current = pieces_[piece];
+    if (current.loaded.bytes.empty()) {
+        return {};
+    }
+    if (current.Text == current.loaded.text) {
+        return current.loaded.groups;
+    }
+    return storedSize(piece).groups;
+}
+
 Result<std::size_t> DialogueStore::replaceAll(const std::u16string& find,
-                                              const std::u16string& with) {
+                                              const std::u16string& with, bool wholeWords) {
     if (find.empty()) {
         return Error{"There is no text to replace.", romimage::ErrorCode::InvalidInput};
     }
@@ -54,9 +48,13 @@ Result<std::size_t> DialogueStore::replaceAll(const std::u16string& find,
     std::vector<DialogueChange> changes;
     const std::size_t listed = std::min(entryOffsets_.size(), pieces_.size());
     for (std::size_t k = 0; k < listed; ++k) {
-        std::u16string after = replacedIn(pieces_[k].Text, find, with, count);
-        if (after != pieces_[k].Text) {
-            changes.emplace_back(EntryTextEdited{k, pieces_[k].Text, std::move(after)});
+        if (pieces_[k].Text.find(find) == std::u16string::npos) {
+            continue;
+        }
+        ReplacedText after = ReplaceInText(pieces_[k].Text, find, with, codeTextOf(k), wholeWords);
+        count += after.count;
+        if (after.text != pieces_[k].Text) {
+            changes.emplace_back(EntryTextEdited{k, pieces_[k].Text, std::move(after.text)});
         }
     }
     if (changes.empty()) {

@@ -192,7 +192,10 @@ ReadScriptResult ReadScript(std::string_view bytes, std::size_t entryCount) {
         if (lineNumber > open->firstLine) {
             open->text += kLineEnd;
         }
-        open->text += *FromUtf8(lines[i]);
+        // Written in any text editor: a plain space is the game's space.
+        std::u16string line = *FromUtf8(lines[i]);
+        std::replace(line.begin(), line.end(), u' ', u'~');
+        open->text += line;
     }
     for (const ScriptSection& section : result.sections) {
         if (auto problem = oddLineEnds(section)) {
@@ -215,6 +218,30 @@ std::size_t LineOfPosition(const ScriptSection& section, std::size_t position) {
         ++line;
     }
     return line;
+}
+
+romimage::Result<DialogueSaved> ImportScript(DialogueStore& store, const std::string& file,
+                                             std::span<const ScriptSection> sections) {
+    std::vector<EntryText> texts;
+    texts.reserve(sections.size());
+    for (const ScriptSection& section : sections) {
+        texts.push_back({section.entry, section.text});
+    }
+    auto saved = store.SaveTexts(texts);
+    if (saved) {
+        return saved;
+    }
+    const auto& fault = store.RefusedAt();
+    const auto section = std::find_if(sections.begin(), sections.end(), [&](const auto& s) {
+        return fault && s.entry == fault->entry;
+    });
+    if (section == sections.end()) {
+        return saved;
+    }
+    const std::size_t line =
+        fault->position ? LineOfPosition(*section, *fault->position) : section->firstLine - 1;
+    return romimage::Error{file + ", line " + std::to_string(line) + ": " + saved.error(),
+                           saved.code()};
 }
 
 }  // namespace dialogue

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/dialogue/DialogueStore.h"
 #include "core/dialogue/TextCodec.h"
 #include "core/image/Result.h"
 
@@ -45,11 +46,10 @@ inline constexpr std::uint64_t kLargestScript = std::uint64_t{16} * 1024 * 1024;
 romimage::Result<std::string> ReadScriptFile(const std::filesystem::path& path);
 
 // The sections of a script for a table of `entryCount` entries. Line ends may
-// be CR LF or LF alone. Refused: a script that is not UTF-8 (the first line
-// that is not), a number that names no entry, an entry given twice, a text
-// with a single line end (or any odd number in a row: the game's line break
-// is an empty line, and one line end alone would not come back as written),
-// a script with no section.
+// be CR LF or LF alone; a space in a text reads as "~", the game's space. Refused: a script that is
+// not UTF-8 (the first line that is not), a number that names no entry, an entry given twice, a
+// text with a single line end (or any odd number in a row: the game's line break is an empty line,
+// and one line end alone would not come back as written), a script with no section.
 struct ReadScriptResult {
     std::vector<ScriptSection> sections;
     std::vector<ScriptProblem> problems;  // in line order; empty when the script can be used
@@ -58,5 +58,12 @@ ReadScriptResult ReadScript(std::string_view bytes, std::size_t entryCount);
 
 // The line of the script on which `position` of a section's text stands.
 std::size_t LineOfPosition(const ScriptSection& section, std::size_t position);
+
+// The sections' texts put into their entries and saved into the image at
+// once (DialogueStore::SaveTexts): all of them, or (refused) none. A refusal
+// that finds an entry's text at fault names the line of the script `file`
+// where it stands: "FILE, line N: why".
+romimage::Result<DialogueSaved> ImportScript(DialogueStore& store, const std::string& file,
+                                             std::span<const ScriptSection> sections);
 
 }  // namespace dialogue

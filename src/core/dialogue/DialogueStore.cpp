@@ -534,7 +534,8 @@ std::uint64_t DialogueStore::regionHash(const std::vector<std::uint8_t>& image) 
 }
 
 Result<DialogueSaved> DialogueStore::saveWith(std::int32_t tableOffset, LongPointer address,
-                                              std::optional<std::uint64_t> clearTableAt) {
+                                              std::optional<std::uint64_t> clearTableAt,
+                                              std::span<const EntryTextEdited> edited) {
     refusedAt_.reset();
     Plan plan;
     if (auto planned = this->plan(tableOffset, plan); !planned) {
@@ -546,6 +547,9 @@ Result<DialogueSaved> DialogueStore::saveWith(std::int32_t tableOffset, LongPoin
     if (saved) {
         // What the image now holds is where undo starts again.
         forgetHistory();
+        for (const EntryTextEdited& change : edited) {
+            tell(change);
+        }
         tell(saved.value());
     }
     return saved;
@@ -558,6 +562,36 @@ Result<DialogueSaved> DialogueStore::SaveDialogue() {
         return refusal.failure();
     }
     return saveWith(tableOffset_, tableAddress_, std::nullopt);
+}
+
+Result<DialogueSaved> DialogueStore::SaveTexts(std::span<const EntryText> texts) {
+    refusedAt_.reset();
+    EndTyping();
+    if (auto refusal = refuseWhileDamaged("Nothing was saved."); !refusal) {
+        return refusal.failure();
+    }
+    std::vector<EntryTextEdited> edited;
+    for (const EntryText& given : texts) {
+        if (given.entry >= entryOffsets_.size() || given.entry >= pieces_.size()) {
+            return Error{entryName(given.entry) + " is not in the pointer table." + kNothingSaved,
+                         romimage::ErrorCode::OutOfRange};
+        }
+    }
+    for (const EntryText& given : texts) {
+        std::u16string& text = pieces_[given.entry].Text;
+        if (text != given.text) {
+            edited.push_back({given.entry, text, given.text});
+            text = given.text;
+        }
+    }
+    auto saved = saveWith(tableOffset_, tableAddress_, std::nullopt, edited);
+    if (!saved) {
+        // Nothing was told of the texts: they go back without a word.
+        for (auto change = edited.rbegin(); change != edited.rend(); ++change) {
+            pieces_[change->entry].Text = change->before;
+        }
+    }
+    return saved;
 }
 
 Result<DialogueSaved> DialogueStore::MoveTable() {

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -44,6 +45,12 @@ struct SaveOutcome {
     bool wrote = false;  // false: the image already held all of it
     // Bytes left after the text for later saves, before the end the text may use.
     std::size_t bytesFree = 0;
+};
+
+// A listed entry's new text, as SaveTexts puts it in.
+struct EntryText {
+    std::size_t entry = 0;
+    std::u16string text;
 };
 
 // How long the texts are now, for the editor's length display.
@@ -101,9 +108,11 @@ class DialogueStore {
     DialogueLengths lengths() const;
     // Every occurrence of `find` in every listed entry (case-sensitive)
     // replaced: one undo step ("Replace All (N)"), the count returned;
-    // nothing changes when there is none.
-    romimage::Result<std::size_t> replaceAll(const std::u16string& find,
-                                             const std::u16string& with);
+    // nothing changes when there is none. Keywords, questions and code text
+    // are never cut into, and with `wholeWords` only a match no letter,
+    // digit or "'" touches counts (see ReplaceInText).
+    romimage::Result<std::size_t> replaceAll(const std::u16string& find, const std::u16string& with,
+                                             bool wholeWords = false);
     // The entry's words laid into the box's lines (WrapText) as one undo
     // step ("Wrap Text"); false when the text was wrapped already.
     romimage::Result<bool> wrapEntry(std::size_t entry);
@@ -124,6 +133,11 @@ class DialogueStore {
     // the image's order) keep their places, and when no entry changed
     // nothing is written at all. Refused while the table looks damaged.
     romimage::Result<DialogueSaved> SaveDialogue();
+    // Gives the entries these texts (a later one for the same entry wins)
+    // and saves as SaveDialogue does: all of it, or (refused) none of it,
+    // every text as it was and the undo history untouched. The observers
+    // hear of each text changed, then of the save.
+    romimage::Result<DialogueSaved> SaveTexts(std::span<const EntryText> texts);
     // Appends an entry whose piece reads "New"; nothing is written. Refused
     // while the table looks damaged.
     romimage::Result<EntryAdded> AddEntry();
@@ -171,13 +185,17 @@ class DialogueStore {
         EncodedPiece encoded;
     };
     const StoredSize& storedSize(std::size_t piece) const;
+    // Where code text stands in the piece's text as it is now.
+    std::vector<CodeGroup> codeTextOf(std::size_t piece) const;
     romimage::Status encodeEntries(Plan& out, std::vector<bool>& changed) const;
     romimage::Status plan(std::int32_t tableOffset, Plan& out) const;
     romimage::Result<EntryTextEdited> replaceText(std::size_t entry, std::u16string text,
                                                   std::string stepName);
     romimage::Result<DialogueSaved> write(Plan& plan, std::optional<std::uint64_t> clearTableAt);
+    // `edited`: texts changed for this save alone, told before it.
     romimage::Result<DialogueSaved> saveWith(std::int32_t tableOffset, LongPointer address,
-                                             std::optional<std::uint64_t> clearTableAt);
+                                             std::optional<std::uint64_t> clearTableAt,
+                                             std::span<const EntryTextEdited> edited = {});
     romimage::Status refuseWhileDamaged(const char* consequence) const;
     void tell(const DialogueChange& change) const;
     // A hash of what a save replaces: the table's address and its copy, the

@@ -9,9 +9,12 @@
 // take the width the game prints for them.
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "core/dialogue/TextCodec.h"
 
 namespace dialogue {
 
@@ -82,6 +85,19 @@ std::u16string WrapText(std::u16string_view text);
 // wherever both stand unchanged in `text`, so they are never joined; other
 // edges are judged by the letters around them.
 std::u16string WrapText(std::u16string_view text, std::u16string_view existing);
+
+// `text` with `find` replaced by `with`, left to right, and how many times.
+// A match that cuts into a keyword, a question ("^2".."^5"), a field left as
+// code text or a word's code text (`codeText`: the groups the text keeps) is
+// skipped; one that takes such a thing whole is not. With `wholeWords`, a
+// match counts only where no letter, digit or "'" touches it.
+struct ReplacedText {
+    std::u16string text;
+    std::size_t count = 0;
+};
+ReplacedText ReplaceInText(std::u16string_view text, std::u16string_view find,
+                           std::u16string_view with, std::span<const CodeGroup> codeText,
+                           bool wholeWords);
 
 // Pasted text as typed text: space and tab become "~", "-" becomes "_", a
 // lone LF or CR becomes CR LF, as typing in the editor would give.

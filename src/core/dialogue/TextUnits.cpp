@@ -83,9 +83,6 @@ bool isLower(char16_t c) {
 bool isUpper(char16_t c) {
     return c >= u'A' && c <= u'Z';
 }
-bool isWordCharacter(char16_t c) {
-    return isLower(c) || isUpper(c) || (c >= u'0' && c <= u'9') || c == u'\'';
-}
 // Punctuation that binds the word after it: a hyphen ("_"), a slash, an
 // opening bracket, and the like.
 bool joinsNext(char16_t c) {
@@ -140,6 +137,10 @@ std::vector<Unit> UnitsOf(std::u16string_view text, bool answers) {
         at += units.back().length;
     }
     return units;
+}
+
+bool IsWordCharacter(char16_t c) {
+    return isLower(c) || isUpper(c) || (c >= u'0' && c <= u'9') || c == u'\'';
 }
 
 bool IsHyphen(std::u16string_view text, const Unit& unit) {
@@ -205,7 +206,7 @@ Edge EdgeJudge::judge(std::size_t k) const {
     const char16_t last = text_[before.end() - 1];
     const char16_t next = text_[after.at];
     // A run of punctuation ("...", "?!") is never parted.
-    if (letters && !isWordCharacter(last) && !isWordCharacter(next)) {
+    if (letters && !IsWordCharacter(last) && !IsWordCharacter(next)) {
         return Edge::Cut;
     }
     if (IsHyphen(text_, before) && after.kind == Unit::Kind::Letter) {
@@ -220,7 +221,7 @@ Edge EdgeJudge::judge(std::size_t k) const {
     }
     // Between letters the edge is a space after punctuation that ends a
     // word, or before a word that starts with a capital.
-    if (isWordCharacter(last)) {
+    if (IsWordCharacter(last)) {
         return isLower(last) && isUpper(next) ? Edge::Space : Edge::Cut;
     }
     return joinsNext(last) ? Edge::Cut : Edge::Space;

@@ -30,6 +30,9 @@ struct Unit {
 // `answers`: the text is a question's answers, whose ends close an answer.
 std::vector<Unit> UnitsOf(std::u16string_view text, bool answers = false);
 
+// A letter, digit or apostrophe: what words are made of.
+bool IsWordCharacter(char16_t c);
+
 // Whether `unit` is a hyphen, after which a word may run on in the next line.
 bool IsHyphen(std::u16string_view text, const Unit& unit);
 

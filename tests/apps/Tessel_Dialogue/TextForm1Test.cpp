@@ -382,7 +382,7 @@ class TextForm1Test : public QObject {
         QCOMPARE(window->searchText()->text(), QStringLiteral("a~b_c"));
     }
 
-    void selectingStoresTheBoxAndSaveSelectsEntryZero() {
+    void selectingStoresTheBoxAndSaveKeepsTheShownEntry() {
         dialogue::DialogueStore store;
         RecordingMessages messages;
         auto window = openWindow(store, messages);
@@ -393,8 +393,9 @@ class TextForm1Test : public QObject {
         window->textBox()->setPlainText(QStringLiteral("Edited~text.\n\nSecond~line."));
         QTest::mouseClick(window->saveCommand(), Qt::LeftButton);
         QVERIFY2(told(messages).isEmpty(), qPrintable(told(messages).join(u'\n')));
-        QCOMPARE(window->windowTitle(), QStringLiteral("0"));
-        QCOMPARE(window->pointerList()->currentRow(), 0);
+        QCOMPARE(window->windowTitle(), QStringLiteral("5"));
+        QCOMPARE(window->pointerList()->currentRow(), 5);
+        QCOMPARE(window->textBox()->toPlainText(), QStringLiteral("Edited~text.\n\nSecond~line."));
         QCOMPARE(store.Pieces()[5].Text, u"Edited~text.\r\n\r\nSecond~line.");
         QCOMPARE(window->savedList()->count(), 1176);
         QCOMPARE(window->savedList()->item(0)->text(), QStringLiteral("1B0000"));
@@ -465,11 +466,11 @@ class TextForm1Test : public QObject {
         QCOMPARE(changes.size(), std::size_t{4});
         QVERIFY(std::holds_alternative<dialogue::PieceSelected>(changes[3]));
 
-        // SAVE: entry 0 shown, then one save.
+        // SAVE: one save, the shown entry kept.
         window->save();
-        QCOMPARE(changes.size(), std::size_t{6});
-        QCOMPARE(std::get<dialogue::PieceSelected>(changes[4]).after, 0);
-        QVERIFY(std::holds_alternative<dialogue::DialogueSaved>(changes[5]));
+        QCOMPARE(changes.size(), std::size_t{5});
+        QVERIFY(std::holds_alternative<dialogue::DialogueSaved>(changes[4]));
+        QCOMPARE(window->shownPiece(), 7);
         QVERIFY(told(messages).isEmpty());
         store.stopObserving(id);
 
@@ -490,7 +491,12 @@ class TextForm1Test : public QObject {
         QVERIFY(window);
         window->selectEntry(2);
         window->textBox()->setPlainText(QStringLiteral("pasted space"));
+        window->selectEntry(9);
         window->save();
+        // The entry named is shown, the cursor where its fault is.
+        QCOMPARE(window->shownPiece(), 2);
+        QCOMPARE(window->pointerList()->currentRow(), 2);
+        QCOMPARE(window->textBox()->textCursor().position(), 6);
         QCOMPARE(told(messages).size(), 1);
         QCOMPARE(told(messages).front(),
                  QStringLiteral("Entry 2 holds the character \" \" (U+0020), which the game "
@@ -570,11 +576,13 @@ class TextForm1Test : public QObject {
         QCOMPARE(window->tableCommand()->text(), QStringLiteral("Move Table"));
 
         messages.answers = {true};
+        window->selectEntry(7);
         window->tableButton();
         QVERIFY2(told(messages).isEmpty(), qPrintable(told(messages).join(u'\n')));
         QCOMPARE(window->tableCommand()->text(), QStringLiteral("Add Entry"));
         QVERIFY(ReadBytes(imagePath()) != sample_);
-        QCOMPARE(window->windowTitle(), QStringLiteral("0"));
+        QCOMPARE(window->windowTitle(), QStringLiteral("7"));
+        QCOMPARE(window->pointerList()->currentRow(), 7);
 
         // Adding: a "New" line, nothing written until SAVE, then one entry more.
         const Bytes moved = ReadBytes(imagePath());

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
@@ -77,10 +78,22 @@ class TextForm1ToolsTest : public dialoguetest::ShownSampleTest {
         QTest::keyClick(QApplication::focusWidget(), key, modifiers);
     }
 
-    int runCli(const std::vector<std::string>& args) {
+    int runCli(const std::vector<std::string>& args, std::string* said = nullptr) {
         std::ostringstream out;
         std::ostringstream err;
-        return cli::DialogueCommand(args, out, err);
+        const int status = cli::DialogueCommand(args, out, err);
+        if (said != nullptr) {
+            *said = err.str();
+        }
+        return status;
+    }
+
+    std::vector<std::u16string> allTexts() const {
+        std::vector<std::u16string> all;
+        for (const auto& piece : store_->Pieces()) {
+            all.push_back(piece.Text);
+        }
+        return all;
     }
 
   private slots:
@@ -170,19 +183,31 @@ class TextForm1ToolsTest : public dialoguetest::ShownSampleTest {
         QCOMPARE(window_->textBox()->toPlainText(), QString::fromStdU16String(typed));
     }
 
+    void replaceAllCountsAndIsOneUndoStep_data() {
+        QTest::addColumn<bool>("wholeWords");
+        QTest::newRow("anywhere") << false;
+        QTest::newRow("whole words") << true;
+    }
+
     void replaceAllCountsAndIsOneUndoStep() {
+        QFETCH(bool, wholeWords);
         std::vector<std::u16string> before;
+        int anywhere = 0;
         int expected = 0;
         for (std::size_t entry = 0; entry < store_->EntryOffsets().size(); ++entry) {
             before.push_back(text(entry));
-            expected += countOf(text(entry), u"the");
+            anywhere += countOf(text(entry), u"the");
+            expected += static_cast<int>(
+                dialogue::ReplaceInText(text(entry), u"the", u"teh", {}, wholeWords).count);
         }
         QVERIFY(expected > 1);
+        QCOMPARE(expected < anywhere, wholeWords);
         typeKey(Qt::Key_H, Qt::ControlModifier);
         ReplaceDialog* dialog = window_->replaceDialog();
         QVERIFY(dialog && dialog->isVisible());
         dialog->findField()->setText(QStringLiteral("the"));
         dialog->withField()->setText(QStringLiteral("teh"));
+        dialog->wholeWordsBox()->setChecked(wholeWords);
         QTest::mouseClick(dialog->replaceAllButton(), Qt::LeftButton);
         const QString told = QStringLiteral("Replaced %1 occurrences")
                                  .arg(Grouped(static_cast<std::size_t>(expected)));
@@ -192,7 +217,7 @@ class TextForm1ToolsTest : public dialoguetest::ShownSampleTest {
         for (std::size_t entry = 0; entry < before.size(); ++entry) {
             left += countOf(text(entry), u"the");
         }
-        QCOMPARE(left, 0);
+        QCOMPARE(left, anywhere - expected);
         window_->undoAction()->trigger();
         for (std::size_t entry = 0; entry < before.size(); ++entry) {
             QCOMPARE(text(entry), before[entry]);
@@ -289,13 +314,72 @@ class TextForm1ToolsTest : public dialoguetest::ShownSampleTest {
         WriteBytes(path("edited.txt"), BytesOf(script));
         QCOMPARE(runCli({"import", path("edited.txt"), copy}), 0);
         chooser.path = QString::fromStdString(path("edited.txt"));
+        window_->selectEntry(5);
         window_->importAction()->trigger();
         QVERIFY(!chooser.seen.save);
         QCOMPARE(ReadBytes(imagePath()), ReadBytes(copy));
         QVERIFY(ReadBytes(imagePath()) != sample_);
         QVERIFY(text(5).starts_with(u"Translated~"));
+        // The entry shown stays shown, with its new text.
+        QCOMPARE(window_->shownPiece(), 5);
+        QCOMPARE(window_->pointerList()->currentRow(), 5);
+        QVERIFY(window_->textBox()->toPlainText().startsWith(QStringLiteral("Translated~")));
         QCOMPARE(window_->reportLine()->text(), QStringLiteral("Imported 1,176 entries. ") +
                                                     SaveReport(1, store_->lengths().blockFree));
+    }
+
+    void aRefusedImportLeavesEveryEntryAsItWas_data() {
+        QTest::addColumn<bool>("tooLong");
+        QTest::newRow("more than the block holds") << true;
+        QTest::newRow("a character with no stored form") << false;
+    }
+
+    void aRefusedImportLeavesEveryEntryAsItWas() {
+        QFETCH(bool, tooLong);
+        std::string script = "[5]\r\nHello\r\n";
+        if (tooLong) {
+            // Each entry could hold its text; all of them do not fit.
+            const std::size_t needed = store_->lengths().blockFree / 2 + 1;
+            for (std::size_t given = 0, entry = 10; given < needed; given += 10000, ++entry) {
+                script += "[" + std::to_string(entry) + "]\r\n" + std::string(10000, 'a') + "\r\n";
+            }
+        } else {
+            script += "[6]\r\nso-so\r\n";
+        }
+        WriteBytes(path("refused.txt"), BytesOf(script));
+        const std::string copy = path("copy.smc");
+        WriteBytes(copy, sample_);
+        std::string said;
+        QVERIFY(runCli({"import", path("refused.txt"), copy}, &said) != 0);
+        QCOMPARE(ReadBytes(copy), sample_);
+
+        // An edit made before stays, and so does its undo step.
+        emptyBox(3);
+        QTest::keyClicks(window_->textBox(), QStringLiteral("Mine"));
+        window_->selectEntry(7);
+        const auto before = allTexts();
+        const QString undoText = window_->undoAction()->text();
+        ScriptedOpenSave chooser;
+        window_->setChooser(chooser);
+        chooser.path = QString::fromStdString(path("refused.txt"));
+        window_->importAction()->trigger();
+
+        QCOMPARE(messages_->shown.size(), std::size_t{1});
+        const std::string told = messages_->shown.front().text;
+        messages_->shown.clear();
+        QCOMPARE("tessel-cli: " + told + "\n", said);
+        QVERIFY2(told.find(tooLong ? " bytes too many." : ", line 4: Entry 6 holds") !=
+                     std::string::npos,
+                 told.c_str());
+        QVERIFY(allTexts() == before);
+        QCOMPARE(text(3), u"Mine");
+        QCOMPARE(window_->undoAction()->text(), undoText);
+        QCOMPARE(ReadBytes(imagePath()), sample_);
+        QCOMPARE(window_->shownPiece(), 7);
+        QCOMPARE(window_->textBox()->toPlainText(),
+                 QString::fromStdU16String(text(7)).replace(QStringLiteral("\r\n"),
+                                                            QStringLiteral("\n")));
+        QVERIFY(window_->reportLine()->text().isEmpty());
     }
 
     void closingWithUnsavedChangesAsksFirst_data() {

@@ -344,7 +344,7 @@ TEST(DialogueScript, EveryTextComesBackExactly) {
     pieces[0].Text = u"";
     pieces[1].Text = u"Ask^2\r\n\r\n";
     pieces[2].Text = u"\r\n\r\n";
-    pieces[3].Text = u"[not a section]\r\n\r\n\u0152\u2013";
+    pieces[3].Text = u"[not~a~section]\r\n\r\n\u0152\u2013";
     pieces[4].Text = u"Line\r\n\r\n\r\n\r\nthree";
     pieces[5].Text = u"last";
     const std::string script = dialogue::WriteScript(pieces, pieces.size(), "x.smc");
@@ -360,6 +360,32 @@ TEST(DialogueScript, EveryTextComesBackExactly) {
     // A file whose editor dropped the last line end reads the same.
     const auto trimmed = dialogue::ReadScript(script.substr(0, script.size() - 2), pieces.size());
     EXPECT_EQ(trimmed.sections.back().text, u"last");
+}
+
+TEST(DialogueScript, ASpaceIsTheGamesSpace) {
+    const auto read =
+        dialogue::ReadScript("[0]\r\nHello =you,  bye~now\r\n\r\nLine two \r\n[1]\r\n ", 2);
+    ASSERT_TRUE(read.problems.empty());
+    ASSERT_EQ(read.sections.size(), 2u);
+    EXPECT_EQ(read.sections[0].text, u"Hello~=you,~~bye~now\r\n\r\nLine~two~");
+    EXPECT_EQ(read.sections[1].text, u"~");
+}
+
+TEST_F(DialogueCommandTest, ScriptsWrittenWithSpacesWrapAndImport) {
+    const std::string spaced = (dir_ / "spaced.txt").string();
+    writeText(spaced, "Typed with spaces.\r\n[4]\r\nHello you are the one who supposed to work.");
+    const CliRun wrapped = run({"dialogue", "wrap", spaced});
+    ASSERT_EQ(wrapped.status, cli::kExitOk) << wrapped.err;
+    EXPECT_EQ(wrapped.out, "Wrapped 1 of the 1 texts in " + spaced + ".\n");
+    // The wrap pads with "~" and keeps the spaces as they were written.
+    EXPECT_EQ(textOf(spaced),
+              "Typed with spaces.\r\n[4]\r\nHello you are the one who ~~supposed to work.");
+    const CliRun imported = run({"dialogue", "import", spaced, image()});
+    ASSERT_EQ(imported.status, cli::kExitOk) << imported.err;
+    dialogue::DialogueStore after;
+    ASSERT_TRUE(after.OpenImage(image()).ok() && after.ScanPointerTable().ok() &&
+                after.LoadPieces().ok());
+    EXPECT_EQ(after.Pieces()[4].Text, u"Hello~you~are~the~one~who~~~supposed~to~work.");
 }
 
 }  // namespace

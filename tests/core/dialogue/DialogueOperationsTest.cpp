@@ -300,6 +300,51 @@ TEST_F(DialogueOperationsTest, ARefusedSaveChangesNothingAndSaysWhere) {
     EXPECT_FALSE(store.RefusedAt().has_value());
 }
 
+TEST_F(DialogueOperationsTest, SavingTextsIsAllOrNothing) {
+    DialogueStore store;
+    load(store);
+    ASSERT_TRUE(store.EditText(3, u"Typed").ok());
+    Recorder recorder(store);
+    const auto all = texts(store);
+
+    // More text than the block has room for, spread over entries that each
+    // could hold theirs.
+    const std::size_t needed = store.lengths().blockFree / 2 + 1;
+    std::vector<dialogue::EntryText> tooMuch = {{5, u"Hello"}};
+    for (std::size_t given = 0, entry = 10; given < needed; given += 10000, ++entry) {
+        tooMuch.push_back({entry, std::u16string(10000, u'a')});
+    }
+    const auto refused = store.SaveTexts(tooMuch);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_NE(refused.error().find(" bytes too many. Nothing was saved."), std::string::npos)
+        << refused.error();
+    const auto unlisted = store.SaveTexts(
+        std::vector<dialogue::EntryText>{{5, u"Hello"}, {store.EntryOffsets().size(), u"x"}});
+    ASSERT_FALSE(unlisted.ok());
+    EXPECT_EQ(unlisted.code(), romimage::ErrorCode::OutOfRange);
+    EXPECT_TRUE(recorder.told.empty());
+    EXPECT_EQ(texts(store), all);
+    EXPECT_EQ(store.UndoName(), "Typing in entry 3");
+    EXPECT_EQ(ReadBytes(path()), sample_);
+
+    // Taken: each text changed is told, then the save, which ends the history.
+    const auto saved = store.SaveTexts(
+        std::vector<dialogue::EntryText>{{5, u"Hello"}, {6, store.Pieces()[6].Text}});
+    ASSERT_TRUE(saved.ok()) << saved.error();
+    ASSERT_EQ(recorder.told.size(), 2u);
+    const auto& edited = std::get<dialogue::EntryTextEdited>(recorder.told[0]);
+    EXPECT_EQ(edited.entry, 5u);
+    EXPECT_EQ(edited.before, all[5]);
+    EXPECT_EQ(edited.after, u"Hello");
+    EXPECT_TRUE(std::holds_alternative<dialogue::DialogueSaved>(recorder.told[1]));
+    EXPECT_EQ(store.LastSave().changedEntries, 2u);  // entry 3's typing went in too
+    EXPECT_EQ(store.UndoName(), "");
+    DialogueStore reread;
+    load(reread);
+    EXPECT_EQ(reread.Pieces()[5].Text, u"Hello");
+    EXPECT_EQ(reread.Pieces()[3].Text, u"Typed");
+}
+
 TEST_F(DialogueOperationsTest, MovingTheTableReturnsBothPlacesAndCanBeTakenBack) {
     DialogueStore store;
     load(store);

@@ -50,7 +50,11 @@ class TextEditingTest : public DialogueStoreTest {
 
 TEST_F(TextEditingTest, ReplaceAllIsOneStepThatUndoRestoresExactly) {
     const std::size_t listed = store_.EntryOffsets().size();
-    const std::size_t expected = occurrences(original_, listed, u"e~");
+    // The keywords that end in "e" are never cut into.
+    const std::size_t kept =
+        occurrences(original_, listed, u"#fee~") + occurrences(original_, listed, u"#eve~");
+    ASSERT_GT(kept, 0u);
+    const std::size_t expected = occurrences(original_, listed, u"e~") - kept;
     ASSERT_GT(expected, 10u);
     const Bytes image = ReadBytes(path());
 
@@ -58,7 +62,7 @@ TEST_F(TextEditingTest, ReplaceAllIsOneStepThatUndoRestoresExactly) {
     ASSERT_TRUE(replaced.ok()) << replaced.error();
     EXPECT_EQ(replaced.value(), expected);
     EXPECT_EQ(store_.UndoName(), "Replace All (" + std::to_string(expected) + ")");
-    EXPECT_EQ(occurrences(texts(store_), listed, u"e~"), 0u);
+    EXPECT_EQ(occurrences(texts(store_), listed, u"e~"), kept);
     EXPECT_EQ(occurrences(texts(store_), listed, u"E~~"),
               expected + occurrences(original_, listed, u"E~~"));
     // Pieces after the listed ones are not entries: left as they are.
@@ -84,6 +88,83 @@ TEST_F(TextEditingTest, ReplaceAllWithNothingFoundChangesNothing) {
     EXPECT_EQ(store_.UndoName(), "");
     EXPECT_EQ(texts(store_), original_);
     EXPECT_FALSE(store_.replaceAll(u"", u"a").ok());
+}
+
+TEST(ReplaceInTextTest, OnlyWholeMatchesOutsideKeywordsAndCodeText) {
+    using dialogue::CodeGroup;
+    struct Outcome {
+        std::u16string text;
+        std::size_t count;
+    };
+    struct Case {
+        const char* name;
+        std::u16string text;
+        std::u16string find;
+        std::vector<CodeGroup> codeText;
+        Outcome anywhere;  // whole words off
+        Outcome whole;     // whole words on
+    };
+    // Each match becomes "X".
+    const std::vector<Case> cases = {
+        {"in words and alone", u"the~other~the", u"the", {}, {u"X~oXr~X", 3}, {u"X~other~X", 2}},
+        {"at the start and end", u"cat", u"cat", {}, {u"X", 1}, {u"X", 1}},
+        {"_ and CR LF part", u"a_a\r\na", u"a", {}, {u"X_X\r\nX", 3}, {u"X_X\r\nX", 3}},
+        {"' and digits join", u"a's~a9~A~a", u"a", {}, {u"X's~X9~A~X", 3}, {u"a's~a9~A~X", 1}},
+        {"inside =you", u"Hi~=you!", u"you", {}, {u"Hi~=you!", 0}, {u"Hi~=you!", 0}},
+        {"across a keyword's edge", u"Hi~=you!", u"~=yo", {}, {u"Hi~=you!", 0}, {u"Hi~=you!", 0}},
+        {"a whole keyword", u"Hi~=you!", u"=you", {}, {u"Hi~X!", 1}, {u"Hi~X!", 1}},
+        {"inside #profit", u"#profit~fit", u"fit", {}, {u"#profit~X", 1}, {u"#profit~X", 1}},
+        {"a skipped match leaves the next", u"=youyou", u"you", {}, {u"=youX", 1}, {u"=youyou", 0}},
+        {"a question", u"Yes?^2", u"2", {}, {u"Yes?^2", 0}, {u"Yes?^2", 0}},
+        {"inside code text", u"b7400~00", u"00", {{1, 0x74}}, {u"b7400~X", 1}, {u"b7400~X", 1}},
+        {"no code text there", u"b7400", u"00", {}, {u"b74X", 1}, {u"b7400", 0}},
+        {"across code text's edge", u"b7400", u"b7", {{1, 0x74}}, {u"b7400", 0}, {u"b7400", 0}},
+        {"a field as code", u"FDFFaz~a", u"a", {{0, 0xFFFD}}, {u"FDFFaz~X", 1}, {u"FDFFaz~X", 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool wholeWords : {false, true}) {
+            const Outcome& expected = wholeWords ? c.whole : c.anywhere;
+            const auto replaced =
+                dialogue::ReplaceInText(c.text, c.find, u"X", c.codeText, wholeWords);
+            EXPECT_EQ(replaced.text, expected.text) << wholeWords;
+            EXPECT_EQ(replaced.count, expected.count) << wholeWords;
+        }
+    }
+}
+
+TEST_F(DialogueStoreTest, ReplaceAllKeepsTheCodeTextAndKeywordsTheImageHolds) {
+    // "Ab", a word with no character, "cd"; then "Hi =you".
+    DialogueImage setup;
+    setup.listed =
+        DialogueImage::inARow(kBlock, {{0x1A, 0x01, 0x0074, 0x02, 0x03, 0xFFFF},
+                                       {0x21, 0x08, 0x00B1, 0xFFFD, 0x0004, 0x0009, 0xFFFF},
+                                       words(u"Bye")});
+    write(setup.build());
+    DialogueStore store;
+    load(store);
+    ASSERT_EQ(store.Pieces()[0].Text, u"Ab7400cd");
+    ASSERT_EQ(store.Pieces()[1].Text, u"Hi~=you");
+    ASSERT_TRUE(store.EditText(2, u"Bye~00~you").ok());
+    for (const bool wholeWords : {false, true}) {
+        EXPECT_EQ(store.replaceAll(u"you", u"them", wholeWords).value(), 1u);
+        EXPECT_EQ(store.replaceAll(u"00", u"oo", wholeWords).value(), 1u);
+        EXPECT_EQ(store.Pieces()[0].Text, u"Ab7400cd");
+        EXPECT_EQ(store.Pieces()[1].Text, u"Hi~=you");
+        EXPECT_EQ(store.Pieces()[2].Text, u"Bye~oo~them");
+        EXPECT_EQ(store.UndoName(), "Replace All (1)");
+        ASSERT_TRUE(store.Undo().ok());
+        ASSERT_TRUE(store.Undo().ok());
+        EXPECT_EQ(store.Pieces()[2].Text, u"Bye~00~you");
+    }
+    // An edited text keeps its code text too; saved, the word is as it was.
+    ASSERT_TRUE(store.EditText(0, u"So~Ab7400cd").ok());
+    EXPECT_EQ(store.replaceAll(u"7", u"seven").value(), 0u);
+    ASSERT_TRUE(store.SaveDialogue().ok());
+    DialogueStore reread;
+    load(reread);
+    EXPECT_EQ(reread.Pieces()[0].Text, u"So~Ab7400cd");
+    EXPECT_EQ(reread.Pieces()[0].loaded.groups, (std::vector<dialogue::CodeGroup>{{5, 0x0074}}));
 }
 
 TEST_F(TextEditingTest, WrapEntryIsOneStep) {
