@@ -131,6 +131,30 @@ std::vector<std::u16string> textLines(const std::u16string& text) {
     return lines;
 }
 
+struct ScriptRead {
+    std::string bytes;
+    dialogue::ReadScriptResult script;
+};
+
+// The script FILE, whatever entries it names; nothing, each problem told,
+// when it cannot be used.
+std::optional<ScriptRead> readAnyScript(const std::string& file, std::ostream& err) {
+    const auto bytes = dialogue::ReadScriptFile(file);
+    if (!bytes) {
+        fail(err, bytes.error());
+        return std::nullopt;
+    }
+    auto script = dialogue::ReadScript(bytes.value(), std::numeric_limits<std::size_t>::max());
+    for (const auto& problem : script.problems) {
+        err << "tessel-cli: " << file << ", line " << problem.line << ": " << problem.message
+            << "\n";
+    }
+    if (!script.problems.empty()) {
+        return std::nullopt;
+    }
+    return ScriptRead{bytes.value(), std::move(script)};
+}
+
 // A wrapped text as the file had it: its own characters where the wrap kept
 // them (a space stays a space), "~" where the wrap padded. The spaces a new
 // page break took the place of are passed over.
@@ -162,20 +186,12 @@ int wrapScript(const std::string& file, const std::string& image, std::ostream& 
             return fail(err, *problem);
         }
     }
-    const auto bytes = dialogue::ReadScriptFile(file);
-    if (!bytes) {
-        return fail(err, bytes.error());
-    }
-    const auto script =
-        dialogue::ReadScript(bytes.value(), std::numeric_limits<std::size_t>::max());
-    if (!script.problems.empty()) {
-        for (const auto& problem : script.problems) {
-            err << "tessel-cli: " << file << ", line " << problem.line << ": " << problem.message
-                << "\n";
-        }
+    const auto read = readAnyScript(file, err);
+    if (!read) {
         return fail(err, "Nothing was written.");
     }
-    std::vector<ScriptLine> lines = scriptLines(bytes.value());
+    const auto& script = read->script;
+    std::vector<ScriptLine> lines = scriptLines(read->bytes);
     std::size_t wrapped = 0;
     // From the last section on, so that the lines before keep their numbers.
     for (auto section = script.sections.rbegin(); section != script.sections.rend(); ++section) {
@@ -229,17 +245,11 @@ int checkPages(const std::string& file, std::ostream& out, std::ostream& err) {
         }
         faults = dialogue::PagesNotShown(store.Pieces(), store.EntryOffsets().size());
     } else {
-        const auto bytes = dialogue::ReadScriptFile(file);
-        if (!bytes) {
-            return fail(err, bytes.error());
+        const auto read = readAnyScript(file, err);
+        if (!read) {
+            return kExitFailure;
         }
-        const auto script =
-            dialogue::ReadScript(bytes.value(), std::numeric_limits<std::size_t>::max());
-        if (!script.problems.empty()) {
-            const auto& first = script.problems.front();
-            return fail(err, file + ", line " + std::to_string(first.line) + ": " + first.message);
-        }
-        for (const auto& section : script.sections) {
+        for (const auto& section : read->script.sections) {
             const auto found = dialogue::PagesNotShown(section.entry, section.text);
             faults.insert(faults.end(), found.begin(), found.end());
         }
