@@ -143,6 +143,10 @@ void TextForm1::changed(const dialogue::DialogueChange& change) {
         showSaved();
         showEntryLines();
     }
+    // A step of many changes redraws once, at its last.
+    if (store_.MoreToTell()) {
+        return;
+    }
     refreshEdit();
     showPreview();
     showLengths();

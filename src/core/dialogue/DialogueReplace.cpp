@@ -65,9 +65,7 @@ Result<std::size_t> DialogueStore::replaceAll(const std::u16string& find,
         pieces_[edited.entry].Text = edited.after;
     }
     history_.record(ReplaceAllStep(count), changes);
-    for (const DialogueChange& change : changes) {
-        tell(change);
-    }
+    tellAll(changes);
     return count;
 }
 

@@ -108,6 +108,14 @@ void DialogueStore::tell(const DialogueChange& change) const {
     }
 }
 
+void DialogueStore::tellAll(std::span<const DialogueChange> changes) const {
+    for (std::size_t k = 0; k < changes.size(); ++k) {
+        moreToTell_ = k + 1 < changes.size();
+        tell(changes[k]);
+    }
+    moreToTell_ = false;
+}
+
 Status DialogueStore::OpenImage(const std::string& path) {
     // What the image holds now is what the save is checked against: a save
     // never undoes what another program wrote meanwhile.
@@ -547,10 +555,9 @@ Result<DialogueSaved> DialogueStore::saveWith(std::int32_t tableOffset, LongPoin
     if (saved) {
         // What the image now holds is where undo starts again.
         forgetHistory();
-        for (const EntryTextEdited& change : edited) {
-            tell(change);
-        }
-        tell(saved.value());
+        std::vector<DialogueChange> told(edited.begin(), edited.end());
+        told.emplace_back(saved.value());
+        tellAll(told);
     }
     return saved;
 }

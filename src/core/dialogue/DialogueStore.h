@@ -70,6 +70,9 @@ class DialogueStore {
     // the number given back stops it.
     std::size_t onChanged(Observer observer);
     void stopObserving(std::size_t id);
+    // While an operation tells one change of several, true for all but the
+    // last: an observer may leave its costly redrawing to that one.
+    bool MoreToTell() const { return moreToTell_; }
 
     // Takes the header size from the image's size (see romimage::ImageFile)
     // and reads the table's address. Nothing else is read.
@@ -198,6 +201,8 @@ class DialogueStore {
                                              std::span<const EntryTextEdited> edited = {});
     romimage::Status refuseWhileDamaged(const char* consequence) const;
     void tell(const DialogueChange& change) const;
+    // Tells each change, MoreToTell set for all but the last.
+    void tellAll(std::span<const DialogueChange> changes) const;
     // A hash of what a save replaces: the table's address and its copy, the
     // table and the text block up to the end of its free space.
     std::uint64_t regionHash(const std::vector<std::uint8_t>& image) const;
@@ -210,6 +215,7 @@ class DialogueStore {
     DialogueChange applyChange(const DialogueChange& change, bool forward);
 
     romimage::UndoHistory<DialogueChange> history_;
+    mutable bool moreToTell_ = false;
     std::optional<std::size_t> typing_;  // the entry of the open typing step
 
     std::vector<std::pair<std::size_t, Observer>> observers_;

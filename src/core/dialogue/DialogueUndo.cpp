@@ -183,13 +183,15 @@ Result<std::vector<DialogueChange>> DialogueStore::takeStep(bool forward) {
     }
     std::vector<DialogueChange> applied;
     std::optional<std::size_t> textEntry;
-    for (const DialogueChange& change : changes) {
-        applied.push_back(applyChange(change, forward));
+    for (std::size_t k = 0; k < changes.size(); ++k) {
+        applied.push_back(applyChange(changes[k], forward));
         if (const auto* edited = std::get_if<EntryTextEdited>(&applied.back())) {
             textEntry = edited->entry;
         }
+        moreToTell_ = k + 1 < changes.size();
         tell(applied.back());
     }
+    moreToTell_ = false;
     // The entry whose text changed is shown, so that the user sees what
     // the step did.
     if (textEntry && shown_ != static_cast<int>(*textEntry)) {
