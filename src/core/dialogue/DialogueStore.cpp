@@ -647,6 +647,36 @@ DialogueLengths DialogueStore::lengths() const {
     if (entry < pieces_.size()) {
         out.entryBytes = MeasurePiece(pieces_[entry].Text);
     }
+    // Showing another entry changes only its own length: the block's is
+    // worked out again only when something it depends on changed.
+    std::vector<std::uint8_t> state;
+    const auto add = [&state](const void* data, std::size_t size) {
+        const auto* bytes = static_cast<const std::uint8_t*>(data);
+        state.insert(state.end(), bytes, bytes + size);
+    };
+    for (std::size_t k = 0; k < entryOffsets_.size() && k < pieces_.size(); ++k) {
+        const std::u16string& text = pieces_[k].Text;
+        const std::size_t size = text.size();
+        add(&size, sizeof size);
+        add(text.data(), size * sizeof(char16_t));
+        // What the image holds for it decides whether it changed.
+        const auto& loaded = pieces_[k].loaded.bytes;
+        const std::size_t stored = loaded.size();
+        add(&stored, sizeof stored);
+        add(loaded.data(), stored);
+    }
+    add(placed_.data(), placed_.size() * sizeof(placed_[0]));
+    for (const std::uint32_t value :
+         {static_cast<std::uint32_t>(tableOffset_), blockStart_, textEnd_, freeEnd_}) {
+        add(&value, sizeof value);
+    }
+    const std::uint64_t key = romimage::ContentHash(state);
+    if (blockLengths_ && blockLengths_->first == key) {
+        out.blockUsed = blockLengths_->second.blockUsed;
+        out.blockFree = blockLengths_->second.blockFree;
+        out.fits = blockLengths_->second.fits;
+        return out;
+    }
     Plan planned;
     const bool fits = plan(tableOffset_, planned).ok();
     std::uint32_t end = planned.neededEnd;
@@ -663,6 +693,7 @@ DialogueLengths DialogueStore::lengths() const {
     out.blockUsed = end > blockStart_ ? end - blockStart_ : 0;
     out.blockFree = freeEnd_ > end ? freeEnd_ - end : 0;
     out.fits = fits;
+    blockLengths_ = std::pair(key, out);
     return out;
 }
 

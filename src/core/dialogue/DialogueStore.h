@@ -216,6 +216,9 @@ class DialogueStore {
 
     romimage::UndoHistory<DialogueChange> history_;
     mutable bool moreToTell_ = false;
+    // The block's lengths as last worked out, under a hash of what they
+    // depend on.
+    mutable std::optional<std::pair<std::uint64_t, DialogueLengths>> blockLengths_;
     std::optional<std::size_t> typing_;  // the entry of the open typing step
 
     std::vector<std::pair<std::size_t, Observer>> observers_;
