@@ -1,9 +1,13 @@
 #include "apps/Tessel_Dialogue/BoxPreview.h"
 
+#include <QImage>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 
 #include <algorithm>
+
+#include "core/dialogue/TextCodec.h"
 
 namespace dialoguewindow {
 
@@ -30,6 +34,46 @@ BoxPreview::BoxPreview(QWidget* parent) : QWidget(parent) {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
+void BoxPreview::setGameFont(std::vector<dialogue::GlyphPixels> glyphs) {
+    glyphs_ = std::move(glyphs);
+    glyphImages_.clear();
+    update();
+}
+
+const QImage& BoxPreview::glyphImage(std::uint16_t code, QColor ink) const {
+    const auto key = std::pair(code, ink.rgba());
+    if (const auto known = glyphImages_.find(key); known != glyphImages_.end()) {
+        return known->second;
+    }
+    // The checker stays out: the box's own fill shows through it.
+    QImage glyph(dialogue::kGlyphWidth, dialogue::kGlyphHeight, QImage::Format_ARGB32);
+    glyph.fill(Qt::transparent);
+    const QColor shade = QColor::fromRgbF(0.4F * ink.redF() + 0.6F * kBoxFill.redF(),
+                                          0.4F * ink.greenF() + 0.6F * kBoxFill.greenF(),
+                                          0.4F * ink.blueF() + 0.6F * kBoxFill.blueF());
+    const auto& pixels = glyphs_[code];
+    for (int y = 0; y < dialogue::kGlyphHeight; ++y) {
+        for (int x = 0; x < dialogue::kGlyphWidth; ++x) {
+            const auto colour = pixels[static_cast<std::size_t>(y * dialogue::kGlyphWidth + x)];
+            if (colour >= 2) {
+                glyph.setPixelColor(x, y, colour == 3 ? ink : shade);
+            }
+        }
+    }
+    return glyphImages_.emplace(key, std::move(glyph)).first->second;
+}
+
+bool BoxPreview::paintGameGlyph(QPainter& painter, char16_t character, QRect cell,
+                                QColor ink) const {
+    const auto code = dialogue::CharToCode(character);
+    if (!code || *code >= glyphs_.size()) {
+        return false;
+    }
+    painter.drawImage(QRect(cell.topLeft(), QSize(kCellWidth, kCellHeight)),
+                      glyphImage(*code, ink));
+    return true;
+}
+
 void BoxPreview::showBox(dialogue::BoxLayout layout) {
     layout_ = std::move(layout);
     updateGeometry();
@@ -54,7 +98,7 @@ QSize BoxPreview::sizeHint() const {
     return {kPageWidth + 2 * kGap, height};
 }
 
-void BoxPreview::paintEvent(QPaintEvent* /*event*/) {
+void BoxPreview::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.setFont(font_);
     QPoint at(kGap, kGap);
@@ -62,9 +106,14 @@ void BoxPreview::paintEvent(QPaintEvent* /*event*/) {
         paintPage(painter, dialogue::BoxPage{}, 0, at);
         return;
     }
-    for (std::size_t k = 0; k < layout_.pages.size(); ++k) {
-        paintPage(painter, layout_.pages[k], layout_.pages.size() > 1 ? k + 1 : 0, at);
-        at.ry() += pageHeight(layout_.pages[k]) + kGap;
+    // Only the pages in sight: an entry may run to thousands of lines.
+    const QRect shown = event->rect();
+    for (std::size_t k = 0; k < layout_.pages.size() && at.y() <= shown.bottom(); ++k) {
+        const int height = pageHeight(layout_.pages[k]);
+        if (at.y() + height >= shown.top()) {
+            paintPage(painter, layout_.pages[k], layout_.pages.size() > 1 ? k + 1 : 0, at);
+        }
+        at.ry() += height + kGap;
     }
 }
 
@@ -181,6 +230,10 @@ void BoxPreview::paintGlyph(QPainter& painter, const dialogue::BoxGlyph& glyph, 
             break;
         case Kind::Letter:
             break;
+    }
+    if ((glyph.kind == Kind::Letter || glyph.kind == Kind::Answer) && glyph.text.size() == 1 &&
+        paintGameGlyph(painter, glyph.text[0], cell, colour)) {
+        return;
     }
     painter.setPen(colour);
     if (shown.size() <= std::max(1, glyph.width)) {

@@ -1,9 +1,16 @@
 #pragma once
 
+#include <QImage>
 #include <QWidget>
 
 #include <cstddef>
+#include <cstdint>
+#include <map>
+#include <utility>
 
+#include <vector>
+
+#include "core/dialogue/GameFont.h"
 #include "core/dialogue/TextBox.h"
 
 namespace dialoguewindow {
@@ -11,7 +18,8 @@ namespace dialoguewindow {
 // The entry as the game's text box shows it: each page a box of 28 columns
 // by 3 lines of 8 x 16-pixel characters, drawn twice as large, the pages
 // stacked from top to bottom. Keywords take their game width and stand out,
-// unknown fields are underlined in red. The prompt is drawn where the game
+// unknown fields are underlined in red; letters take the game's own glyphs
+// when its font could be read. The prompt is drawn where the game
 // draws it when another page follows. In red: a word cut at the right edge,
 // a character under the prompt, an empty page, and the lines past the third,
 // struck through below their box.
@@ -30,6 +38,10 @@ class BoxPreview : public QWidget {
     explicit BoxPreview(QWidget* parent = nullptr);
 
     void showBox(dialogue::BoxLayout layout);
+    // Letters drawn with the game's own glyphs, `glyphs[code]` for each code
+    // of the font; none: the preview's own letters.
+    void setGameFont(std::vector<dialogue::GlyphPixels> glyphs);
+    bool drawsGameFont() const { return !glyphs_.empty(); }
     const dialogue::BoxLayout& shownBox() const { return layout_; }
 
     QSize sizeHint() const override;
@@ -49,8 +61,16 @@ class BoxPreview : public QWidget {
     void paintGlyph(QPainter& painter, const dialogue::BoxGlyph& glyph, QRect cell,
                     bool hidden) const;
 
+    // Draws `code`'s glyph into `cell` in the colours given; false when the
+    // game's font is not known or has no such code.
+    bool paintGameGlyph(QPainter& painter, char16_t character, QRect cell, QColor ink) const;
+    const QImage& glyphImage(std::uint16_t code, QColor ink) const;
+
     dialogue::BoxLayout layout_;
     QFont font_;
+    std::vector<dialogue::GlyphPixels> glyphs_;
+    // Each glyph in each colour drawn so far.
+    mutable std::map<std::pair<std::uint16_t, QRgb>, QImage> glyphImages_;
 };
 
 }  // namespace dialoguewindow

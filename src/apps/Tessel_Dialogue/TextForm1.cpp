@@ -286,6 +286,12 @@ void TextForm1::LoadDialogue() {
     if (!store_.TableDamage().empty()) {
         warn(store_.TableDamage());
     }
+    // Letters as the game draws them; without its font, the preview's own.
+    if (auto font = store_.ReadFont(); font) {
+        preview_->setGameFont(std::move(font.value()));
+    } else {
+        report(widgets::QText(font.error() + " The preview draws its own letters."));
+    }
 }
 
 void TextForm1::showEntries() {

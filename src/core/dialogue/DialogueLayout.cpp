@@ -192,15 +192,20 @@ romimage::Result<LoadedDialogue> ReadDialogue(std::span<const std::uint8_t> file
         out.pieces.push_back(std::move(piece));
     }
     // The zero bytes after the text are free for it to grow into, up to the
-    // first byte in use, the end of what pointers reach or a password field.
+    // first byte in use or the end of what pointers reach; a password field
+    // on the way is stepped over, whatever it holds.
     const std::uint64_t romEnd = std::min<std::uint64_t>(file.size() - header, kAddressableRom);
     std::uint64_t freeEnd = out.textEnd;
-    while (freeEnd < romEnd && file[freeEnd + header] == 0) {
-        ++freeEnd;
-    }
-    for (const RomRange& field : kPasswordFields) {
-        if (field.start >= base) {
-            freeEnd = std::min<std::uint64_t>(freeEnd, field.start);
+    while (freeEnd < romEnd) {
+        const auto* field = std::find_if(
+            kPasswordFields.begin(), kPasswordFields.end(),
+            [&](const RomRange& f) { return freeEnd >= f.start && freeEnd < f.end(); });
+        if (field != kPasswordFields.end()) {
+            freeEnd = std::min<std::uint64_t>(field->end(), romEnd);
+        } else if (file[freeEnd + header] == 0) {
+            ++freeEnd;
+        } else {
+            break;
         }
     }
     out.freeEnd = static_cast<std::uint32_t>(freeEnd);
@@ -211,14 +216,53 @@ Layout LayOutPieces(std::uint32_t blockStart, std::span<const std::size_t> lengt
     Layout layout;
     std::uint64_t at = blockStart;
     for (const std::size_t length : lengths) {
-        if (length > 0 && at / kBankSize != (at + length - 1) / kBankSize) {
-            at = (at / kBankSize + 1) * kBankSize;
+        // A piece longer than a bank crosses one wherever it goes: it moves
+        // to a boundary once.
+        bool bankMoved = false;
+        for (bool moved = length > 0; moved;) {
+            moved = false;
+            if (at / kBankSize != (at + length - 1) / kBankSize &&
+                (!bankMoved || length <= kBankSize)) {
+                at = (at / kBankSize + 1) * kBankSize;
+                moved = bankMoved = true;
+            }
+            for (const RomRange& field : kPasswordFields) {
+                if (at < field.end() && at + length > field.start) {
+                    at = field.end();
+                    moved = true;
+                }
+            }
         }
         layout.offsets.push_back(static_cast<std::uint32_t>(at));
         at += length;
     }
     layout.end = static_cast<std::uint32_t>(at);
     return layout;
+}
+
+std::vector<std::pair<std::uint32_t, std::vector<std::uint8_t>>> AroundPasswordFields(
+    std::uint32_t from, const std::vector<std::uint8_t>& block) {
+    std::vector<std::pair<std::uint32_t, std::vector<std::uint8_t>>> parts;
+    std::uint64_t at = from;
+    const std::uint64_t end = from + block.size();
+    while (at < end) {
+        std::uint64_t stop = end;
+        std::uint64_t resume = end;
+        for (const RomRange& field : kPasswordFields) {
+            if (field.end() > at && field.start < stop) {
+                stop = std::max<std::uint64_t>(at, field.start);
+                resume = std::min<std::uint64_t>(end, field.end());
+            }
+        }
+        if (stop > at) {
+            parts.emplace_back(static_cast<std::uint32_t>(at),
+                               std::vector<std::uint8_t>(
+                                   block.begin() + static_cast<std::ptrdiff_t>(at - from),
+                                   block.begin() + static_cast<std::ptrdiff_t>(stop - from)));
+        }
+        at = resume;
+    }
+    return parts;
 }
 
 }  // namespace dialogue

@@ -10,6 +10,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/dialogue/TextCodec.h"
@@ -36,10 +37,12 @@ inline constexpr std::uint32_t kAddressableRom = 0x400000;
 // Longest stored message: its length is kept in a signed 16-bit count.
 inline constexpr std::size_t kLongestPiece = 32767;
 
-// The map editor's password fields, never used for text.
+// The map editor's password fields: never written by a save; the text
+// block goes on in the zero bytes after them.
 struct RomRange {
     std::uint32_t start = 0;
     std::uint32_t length = 0;
+    std::uint32_t end() const { return start + length; }
 };
 inline constexpr std::array<RomRange, 2> kPasswordFields{{{0x1EECEE, 1}, {0x1FFE00, 10}}};
 
@@ -94,11 +97,17 @@ romimage::Result<LoadedDialogue> ReadDialogue(std::span<const std::uint8_t> file
                                               std::span<const std::int32_t> entryOffsets);
 
 // Where pieces of the given stored lengths go: in order from `blockStart`,
-// each at the next bank boundary when it would cross one.
+// each at the next bank boundary when it would cross one, and right after a
+// password field when it would run into one.
 struct Layout {
     std::vector<std::uint32_t> offsets;
     std::uint32_t end = 0;
 };
 Layout LayOutPieces(std::uint32_t blockStart, std::span<const std::size_t> lengths);
+
+// The parts of the bytes `block`, to be written from ROM offset `from`, that
+// lie outside the password fields: each (ROM offset, bytes).
+std::vector<std::pair<std::uint32_t, std::vector<std::uint8_t>>> AroundPasswordFields(
+    std::uint32_t from, const std::vector<std::uint8_t>& block);
 
 }  // namespace dialogue

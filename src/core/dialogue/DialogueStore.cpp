@@ -460,7 +460,10 @@ Result<DialogueSaved> DialogueStore::write(Plan& plan, std::optional<std::uint64
         batch.push_back({*clearTableAt, std::vector<std::uint8_t>(kOriginalTableBytes, 0)});
     }
     if (textChanged) {
-        batch.push_back({plan.blockFrom + header, std::move(plan.block)});
+        // The password fields inside the block keep what they hold.
+        for (auto& [at, bytes] : AroundPasswordFields(plan.blockFrom, plan.block)) {
+            batch.push_back({at + header, std::move(bytes)});
+        }
     }
     batch.push_back({static_cast<std::uint64_t>(plan.tableOffset), plan.table});
     batch.push_back({kTableAddressAt + header, address});
@@ -537,7 +540,11 @@ std::uint64_t DialogueStore::regionHash(const std::vector<std::uint8_t>& image) 
     take(kTableAddressAt + header, kEntrySize);
     take(kTableAddressCopyAt + header, kEntrySize);
     take(static_cast<std::uint64_t>(tableOffset_), storedEntries_.size() * kEntrySize);
-    take(blockStart_ + header, freeEnd_ - std::min(freeEnd_, blockStart_));
+    // Not the password fields: the map editor may store one meanwhile.
+    const std::vector<std::uint8_t> block(freeEnd_ - std::min(freeEnd_, blockStart_), 0);
+    for (const auto& [at, bytes] : AroundPasswordFields(blockStart_, block)) {
+        take(at + header, bytes.size());
+    }
     return romimage::ContentHash(region);
 }
 

@@ -19,6 +19,7 @@
 
 #include "core/dialogue/DialogueChange.h"
 #include "core/dialogue/DialogueLayout.h"
+#include "core/dialogue/GameFont.h"
 #include "core/dialogue/TextCodec.h"
 #include "core/image/ImageFile.h"
 #include "core/image/Result.h"
@@ -77,6 +78,10 @@ class DialogueStore {
     // Takes the header size from the image's size (see romimage::ImageFile)
     // and reads the table's address. Nothing else is read.
     romimage::Status OpenImage(const std::string& path);
+    // The left 8 x 16 of every code of the game's font (0 to 0x27F) as the
+    // image holds it; refused, saying why, when its pointer table points
+    // outside the image.
+    romimage::Result<std::vector<GlyphPixels>> ReadFont() const;
     // Reads the pointer table's entries; a table that looks cut short by a
     // damaged entry is read up to it and noted (TableDamage).
     romimage::Status ScanPointerTable();

@@ -11,6 +11,7 @@
 #include "core/rooms/AreaCatalogue.h"
 #include "core/sample/SampleDialogue.h"
 #include "core/sample/SampleFault.h"
+#include "core/sample/SampleFont.h"
 #include "core/sample/SampleGraphics.h"
 #include "core/sample/SampleRooms.h"
 
@@ -374,6 +375,15 @@ void placeDialogue(Rom& rom) {
     rom.longPointer(kDialogueAddressCopy, kDialogueTable);
 }
 
+// A made-up font where the real one lies, with its pointer table.
+void placeFont(Rom& rom) {
+    for (std::size_t k = 0; k < dialogue::kFontGroups; ++k) {
+        rom.put(::sample::kFontGroupsAt[k], ::sample::SampleFontGroup(k));
+        rom.longPointer(dialogue::kFontTableAt + 3 * static_cast<std::uint32_t>(k),
+                        ::sample::kFontGroupsAt[k]);
+    }
+}
+
 }  // namespace
 
 std::vector<std::uint8_t> BuildSampleImage() {
@@ -384,6 +394,7 @@ std::vector<std::uint8_t> BuildSampleImage() {
     placeStartingValues(rom);
     placeDoors(rom);
     placeDialogue(rom);
+    placeFont(rom);
 
     Bytes& image = rom.bytes();
     // As a real cartridge's: the suite's writes keep it right, and an

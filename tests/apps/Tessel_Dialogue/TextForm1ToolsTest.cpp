@@ -26,7 +26,9 @@
 #include "apps/Tessel_Dialogue/TextForm1.h"
 #include "apps/Tessel_Dialogue/WindowTexts.h"
 #include "apps/tessel-cli/DialogueCommand.h"
+#include "core/dialogue/DialogueLayout.h"
 #include "core/dialogue/EditorTexts.h"
+#include "core/dialogue/GameFont.h"
 #include "core/dialogue/TextBox.h"
 #include "core/sample/SampleImage.h"
 #include "support/RecordingMessages.h"
@@ -132,6 +134,25 @@ class TextForm1ToolsTest : public dialoguetest::ShownSampleTest {
         // The preview draws every page, a thin gap between them.
         QCOMPARE(window_->preview()->sizeHint().height(),
                  4 * (BoxPreview::kPageHeight + BoxPreview::kGap) + BoxPreview::kGap);
+    }
+
+    void thePreviewDrawsTheGamesOwnFont() {
+        QVERIFY(window_->preview()->drawsGameFont());
+        QVERIFY(window_->reportLine()->text().isEmpty());
+        // A font pointer outside the image: the preview's own letters, told once.
+        closeWindow();
+        dialogue::LongPointer outside{0x00, 0x80, 0xFF};
+        std::copy(outside.begin(), outside.end(),
+                  sample_.begin() + 512 + dialogue::kFontTableAt + 3);
+        openWindow();
+        QVERIFY(!window_->preview()->drawsGameFont());
+        QVERIFY(window_->reportLine()->text().contains(
+            QStringLiteral("The font's group 1 (codes 040 on) points at ROM 0x")));
+        QVERIFY(window_->reportLine()->text().endsWith(
+            QStringLiteral("outside the image. The preview draws its own letters.")));
+        window_->selectEntry(3);
+        QVERIFY(!window_->preview()->shownBox().pages.empty());
+        sample_ = cli::BuildSampleImage();
     }
 
     void pagesTheGameDoesNotShowAreMarkedAndTold() {

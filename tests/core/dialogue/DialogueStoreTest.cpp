@@ -475,3 +475,74 @@ TEST_F(DialogueStoreTest, TextTheGameCannotStoreIsRefusedWithItsEntry) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace dialoguetest;
+
+// The map editor's password fields lie inside the zeros after the text: the
+// text goes on after them, and they keep what they hold.
+TEST_F(DialogueStoreTest, TextGoesOnAfterThePasswordFieldsAndNeverWritesThem) {
+    constexpr std::uint32_t kField = 0x1EECEE;
+    DialogueImage setup;
+    setup.tableAt = dialogue::kMovedTable;
+    setup.listed = DialogueImage::inARow(kField - 30, {words(u"Hi~there"), words(u"Ok")});
+    Bytes file = setup.build();
+    file[512 + kField] = 0x5A;
+    write(file);
+    DialogueStore store;
+    load(store);
+    const std::uint32_t second = kField - 30 + 18;
+    ASSERT_EQ(store.EntryOffsets()[1], static_cast<std::int32_t>(second));
+
+    ASSERT_TRUE(store.EditText(1, u"Okay~then~friend").ok());
+    ASSERT_TRUE(store.SaveDialogue().ok());
+    EXPECT_EQ(store.SavedOffsets()[1], kField + 1);
+
+    // Only the old piece's bytes, the new piece after the field and its
+    // table entry changed (and the checksum).
+    Bytes rom(file.begin() + 512, file.end());
+    std::fill(rom.begin() + second, rom.begin() + second + 6, 0);
+    const Bytes stored = testsupport::StoredWords(words(u"Okay~then~friend"));
+    std::copy(stored.begin(), stored.end(), rom.begin() + kField + 1);
+    const auto entry = dialogue::OffsetToLoRom(kField + 1);
+    std::copy(entry.begin(), entry.end(), rom.begin() + dialogue::kMovedTable + 3);
+    romimage::FixChecksum(rom);
+    Bytes expected(file.begin(), file.begin() + 512);
+    expected.insert(expected.end(), rom.begin(), rom.end());
+    EXPECT_EQ(ReadBytes(path()), expected);
+
+    DialogueStore again;
+    load(again);
+    EXPECT_EQ(again.Pieces()[0].Text, u"Hi~there");
+    EXPECT_EQ(again.Pieces()[1].Text, u"Okay~then~friend");
+}
+
+TEST(DialogueLayout, PiecesStepOverThePasswordFields) {
+    struct Case {
+        std::uint32_t start;
+        std::vector<std::size_t> lengths;
+        std::vector<std::uint32_t> offsets;
+    };
+    const std::vector<Case> cases = {
+        {0x1EECE0, {14, 2}, {0x1EECE0, 0x1EECEF}},  // ends right before the field
+        {0x1EECE0, {16}, {0x1EECEF}},               // would run into it
+        {0x1FFDF0, {8, 20, 4}, {0x1FFDF0, 0x1FFE0A, 0x1FFE1E}},
+        {0x1FFE02, {6}, {0x1FFE0A}},  // starts inside it
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(dialogue::LayOutPieces(c.start, c.lengths).offsets, c.offsets) << c.start;
+    }
+    // A block over both fields is written around them.
+    const Bytes block(0x1FFE20 - 0x1EECE0, 0x11);
+    const auto parts = dialogue::AroundPasswordFields(0x1EECE0, block);
+    ASSERT_EQ(parts.size(), 3u);
+    EXPECT_EQ(parts[0].first, 0x1EECE0u);
+    EXPECT_EQ(parts[0].second.size(), 0x0Eu);
+    EXPECT_EQ(parts[1].first, 0x1EECEFu);
+    EXPECT_EQ(parts[1].first + parts[1].second.size(), 0x1FFE00u);
+    EXPECT_EQ(parts[2].first, 0x1FFE0Au);
+    EXPECT_EQ(parts[2].first + parts[2].second.size(), 0x1FFE20u);
+}
+
+}  // namespace

@@ -1,0 +1,103 @@
+#include "core/dialogue/GameFont.h"
+
+#include <algorithm>
+
+#include "core/image/Addressing.h"
+#include "core/image/HexText.h"
+
+namespace dialogue {
+
+namespace {
+
+constexpr std::uint32_t kRowBytes = 0x200;  // a row of the sheet: 16 tiles of 8 x 8, two rows
+constexpr std::uint32_t kCellBytes = 0x20;  // two tiles side by side
+constexpr int kCodesPerRow = 8;             // 16 tiles a row, two a cell
+// The last byte a group's cells reach, from its start.
+constexpr std::uint32_t kGroupReach = (kCodesPerGroup / kCodesPerRow - 1) * kRowBytes +
+                                      (kCodesPerRow - 1) * kCellBytes + kLowerHalf + kCellBytes;
+
+std::string romText(std::uint32_t offset) {
+    return "0x" + romimage::PadHex(offset, 6);
+}
+
+void decodeTile(std::span<const std::uint8_t> tile, GlyphPixels& pixels, int firstRow) {
+    for (int row = 0; row < 8; ++row) {
+        const std::uint8_t plane0 = tile[static_cast<std::size_t>(2 * row)];
+        const std::uint8_t plane1 = tile[static_cast<std::size_t>(2 * row + 1)];
+        for (int x = 0; x < kGlyphWidth; ++x) {
+            const int bit = 7 - x;
+            pixels[static_cast<std::size_t>((firstRow + row) * kGlyphWidth + x)] =
+                static_cast<std::uint8_t>(((plane0 >> bit) & 1) | (((plane1 >> bit) & 1) << 1));
+        }
+    }
+}
+
+void encodeTile(const GlyphPixels& pixels, int firstRow, std::span<std::uint8_t> tile) {
+    for (int row = 0; row < 8; ++row) {
+        std::uint8_t plane0 = 0;
+        std::uint8_t plane1 = 0;
+        for (int x = 0; x < kGlyphWidth; ++x) {
+            const std::uint8_t colour =
+                pixels[static_cast<std::size_t>((firstRow + row) * kGlyphWidth + x)];
+            plane0 = static_cast<std::uint8_t>(plane0 | ((colour & 1) << (7 - x)));
+            plane1 = static_cast<std::uint8_t>(plane1 | (((colour >> 1) & 1) << (7 - x)));
+        }
+        tile[static_cast<std::size_t>(2 * row)] = plane0;
+        tile[static_cast<std::size_t>(2 * row + 1)] = plane1;
+    }
+}
+
+}  // namespace
+
+romimage::Result<FontPlace> ReadFontPlace(std::span<const std::uint8_t> file,
+                                          std::uint32_t headerSize) {
+    const std::uint64_t table = romimage::FilePosition(kFontTableAt, headerSize);
+    if (table + 3 * kFontGroups > file.size()) {
+        return romimage::Error{"The font's pointer table at ROM " + romText(kFontTableAt) +
+                               " lies outside the image."};
+    }
+    FontPlace place;
+    for (std::size_t k = 0; k < kFontGroups; ++k) {
+        const std::uint64_t at = table + 3 * k;
+        const std::uint32_t group = romimage::LoRomToOffset(file[at], file[at + 1], file[at + 2]);
+        if (romimage::FilePosition(group, headerSize) + kGroupReach > file.size()) {
+            return romimage::Error{
+                "The font's group " + std::to_string(k) + " (codes " +
+                romimage::PadHex(static_cast<std::uint32_t>(k) * kCodesPerGroup, 3) +
+                " on) points at ROM " + romText(group) + ", outside the image."};
+        }
+        place.groups[k] = group;
+    }
+    return place;
+}
+
+std::uint32_t GlyphTop(const FontPlace& place, int code) {
+    const auto c = static_cast<std::uint32_t>(std::clamp(code, 0, kFontCodes - 1));
+    return place.groups[c >> 6] + ((c >> 3) & 7) * kRowBytes + (c & 7) * kCellBytes;
+}
+
+GlyphPixels ReadGlyph(std::span<const std::uint8_t> file, std::uint32_t headerSize,
+                      const FontPlace& place, int code) {
+    const std::uint64_t top = romimage::FilePosition(GlyphTop(place, code), headerSize);
+    std::array<std::uint8_t, 2 * kTileBytes> tiles{};
+    std::copy_n(file.begin() + static_cast<std::ptrdiff_t>(top), kTileBytes, tiles.begin());
+    std::copy_n(file.begin() + static_cast<std::ptrdiff_t>(top + kLowerHalf), kTileBytes,
+                tiles.begin() + kTileBytes);
+    return DecodeGlyph(tiles);
+}
+
+std::array<std::uint8_t, 2 * kTileBytes> EncodeGlyph(const GlyphPixels& pixels) {
+    std::array<std::uint8_t, 2 * kTileBytes> tiles{};
+    encodeTile(pixels, 0, std::span(tiles).first(kTileBytes));
+    encodeTile(pixels, 8, std::span(tiles).subspan(kTileBytes));
+    return tiles;
+}
+
+GlyphPixels DecodeGlyph(std::span<const std::uint8_t, 2 * kTileBytes> tiles) {
+    GlyphPixels pixels{};
+    decodeTile(tiles.first(kTileBytes), pixels, 0);
+    decodeTile(tiles.subspan(kTileBytes), pixels, 8);
+    return pixels;
+}
+
+}  // namespace dialogue
