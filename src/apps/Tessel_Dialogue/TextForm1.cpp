@@ -282,6 +282,10 @@ void TextForm1::LoadDialogue() {
     if (!store_.TableDamage().empty()) {
         warn(store_.TableDamage());
     }
+    // The texts were read without it, and are edited and saved so.
+    if (!store_.CharacterTableProblem().empty()) {
+        warn(store_.CharacterTableProblem() + "\r\n\r\n" + std::string(dialogue::kTableNotUsed));
+    }
 }
 
 void TextForm1::showEntries() {
