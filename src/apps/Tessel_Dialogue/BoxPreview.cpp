@@ -34,8 +34,10 @@ BoxPreview::BoxPreview(QWidget* parent) : QWidget(parent) {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
-void BoxPreview::setGameFont(std::vector<dialogue::GlyphPixels> glyphs) {
+void BoxPreview::setGameFont(std::vector<dialogue::GlyphPixels> glyphs,
+                             const dialogue::CharacterTable* characters) {
     glyphs_ = std::move(glyphs);
+    characters_ = characters;
     glyphImages_.clear();
     update();
 }
@@ -65,7 +67,7 @@ const QImage& BoxPreview::glyphImage(std::uint16_t code, QColor ink) const {
 
 bool BoxPreview::paintGameGlyph(QPainter& painter, char16_t character, QRect cell,
                                 QColor ink) const {
-    const auto code = dialogue::CharToCode(character);
+    const auto code = dialogue::CharToCode(character, characters_);
     if (!code || *code >= glyphs_.size()) {
         return false;
     }

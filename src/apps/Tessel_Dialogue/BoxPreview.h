@@ -10,6 +10,7 @@
 
 #include <vector>
 
+#include "core/dialogue/CharacterTable.h"
 #include "core/dialogue/GameFont.h"
 #include "core/dialogue/TextBox.h"
 
@@ -40,7 +41,9 @@ class BoxPreview : public QWidget {
     void showBox(dialogue::BoxLayout layout);
     // Letters drawn with the game's own glyphs, `glyphs[code]` for each code
     // of the font; none: the preview's own letters.
-    void setGameFont(std::vector<dialogue::GlyphPixels> glyphs);
+    // `characters`: the user's characters beside the codec's (may be none).
+    void setGameFont(std::vector<dialogue::GlyphPixels> glyphs,
+                     const dialogue::CharacterTable* characters = nullptr);
     bool drawsGameFont() const { return !glyphs_.empty(); }
     const dialogue::BoxLayout& shownBox() const { return layout_; }
 
@@ -69,6 +72,7 @@ class BoxPreview : public QWidget {
     dialogue::BoxLayout layout_;
     QFont font_;
     std::vector<dialogue::GlyphPixels> glyphs_;
+    const dialogue::CharacterTable* characters_ = nullptr;
     // Each glyph in each colour drawn so far.
     mutable std::map<std::pair<std::uint16_t, QRgb>, QImage> glyphImages_;
 };

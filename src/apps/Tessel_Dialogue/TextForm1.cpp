@@ -286,9 +286,13 @@ void TextForm1::LoadDialogue() {
     if (!store_.TableDamage().empty()) {
         warn(store_.TableDamage());
     }
+    // The texts were read without it, and are edited and saved so.
+    if (!store_.CharacterTableProblem().empty()) {
+        warn(store_.CharacterTableProblem() + "\r\n\r\n" + std::string(dialogue::kTableNotUsed));
+    }
     // Letters as the game draws them; without its font, the preview's own.
     if (auto font = store_.ReadFont(); font) {
-        preview_->setGameFont(std::move(font.value()));
+        preview_->setGameFont(std::move(font.value()), &store_.Characters());
     } else {
         report(widgets::QText(font.error() + " The preview draws its own letters."));
     }

@@ -9,6 +9,7 @@
 
 #include "apps/tessel-cli/AreaCommands.h"
 #include "apps/tessel-cli/CliApp.h"
+#include "core/dialogue/CharacterTable.h"
 #include "core/dialogue/DialogueScript.h"
 #include "core/dialogue/DialogueStore.h"
 #include "core/dialogue/PageCheck.h"
@@ -38,6 +39,15 @@ std::optional<std::string> loadDialogue(dialogue::DialogueStore& store, const st
     return std::nullopt;
 }
 
+// A character table that was refused is told once; the texts were read
+// without it. (An import refuses instead: see ImportScript.)
+void warnOfTable(const dialogue::DialogueStore& store, std::ostream& err) {
+    if (!store.CharacterTableProblem().empty()) {
+        err << "tessel-cli: warning: " << store.CharacterTableProblem() << " "
+            << dialogue::kTableNotUsed << "\n";
+    }
+}
+
 int exportScript(const std::string& image, const std::string& file, std::ostream& out,
                  std::ostream& err) {
     if (const std::string problem = romimage::OutputIsImageProblem(file, image); !problem.empty()) {
@@ -47,6 +57,7 @@ int exportScript(const std::string& image, const std::string& file, std::ostream
     if (const auto problem = loadDialogue(store, image)) {
         return fail(err, *problem);
     }
+    warnOfTable(store, err);
     const std::size_t count = store.EntryOffsets().size();
     const std::string script = dialogue::WriteScript(
         store.Pieces(), count, std::filesystem::path(image).filename().string());
@@ -185,6 +196,7 @@ int wrapScript(const std::string& file, const std::string& image, std::ostream& 
         if (auto problem = loadDialogue(store, image)) {
             return fail(err, *problem);
         }
+        warnOfTable(store, err);
     }
     const auto read = readAnyScript(file, err);
     if (!read) {
@@ -243,6 +255,7 @@ int checkPages(const std::string& file, std::ostream& out, std::ostream& err) {
         if (auto problem = loadDialogue(store, file)) {
             return fail(err, *problem);
         }
+        warnOfTable(store, err);
         faults = dialogue::PagesNotShown(store.Pieces(), store.EntryOffsets().size());
     } else {
         const auto read = readAnyScript(file, err);

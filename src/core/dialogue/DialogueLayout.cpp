@@ -37,8 +37,8 @@ std::optional<std::size_t> pieceEnd(std::span<const std::uint8_t> bytes, std::si
     return std::nullopt;
 }
 
-TextPiece readPiece(std::span<const std::uint8_t> bytes) {
-    DecodedText decoded = DecodeStoredText(bytes);
+TextPiece readPiece(std::span<const std::uint8_t> bytes, const CharacterTable* table) {
+    DecodedText decoded = DecodeStoredText(bytes, table);
     // The end word's "***" closes the piece and is not part of its text.
     if (decoded.text.ends_with(kEndText)) {
         decoded.text.resize(decoded.text.size() - kEndText.size());
@@ -125,7 +125,8 @@ std::size_t BlockLength(std::uint64_t blockStart, std::uint64_t fileLength) {
 
 romimage::Result<LoadedDialogue> ReadDialogue(std::span<const std::uint8_t> file,
                                               std::int16_t headerSize,
-                                              std::span<const std::int32_t> entryOffsets) {
+                                              std::span<const std::int32_t> entryOffsets,
+                                              const CharacterTable* table) {
     using romimage::Error;
     if (entryOffsets.empty()) {
         return Error{"The pointer table has no entries; no dialogue was loaded."};
@@ -182,11 +183,12 @@ romimage::Result<LoadedDialogue> ReadDialogue(std::span<const std::uint8_t> file
         const std::size_t from = static_cast<std::uint32_t>(entryOffsets[k]) - base;
         const std::size_t first = pieceAt.at(from);
         out.pieces.push_back(first < k ? out.pieces[first]
-                                       : readPiece(block.subspan(from, ends[k] - from)));
+                                       : readPiece(block.subspan(from, ends[k] - from), table));
     }
     // What follows the listed text is read as the editor always read the
     // whole block; those pieces can be searched but are never written.
-    for (std::u16string& text : SplitPieces(DecodeTextBlock(block.subspan(out.textEnd - base)))) {
+    for (std::u16string& text :
+         SplitPieces(DecodeTextBlock(block.subspan(out.textEnd - base), table))) {
         TextPiece piece;
         piece.Text = std::move(text);
         out.pieces.push_back(std::move(piece));

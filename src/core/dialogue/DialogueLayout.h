@@ -91,10 +91,12 @@ struct LoadedDialogue {
 // `headerSize` bytes). A listed piece runs from its entry's offset to its end
 // word (or its question and answer count); what lies between two pieces is
 // not text. Fails, with a message for the user, when an entry lies outside
-// the block or its piece does not end inside it.
+// the block or its piece does not end inside it. `table`: the user's
+// characters, read as TextCodec reads them.
 romimage::Result<LoadedDialogue> ReadDialogue(std::span<const std::uint8_t> file,
                                               std::int16_t headerSize,
-                                              std::span<const std::int32_t> entryOffsets);
+                                              std::span<const std::int32_t> entryOffsets,
+                                              const CharacterTable* table = nullptr);
 
 // Where pieces of the given stored lengths go: in order from `blockStart`,
 // each at the next bank boundary when it would cross one, and right after a

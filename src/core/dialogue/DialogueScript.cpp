@@ -6,6 +6,7 @@
 #include <map>
 #include <system_error>
 
+#include "core/dialogue/CharacterTable.h"
 #include "core/dialogue/CodecTables.h"
 #include "core/dialogue/Utf.h"
 #include "core/image/HexText.h"
@@ -222,6 +223,11 @@ std::size_t LineOfPosition(const ScriptSection& section, std::size_t position) {
 
 romimage::Result<DialogueSaved> ImportScript(DialogueStore& store, const std::string& file,
                                              std::span<const ScriptSection> sections) {
+    // Its characters would have no code to be stored as.
+    if (!store.CharacterTableProblem().empty()) {
+        return romimage::Error{store.CharacterTableProblem() + " " + std::string(kImportNeedsTable),
+                               romimage::ErrorCode::Refused};
+    }
     std::vector<EntryText> texts;
     texts.reserve(sections.size());
     for (const ScriptSection& section : sections) {

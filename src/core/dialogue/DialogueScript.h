@@ -62,7 +62,8 @@ std::size_t LineOfPosition(const ScriptSection& section, std::size_t position);
 // The sections' texts put into their entries and saved into the image at
 // once (DialogueStore::SaveTexts): all of them, or (refused) none. A refusal
 // that finds an entry's text at fault names the line of the script `file`
-// where it stands: "FILE, line N: why".
+// where it stands: "FILE, line N: why". Refused while the image's character
+// table is refused (DialogueStore::CharacterTableProblem).
 romimage::Result<DialogueSaved> ImportScript(DialogueStore& store, const std::string& file,
                                              std::span<const ScriptSection> sections);
 

@@ -168,10 +168,16 @@ Status DialogueStore::LoadPieces() {
     if (!image) {
         return Error{image.error()};
     }
-    auto dialogue = ReadDialogue(image.value(), headerSize_, entryOffsets_);
+    // A table that cannot be used leaves the texts as the font alone reads
+    // them: its codes stay code text, which a save writes back unchanged.
+    auto table = LoadCharacterTable(CharacterTablePath(romPath_));
+    CharacterTable characters = table ? std::move(table.value()) : CharacterTable{};
+    auto dialogue = ReadDialogue(image.value(), headerSize_, entryOffsets_, &characters);
     if (!dialogue) {
         return Error{dialogue.error()};
     }
+    characters_ = std::move(characters);
+    charactersProblem_ = table ? std::string() : table.error();
     pieces_ = std::move(dialogue->pieces);
     sizes_.clear();
     blockStart_ = dialogue->blockStart;
@@ -640,7 +646,7 @@ const DialogueStore::StoredSize& DialogueStore::storedSize(std::size_t piece) co
     if (!current.loaded.bytes.empty()) {
         size->groups = KeptGroups(current.loaded.text, current.loaded.groups, current.Text);
     }
-    size->encoded = EncodePieceForSave(current.Text, size->groups);
+    size->encoded = EncodePieceForSave(current.Text, size->groups, &characters_);
     sizes_[piece] = std::move(size);
     return *sizes_[piece];
 }
@@ -652,7 +658,7 @@ DialogueLengths DialogueStore::lengths() const {
     }
     const std::size_t entry = IsListed(shown_) ? static_cast<std::size_t>(shown_) : 0;
     if (entry < pieces_.size()) {
-        out.entryBytes = MeasurePiece(pieces_[entry].Text);
+        out.entryBytes = MeasurePiece(pieces_[entry].Text, &characters_);
     }
     // Showing another entry changes only its own length: the block's is
     // worked out again only when something it depends on changed.
@@ -693,7 +699,7 @@ DialogueLengths DialogueStore::lengths() const {
         std::vector<std::size_t> sizes;
         for (std::size_t k = 0; k < entryOffsets_.size() && k < pieces_.size(); ++k) {
             const bool question = IsQuestionPiece(pieces_[k].Text);
-            sizes.push_back(MeasurePiece(pieces_[k].Text) - (question ? 2 : 0));
+            sizes.push_back(MeasurePiece(pieces_[k].Text, &characters_) - (question ? 2 : 0));
         }
         end = LayOutPieces(blockStart_, sizes).end;
     }

@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/dialogue/CharacterTable.h"
 #include "core/dialogue/DialogueChange.h"
 #include "core/dialogue/DialogueLayout.h"
 #include "core/dialogue/GameFont.h"
@@ -85,8 +86,10 @@ class DialogueStore {
     // Reads the pointer table's entries; a table that looks cut short by a
     // damaged entry is read up to it and noted (TableDamage).
     romimage::Status ScanPointerTable();
-    // Reads the text block into pieces; no piece is shown then. On failure
-    // nothing is loaded.
+    // Reads the character table beside the image (CharacterTablePath) and,
+    // with it, the text block into pieces; no piece is shown then. A table
+    // that is refused is not used (CharacterTableProblem). On failure nothing
+    // is loaded.
     romimage::Status LoadPieces();
     bool IsTableAtOriginalPlace() const;
     // The table button adds entries once the table has left its original
@@ -167,6 +170,12 @@ class DialogueStore {
     // saving, moving and adding are refused with it); empty when it does not.
     const std::string& TableDamage() const { return tableDamage_; }
     const SaveOutcome& LastSave() const { return lastSave_; }
+    // The user's characters the texts are read and written with; empty when
+    // the image has no table beside it or its table was refused.
+    const CharacterTable& Characters() const { return characters_; }
+    // Why the table beside the image was refused ("FILE, line N: why"), said
+    // once by whoever loaded the dialogue; empty when it was read or missing.
+    const std::string& CharacterTableProblem() const { return charactersProblem_; }
 
     const std::string& RomPath() const { return romPath_; }
     std::int16_t HeaderSize() const { return headerSize_; }
@@ -244,6 +253,8 @@ class DialogueStore {
     std::string tableDamage_;
     SaveOutcome lastSave_;
     std::vector<TextPiece> pieces_;
+    CharacterTable characters_;
+    std::string charactersProblem_;
     std::vector<std::uint32_t> savedOffsets_;
     bool loaded_ = false;
     // regionHash of the image as loaded or last saved.

@@ -95,7 +95,7 @@ const Lookups& lookups() {
 }
 
 // Reading begins with every word as its editor text; code-text groups are noted.
-DecodedText spell(std::span<const std::uint8_t> bytes) {
+DecodedText spell(std::span<const std::uint8_t> bytes, const CharacterTable* table) {
     const Lookups& tables = lookups();
     DecodedText out;
     out.text.reserve(bytes.size());
@@ -103,6 +103,8 @@ DecodedText spell(std::span<const std::uint8_t> bytes) {
         const std::uint16_t word = static_cast<std::uint16_t>(bytes[i] | bytes[i + 1] << 8);
         if (word < 0x100 && tables.fontCharacter[word] != 0) {
             out.text.push_back(tables.fontCharacter[word]);
+        } else if (const auto own = table ? table->CharacterOf(word) : std::nullopt) {
+            out.text.push_back(*own);
         } else if (word == kLineBreak) {
             out.text.append(kLineBreakText);
         } else if (word == kEndOfMessage) {
@@ -244,9 +246,12 @@ DecodedText applyReadingRules(const DecodedText& spelled) {
 
 // ---- Writing ---------------------------------------------------------------
 
-std::optional<std::uint16_t> writingWord(char16_t character) {
+std::optional<std::uint16_t> writingWord(char16_t character, const CharacterTable* table) {
     const std::int32_t word = lookups().writingWord[character];
-    return word < 0 ? std::nullopt : std::optional<std::uint16_t>(static_cast<std::uint16_t>(word));
+    if (word >= 0) {
+        return static_cast<std::uint16_t>(word);
+    }
+    return table ? table->CodeOf(character) : std::nullopt;
 }
 
 void putWord(std::vector<std::uint8_t>& bytes, std::uint16_t word) {
@@ -265,18 +270,18 @@ char32_t characterAt(std::u16string_view text, std::size_t at) {
 
 }  // namespace
 
-std::u16string CodeToText(std::uint16_t word) {
+std::u16string CodeToText(std::uint16_t word, const CharacterTable* table) {
     const std::uint8_t bytes[2] = {static_cast<std::uint8_t>(word & 0xFF),
                                    static_cast<std::uint8_t>(word >> 8)};
-    return spell(bytes).text;
+    return spell(bytes, table).text;
 }
 
-std::optional<std::uint16_t> CharToCode(char16_t character) {
-    return writingWord(character);
+std::optional<std::uint16_t> CharToCode(char16_t character, const CharacterTable* table) {
+    return writingWord(character, table);
 }
 
-std::u16string DecodeTextBlock(std::span<const std::uint8_t> bytes) {
-    DecodedText spelled = spell(bytes);
+std::u16string DecodeTextBlock(std::span<const std::uint8_t> bytes, const CharacterTable* table) {
+    DecodedText spelled = spell(bytes, table);
     const std::size_t kept =
         spelled.text.size() > kCutCharacters ? spelled.text.size() - kCutCharacters : 0;
     spelled.text.resize(kept);
@@ -286,8 +291,8 @@ std::u16string DecodeTextBlock(std::span<const std::uint8_t> bytes) {
     return applyReadingRules(spelled).text;
 }
 
-DecodedText DecodeStoredText(std::span<const std::uint8_t> bytes) {
-    return applyReadingRules(spell(bytes));
+DecodedText DecodeStoredText(std::span<const std::uint8_t> bytes, const CharacterTable* table) {
+    return applyReadingRules(spell(bytes, table));
 }
 
 std::vector<std::u16string> SplitPieces(std::u16string_view text) {
@@ -318,24 +323,25 @@ bool IsQuestionPiece(std::u16string_view text) {
     return text.find(u'^') != std::u16string_view::npos;
 }
 
-std::vector<std::uint8_t> EncodeText(std::u16string_view text) {
+std::vector<std::uint8_t> EncodeText(std::u16string_view text, const CharacterTable* table) {
     std::vector<std::uint8_t> bytes;
     bytes.reserve(text.size() * 2);
-    const Lookups& tables = lookups();
     for (const WritingSymbol& symbol : RewriteForWriting(text, {})) {
-        const std::int32_t word = symbol.isWord ? symbol.value : tables.writingWord[symbol.value];
-        if (word >= 0) {
-            putWord(bytes, static_cast<std::uint16_t>(word));
+        const auto word = symbol.isWord ? std::optional(symbol.value)
+                                        : writingWord(static_cast<char16_t>(symbol.value), table);
+        if (word) {
+            putWord(bytes, *word);
         }
     }
     return bytes;
 }
 
-std::size_t MeasurePiece(std::u16string_view text) {
-    return EncodeText(text).size() + 2;
+std::size_t MeasurePiece(std::u16string_view text, const CharacterTable* table) {
+    return EncodeText(text, table).size() + 2;
 }
 
-EncodedPiece EncodePieceForSave(std::u16string_view text, std::span<const CodeGroup> groups) {
+EncodedPiece EncodePieceForSave(std::u16string_view text, std::span<const CodeGroup> groups,
+                                const CharacterTable* table) {
     const bool question = IsQuestionPiece(text);
     std::u16string whole(text);
     if (!question) {
@@ -352,7 +358,7 @@ EncodedPiece EncodePieceForSave(std::u16string_view text, std::span<const CodeGr
         std::uint16_t word = symbol.value;
         if (!symbol.isWord) {
             const char16_t character = static_cast<char16_t>(symbol.value);
-            const auto stored = writingWord(character);
+            const auto stored = writingWord(character, table);
             // "|", "{" and "^" stand for control words only where the
             // rewriting put them; typed by hand they have no stored form.
             if (!stored || character == u'|' || character == u'{' || character == u'^') {

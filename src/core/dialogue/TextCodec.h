@@ -5,7 +5,10 @@
 // characters, "~" for the game's space, an empty line for its line break,
 // "***" for the end of a message, keywords ("=you", "#mon") for its name and
 // number fields, "^2" to "^5" for questions, and the hexadecimal code text
-// (two bytes as stored, low byte first) for a word with no character.
+// (two bytes as stored, low byte first) for a word with no character. A
+// character table (see CharacterTable.h) gives characters to more words; the
+// functions that take one read and write those words as its characters, and
+// without one as the font alone has them.
 
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +17,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "core/dialogue/CharacterTable.h"
 
 namespace dialogue {
 
@@ -42,17 +47,18 @@ struct TextPiece {
 
 // The editor text of a word: its character, an empty line (0x00A2), "***"
 // (0xFFFF) or its code text.
-std::u16string CodeToText(std::uint16_t word);
+std::u16string CodeToText(std::uint16_t word, const CharacterTable* table = nullptr);
 
 // The word written for a character, including the writing-only forms ("|",
 // "{", "^", CR, LF and the alternative brackets and dollar sign); nothing for
 // a character with no stored form.
-std::optional<std::uint16_t> CharToCode(char16_t character);
+std::optional<std::uint16_t> CharToCode(char16_t character, const CharacterTable* table = nullptr);
 
 // The whole editable text of a block of stored words (an odd last byte is
 // ignored), with its last 260 characters cut off, as the editor has always
 // read the block that runs to the end of the image.
-std::u16string DecodeTextBlock(std::span<const std::uint8_t> bytes);
+std::u16string DecodeTextBlock(std::span<const std::uint8_t> bytes,
+                               const CharacterTable* table = nullptr);
 
 // A decoded text and where its code text stands.
 struct DecodedText {
@@ -62,7 +68,8 @@ struct DecodedText {
 
 // The editable text of stored words with nothing cut off, and its code-text
 // groups: how one message is read from its own place.
-DecodedText DecodeStoredText(std::span<const std::uint8_t> bytes);
+DecodedText DecodeStoredText(std::span<const std::uint8_t> bytes,
+                             const CharacterTable* table = nullptr);
 
 // The pieces of a decoded text: each "***" ends one; the text after the last
 // "***" is not a piece.
@@ -74,11 +81,12 @@ std::u16string JoinPieces(std::span<const TextPiece> pieces, std::size_t count);
 
 // The stored bytes of an editable text. A character with no stored form
 // writes nothing (a save checks for them first; see EncodePieceForSave).
-std::vector<std::uint8_t> EncodeText(std::u16string_view text);
+std::vector<std::uint8_t> EncodeText(std::u16string_view text,
+                                     const CharacterTable* table = nullptr);
 
 // Bytes a piece occupies when written: its EncodeText length plus 2 for the
 // end word (which a question piece does not have).
-std::size_t MeasurePiece(std::u16string_view text);
+std::size_t MeasurePiece(std::u16string_view text, const CharacterTable* table = nullptr);
 
 // A piece with a "^" anywhere asks a question and carries no end word: the
 // next piece follows it directly.
@@ -103,6 +111,7 @@ struct EncodedPiece {
     std::vector<std::uint8_t> bytes;
     std::optional<EncodeRefusal> refusal;
 };
-EncodedPiece EncodePieceForSave(std::u16string_view text, std::span<const CodeGroup> groups);
+EncodedPiece EncodePieceForSave(std::u16string_view text, std::span<const CodeGroup> groups,
+                                const CharacterTable* table = nullptr);
 
 }  // namespace dialogue

@@ -13,7 +13,9 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <variant>
 
 #include "apps/Tessel_Dialogue/DialoguePictures.h"
@@ -22,11 +24,15 @@
 #include "apps/Tessel_Dialogue/OpenSave.h"
 #include "apps/Tessel_Dialogue/ScriptedOpenSave.h"
 #include "apps/Tessel_Dialogue/TextForm1.h"
+#include "core/dialogue/CharacterTable.h"
 #include "core/dialogue/EditorTexts.h"
+#include "core/dialogue/TextCodec.h"
+#include "core/image/Addressing.h"
 #include "core/sample/SampleImage.h"
 #include "support/RecordingMessages.h"
 #include "support/TempDir.h"
 #include "widgets/Icons.h"
+#include "widgets/Text.h"
 
 using namespace dialoguewindow;
 using namespace testsupport;
@@ -626,6 +632,66 @@ class TextForm1Test : public QObject {
         QVERIFY(!window.tableCommand()->isEnabled());
         window.save();
         QCOMPARE(ReadBytes(imagePath()), broken);
+    }
+
+    void aCharacterTableTypesItsCodesAndABrokenOneIsToldOnce() {
+        const auto folder = dir_->path() / "table";
+        std::filesystem::create_directories(folder);
+        const std::string image = (folder / "game.smc").string();
+        const std::string table = (folder / "game.tbl").string();
+        const auto open = [&](dialogue::DialogueStore& store, RecordingMessages& messages) {
+            auto window = std::make_unique<TextForm1>(store, messages);
+            if (store.OpenImage(image).ok()) {
+                window->LoadDialogue();
+                window->selectEntry(0);
+            }
+            return window;
+        };
+        // Entry 0's first letter typed as "é": stored as 00C6, the table's code.
+        const std::size_t entry0 =
+            512 + romimage::LoRomToOffset(sample_[512 + 0x19BF6], sample_[512 + 0x19BF6 + 1],
+                                          sample_[512 + 0x19BF6 + 2]);
+        Bytes typed = sample_;
+        typed[entry0] = 0xC6;
+        typed[entry0 + 1] = 0x00;
+        typed = WithRightChecksum(typed);
+        WriteBytes(image, sample_);
+        WriteBytes(table, BytesOf("00C6=\xC3\xA9\r\n"));
+        RecordingMessages messages;
+        {
+            dialogue::DialogueStore store;
+            const auto window = open(store, messages);
+            const std::u16string text = store.Pieces()[0].Text;
+            const auto word =
+                static_cast<std::uint16_t>(sample_[entry0] | sample_[entry0 + 1] << 8);
+            QCOMPARE(dialogue::CharToCode(text[0]), std::optional(word));
+            window->textBox()->setPlainText(
+                widgets::WithLineFeeds(QString::fromStdU16String(u"\u00E9" + text.substr(1))));
+            window->save();
+            QCOMPARE(ReadBytes(image), typed);
+        }
+        {
+            dialogue::DialogueStore store;
+            const auto window = open(store, messages);
+            QVERIFY(window->textBox()->toPlainText().startsWith(u'\u00E9'));
+        }
+        QVERIFY2(told(messages).isEmpty(), qPrintable(told(messages).join(u'\n')));
+
+        // A table that cannot be used: told once, its code shown as code text.
+        WriteBytes(table, BytesOf("00C6=\xC3\xA9\r\n0000=\xC3\xBC\r\n"));
+        dialogue::DialogueStore store;
+        const auto window = open(store, messages);
+        QCOMPARE(told(messages),
+                 QStringList{q(table +
+                               ", line 2: The code 0000 is already the character \"a\" "
+                               "(U+0061).\r\n\r\n" +
+                               std::string(dialogue::kTableNotUsed))});
+        QCOMPARE(warnings(messages), QList<bool>{true});
+        QVERIFY(window->textBox()->toPlainText().startsWith(QStringLiteral("C600")));
+        window->selectEntry(1);
+        window->save();
+        QCOMPARE(told(messages).size(), 1);
+        QCOMPARE(ReadBytes(image), typed);
     }
 
     void helpShowsTheCheatSheetOnce() {

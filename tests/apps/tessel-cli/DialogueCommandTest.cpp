@@ -7,8 +7,10 @@
 
 #include "apps/tessel-cli/CliApp.h"
 #include "apps/tessel-cli/CliRun.h"
+#include "core/dialogue/CharacterTable.h"
 #include "core/dialogue/DialogueScript.h"
 #include "core/dialogue/DialogueStore.h"
+#include "core/dialogue/DialogueTestImages.h"
 #include "core/image/ImagePaths.h"
 #include "core/sample/SampleImage.h"
 #include "support/TempDir.h"
@@ -386,6 +388,53 @@ TEST_F(DialogueCommandTest, ScriptsWrittenWithSpacesWrapAndImport) {
     ASSERT_TRUE(after.OpenImage(image()).ok() && after.ScanPointerTable().ok() &&
                 after.LoadPieces().ok());
     EXPECT_EQ(after.Pieces()[4].Text, u"Hello~you~are~the~one~who~~~supposed~to~work.");
+}
+
+// "é" and "ü" drawn at codes 00C6 and 0100 and named in the table beside
+// the image: a script stores them as those codes and exports them again.
+TEST_F(DialogueCommandTest, ACharacterTableTypesItsCodesInScripts) {
+    namespace dt = dialoguetest;
+    dt::DialogueImage setup;
+    setup.listed = dt::DialogueImage::inARow(dt::kBlock, {dt::words(u"Hello"), dt::words(u"Bye")});
+    const std::string small = (dir_ / "small.smc").string();
+    WriteBytes(small, setup.build());
+    writeText(dir_ / "small.tbl", "00C6=\xC3\xA9\r\n0100=\xC3\xBC\r\n");
+    // As long as "Bye": the pieces keep their places.
+    writeText(script(), "[1]\r\nN\xC3\xBC\xC3\xA9");
+    const CliRun imported = run({"dialogue", "import", script(), small});
+    ASSERT_EQ(imported.status, cli::kExitOk) << imported.err;
+    EXPECT_EQ(imported.err, "");
+    setup.listed[1].words = {0x27, 0x0100, 0x00C6, 0xFFFF};
+    EXPECT_EQ(ReadBytes(small), testsupport::WithRightChecksum(setup.build()));
+
+    const CliRun exported = run({"dialogue", "export", small, script()});
+    ASSERT_EQ(exported.status, cli::kExitOk) << exported.err;
+    EXPECT_EQ(exported.err, "");
+    EXPECT_TRUE(textOf(script()).ends_with("\r\n[0]\r\nHello\r\n[1]\r\nN\xC3\xBC\xC3\xA9\r\n"))
+        << textOf(script());
+}
+
+TEST_F(DialogueCommandTest, ARefusedCharacterTableIsToldAndNoScriptIsImported) {
+    writeText(dir_ / "game.tbl", "00C6=\xC3\xA9\r\n00c6=\xC3\xBC\r\n");
+    const std::string problem =
+        (dir_ / "game.tbl").string() + ", line 2: The code 00C6 was already given on line 1.";
+    // Each command tells it once and reads the image without the table.
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"dialogue", "export", image(), script()},
+          {"dialogue", "wrap", script(), image()},
+          {"dialogue", "check", image()}}) {
+        SCOPED_TRACE(args[1]);
+        const CliRun ran = run(args);
+        EXPECT_EQ(ran.status, cli::kExitOk);
+        EXPECT_EQ(ran.err, "tessel-cli: warning: " + problem + " " +
+                               std::string(dialogue::kTableNotUsed) + "\n");
+    }
+    writeText(script(), text_);
+    const CliRun imported = run({"dialogue", "import", script(), image()});
+    EXPECT_EQ(imported.status, cli::kExitFailure);
+    EXPECT_EQ(imported.err,
+              "tessel-cli: " + problem + " " + std::string(dialogue::kImportNeedsTable) + "\n");
+    EXPECT_EQ(ReadBytes(image()), sample_);
 }
 
 }  // namespace
