@@ -1,7 +1,8 @@
 // Arbitrary bytes for the dialogue core: stored words to read into pieces and
 // write back, texts to write (also as edits of a read piece), images whose
-// pointer table and text block are read, script files, and texts laid out in
-// the game's box and wrapped (judged against another text as the image's). Reading and writing are
+// pointer table and text block are read, script files, texts laid out in
+// the game's box and wrapped (judged against another text as the image's),
+// and the user's character tables. Reading and writing are
 // not inverse for every input (alternative keyword forms, the 260-character cut), so only safety
 // and the code-text groups' places are checked.
 
@@ -12,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/dialogue/CharacterTable.h"
 #include "core/dialogue/DialogueLayout.h"
 #include "core/dialogue/DialogueScript.h"
 #include "core/dialogue/PageCheck.h"
@@ -163,6 +165,27 @@ void layOutAndWrap(Bytes bytes) {
     }
 }
 
+// An accepted table maps each of its codes and characters both ways, and
+// the codec writes a table character as its code.
+void readCharacterTable(Bytes bytes) {
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    const auto table = dialogue::ReadCharacterTable(text, "fuzz.tbl");
+    if (!table) {
+        return;
+    }
+    for (std::uint16_t code = 0; code < dialogue::kFontCodes; ++code) {
+        const auto character = table.value().CharacterOf(code);
+        if (!character) {
+            continue;
+        }
+        const auto stored = dialogue::EncodeText(std::u16string(1, *character), &table.value());
+        if (table.value().CodeOf(*character) != code || stored.size() != 2 ||
+            (stored[0] | stored[1] << 8) != code) {
+            std::abort();
+        }
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -170,7 +193,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const Bytes bytes(data + 1, size - 1);
-    switch (data[0] % 5) {
+    switch (data[0] % 6) {
         case 0:
             readAndWrite(bytes);
             break;
@@ -182,6 +205,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         case 3:
             layOutAndWrap(bytes);
+            break;
+        case 4:
+            readCharacterTable(bytes);
             break;
         default:
             readScript(bytes);
