@@ -5,7 +5,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -13,6 +12,8 @@
 #include "core/dialogue/DialogueStore.h"
 #include "core/sample/SampleImage.h"
 #include "support/TempDir.h"
+
+#include "OffscreenMain.h"
 
 namespace {
 
@@ -58,10 +59,5 @@ void BM_PaintLongestEntryInTheGamesFont(benchmark::State& state) {
 BENCHMARK(BM_PaintLongestEntryInTheGamesFont)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunOffscreenBenchmarks(argc, argv);
 }

@@ -18,6 +18,8 @@
 #include "support/RecordingMessages.h"
 #include "support/TempDir.h"
 
+#include "OffscreenMain.h"
+
 namespace {
 
 struct SampleFolder {
@@ -161,10 +163,5 @@ BENCHMARK(BM_ScrollOneStep)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunOffscreenBenchmarks(argc, argv);
 }
