@@ -56,7 +56,7 @@ const QImage& BoxPreview::glyphImage(std::uint16_t code, QColor ink) const {
     const auto& pixels = glyphs_[code];
     for (int y = 0; y < dialogue::kGlyphHeight; ++y) {
         for (int x = 0; x < dialogue::kGlyphWidth; ++x) {
-            const auto colour = pixels[static_cast<std::size_t>(y * dialogue::kGlyphWidth + x)];
+            const auto colour = pixels[dialogue::PixelAt(x, y)];
             if (colour >= 2) {
                 glyph.setPixelColor(x, y, colour == 3 ? ink : shade);
             }

@@ -20,7 +20,7 @@ using romimage::Error;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::size_t kCodeDigits = 4;
 // A whole table is a few kilobytes; anything far larger is not one.
-constexpr std::uint64_t kLargestTable = 1024 * 1024;
+constexpr std::uint64_t kLargestTable = std::uint64_t{1024} * 1024;
 
 // Characters the editor's texts give a meaning of their own: the space a
 // script turns into "~", keywords, questions, ends, the writing-only forms.
@@ -101,8 +101,10 @@ romimage::Result<CharacterTable> ReadCharacterTable(std::string_view bytes,
             continue;
         }
         const auto refuse = [&](const std::string& why) {
-            return Error{file + ", line " + std::to_string(number) + ": " + why,
-                         romimage::ErrorCode::InvalidInput};
+            std::string told = file;
+            told += ", line " + std::to_string(number) + ": ";
+            told += why;
+            return Error{std::move(told), romimage::ErrorCode::InvalidInput};
         };
         const auto text = FromUtf8(line);
         if (!text) {

@@ -20,30 +20,32 @@ std::string romText(std::uint32_t offset) {
     return "0x" + romimage::PadHex(offset, 6);
 }
 
+// A tile's 8 rows: plane 0 and plane 1 of each row, one byte each.
+constexpr std::size_t kTileRows = 8;
+
 void decodeTile(std::span<const std::uint8_t> tile, GlyphPixels& pixels, int firstRow) {
-    for (int row = 0; row < 8; ++row) {
-        const std::uint8_t plane0 = tile[static_cast<std::size_t>(2 * row)];
-        const std::uint8_t plane1 = tile[static_cast<std::size_t>(2 * row + 1)];
+    for (std::size_t row = 0; row < kTileRows; ++row) {
+        const std::uint8_t plane0 = tile[2 * row];
+        const std::uint8_t plane1 = tile[2 * row + 1];
         for (int x = 0; x < kGlyphWidth; ++x) {
             const int bit = 7 - x;
-            pixels[static_cast<std::size_t>((firstRow + row) * kGlyphWidth + x)] =
+            pixels[PixelAt(x, firstRow + static_cast<int>(row))] =
                 static_cast<std::uint8_t>(((plane0 >> bit) & 1) | (((plane1 >> bit) & 1) << 1));
         }
     }
 }
 
 void encodeTile(const GlyphPixels& pixels, int firstRow, std::span<std::uint8_t> tile) {
-    for (int row = 0; row < 8; ++row) {
+    for (std::size_t row = 0; row < kTileRows; ++row) {
         std::uint8_t plane0 = 0;
         std::uint8_t plane1 = 0;
         for (int x = 0; x < kGlyphWidth; ++x) {
-            const std::uint8_t colour =
-                pixels[static_cast<std::size_t>((firstRow + row) * kGlyphWidth + x)];
+            const std::uint8_t colour = pixels[PixelAt(x, firstRow + static_cast<int>(row))];
             plane0 = static_cast<std::uint8_t>(plane0 | ((colour & 1) << (7 - x)));
             plane1 = static_cast<std::uint8_t>(plane1 | (((colour >> 1) & 1) << (7 - x)));
         }
-        tile[static_cast<std::size_t>(2 * row)] = plane0;
-        tile[static_cast<std::size_t>(2 * row + 1)] = plane1;
+        tile[2 * row] = plane0;
+        tile[2 * row + 1] = plane1;
     }
 }
 

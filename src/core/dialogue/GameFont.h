@@ -27,7 +27,12 @@ inline constexpr int kSpaceCode = 0x00B1;
 
 // Colour indices 0-3 of a glyph's left 8 x 16, row by row. The checker is
 // colours 0 and 1, ink 3, an edge shade 2.
-using GlyphPixels = std::array<std::uint8_t, kGlyphWidth * kGlyphHeight>;
+using GlyphPixels = std::array<std::uint8_t, static_cast<std::size_t>(kGlyphWidth) * kGlyphHeight>;
+
+// The index of pixel (x, y) in GlyphPixels.
+inline std::size_t PixelAt(int x, int y) {
+    return static_cast<std::size_t>(y) * kGlyphWidth + static_cast<std::size_t>(x);
+}
 
 // ROM offsets of the 10 groups, as the image's pointer table gives them.
 struct FontPlace {

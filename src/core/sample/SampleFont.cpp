@@ -120,7 +120,7 @@ dialogue::GlyphPixels SampleGlyph(int code) {
     dialogue::GlyphPixels pixels{};
     for (int y = 0; y < dialogue::kGlyphHeight; ++y) {
         for (int x = 0; x < dialogue::kGlyphWidth; ++x) {
-            pixels[static_cast<std::size_t>(y * dialogue::kGlyphWidth + x)] = checker(x, y);
+            pixels[dialogue::PixelAt(x, y)] = checker(x, y);
         }
     }
     if (code == dialogue::kSpaceCode) {
@@ -135,7 +135,7 @@ dialogue::GlyphPixels SampleGlyph(int code) {
     };
     for (int y = 0; y < dialogue::kGlyphHeight; ++y) {
         for (int x = 0; x < dialogue::kGlyphWidth; ++x) {
-            auto& pixel = pixels[static_cast<std::size_t>(y * dialogue::kGlyphWidth + x)];
+            auto& pixel = pixels[dialogue::PixelAt(x, y)];
             if (ink(x, y)) {
                 pixel = 3;
             } else if (x > 0 && y > 0 && ink(x - 1, y - 1)) {
