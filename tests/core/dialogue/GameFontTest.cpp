@@ -7,9 +7,11 @@
 #include <random>
 #include <vector>
 
+#include "core/dialogue/DialogueStore.h"
 #include "core/dialogue/GameFont.h"
 #include "core/sample/SampleFont.h"
 #include "core/sample/SampleImage.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -99,6 +101,32 @@ TEST_F(GameFontTest, APointerOutsideTheImageIsRefusedNamingIt) {
     // An image too short to hold the table at all.
     const std::vector<std::uint8_t> shortFile(image_.begin(), image_.begin() + 0x10000);
     EXPECT_FALSE(dialogue::ReadFontPlace(shortFile, kHeader).ok());
+}
+
+}  // namespace
+
+namespace {
+
+// A font table that points inside the image but not at a font: the store
+// says so rather than giving glyphs that draw nothing.
+TEST(GameFontStore, ATableThatPointsAtNoFontIsRefused) {
+    testsupport::TempDir dir;
+    const auto path = dir.path() / "game.smc";
+    std::vector<std::uint8_t> image = cli::BuildSampleImage();
+    testsupport::WriteBytes(path, image);
+    {
+        dialogue::DialogueStore store;
+        ASSERT_TRUE(store.OpenImage(path.string()).ok());
+        ASSERT_TRUE(store.ReadFont().ok());
+    }
+    std::fill_n(image.begin() + 512 + dialogue::kFontTableAt, 3 * dialogue::kFontGroups, 0);
+    testsupport::WriteBytes(path, image);
+    dialogue::DialogueStore store;
+    ASSERT_TRUE(store.OpenImage(path.string()).ok());
+    const auto font = store.ReadFont();
+    ASSERT_FALSE(font.ok());
+    EXPECT_NE(font.error().find("does not point at the game's font"), std::string::npos)
+        << font.error();
 }
 
 }  // namespace
