@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "core/dialogue/DialogueStore.h"
-#include "core/image/HexText.h"
 
 namespace dialogue {
 
@@ -52,8 +51,7 @@ romimage::Result<std::vector<GlyphPixels>> DialogueStore::ReadFont() const {
     // A table that points elsewhere (an image without the font, or one that
     // moved it) reads as no font at all: drawn, every letter would vanish.
     if (!isChecker(glyphs[kSpaceCode]) || !hasInk(glyphs[kLetterA])) {
-        return romimage::Error{"The font's pointer table at ROM 0x" +
-                               romimage::PadHex(kFontTableAt, 6) +
+        return romimage::Error{"The font's pointer table at ROM " + RomText(kFontTableAt) +
                                " does not point at the game's font: its space is not the box's "
                                "checker, or its \"a\" has no ink."};
     }

@@ -11,10 +11,6 @@ namespace dialogue {
 
 namespace {
 
-std::string romText(std::uint32_t offset) {
-    return "0x" + romimage::PadHex(offset, 6);
-}
-
 std::uint16_t wordAt(std::span<const std::uint8_t> bytes, std::size_t at) {
     return static_cast<std::uint16_t>(bytes[at] | bytes[at + 1] << 8);
 }
@@ -52,6 +48,10 @@ TextPiece readPiece(std::span<const std::uint8_t> bytes, const CharacterTable* t
 }
 
 }  // namespace
+
+std::string RomText(std::uint64_t offset) {
+    return "0x" + romimage::PadHex(static_cast<std::uint32_t>(offset), 6);
+}
 
 LongPointer OffsetToLoRom(std::uint32_t romOffset) {
     const std::uint32_t address = (romOffset & (kBankSize - 1)) | kBankSize;
@@ -102,12 +102,12 @@ std::string TableDamage(const TableEntries& table, std::uint64_t tableOffset,
     const std::string entry = "entry " + std::to_string(read);
     std::string why;
     if (!table.stop) {
-        why = "the image ends at file position " + romText(static_cast<std::uint32_t>(at));
+        why = "the image ends at file position " + RomText(static_cast<std::uint32_t>(at));
     } else {
         const LongPointer& bytes = *table.stop;
         why = "bytes " + romimage::PadHex(bytes[0], 2) + " " + romimage::PadHex(bytes[1], 2) + " " +
               romimage::PadHex(bytes[2], 2) + " at file position " +
-              romText(static_cast<std::uint32_t>(at)) + ": bank " + romimage::PadHex(bytes[2], 2) +
+              RomText(static_cast<std::uint32_t>(at)) + ": bank " + romimage::PadHex(bytes[2], 2) +
               " does not follow bank " + romimage::PadHex(table.stored.back()[2], 2) +
               " of entry " + std::to_string(read - 1);
     }
@@ -134,7 +134,7 @@ romimage::Result<LoadedDialogue> ReadDialogue(std::span<const std::uint8_t> file
     const auto header = static_cast<std::uint64_t>(headerSize);
     const auto base = static_cast<std::uint32_t>(entryOffsets[0]);
     if (entryOffsets[0] < 0 || base + header >= file.size()) {
-        return Error{"The first entry of the pointer table points at ROM offset " + romText(base) +
+        return Error{"The first entry of the pointer table points at ROM offset " + RomText(base) +
                      ", outside the image; no dialogue was loaded."};
     }
     const std::size_t length = BlockLength(base + header, file.size());
@@ -143,8 +143,8 @@ romimage::Result<LoadedDialogue> ReadDialogue(std::span<const std::uint8_t> file
     out.blockStart = base;
     out.blockEnd = base + static_cast<std::uint32_t>(length);
     out.textEnd = base;
-    const std::string blockText = " (the dialogue block runs from ROM " + romText(out.blockStart) +
-                                  " to " + romText(out.blockEnd) + "); no dialogue was loaded.";
+    const std::string blockText = " (the dialogue block runs from ROM " + RomText(out.blockStart) +
+                                  " to " + RomText(out.blockEnd) + "); no dialogue was loaded.";
     // Each piece once, however many entries share it; all of them together
     // may not take more bytes than the block holds, so that a broken table
     // cannot make the reading run away.
@@ -155,7 +155,7 @@ romimage::Result<LoadedDialogue> ReadDialogue(std::span<const std::uint8_t> file
         const std::int32_t offset = entryOffsets[k];
         if (offset < entryOffsets[0] || static_cast<std::uint32_t>(offset) >= out.blockEnd) {
             return Error{"Entry " + std::to_string(k) + " points at ROM offset " +
-                         romText(static_cast<std::uint32_t>(offset)) +
+                         RomText(static_cast<std::uint32_t>(offset)) +
                          ", outside the dialogue block" + blockText};
         }
         const std::size_t from = static_cast<std::uint32_t>(offset) - base;
@@ -164,7 +164,7 @@ romimage::Result<LoadedDialogue> ReadDialogue(std::span<const std::uint8_t> file
             known != pieceAt.end() ? std::optional(ends[known->second]) : pieceEnd(block, from);
         if (!end) {
             return Error{"The text of entry " + std::to_string(k) + " at ROM offset " +
-                         romText(static_cast<std::uint32_t>(offset)) +
+                         RomText(static_cast<std::uint32_t>(offset)) +
                          " has no end inside the dialogue block" + blockText};
         }
         ends.push_back(*end);

@@ -46,6 +46,9 @@ struct RomRange {
 };
 inline constexpr std::array<RomRange, 2> kPasswordFields{{{0x1EECEE, 1}, {0x1FFE00, 10}}};
 
+// A ROM offset as messages give it: "0x1B0000".
+std::string RomText(std::uint64_t offset);
+
 // The long pointer written for a ROM offset below 0x400000: bank $80 and up,
 // address $8000 and up.
 LongPointer OffsetToLoRom(std::uint32_t romOffset);

@@ -27,10 +27,6 @@ using romimage::Status;
 
 constexpr const char* kNothingSaved = " Nothing was saved.";
 
-std::string romText(std::uint64_t offset) {
-    return "0x" + romimage::PadHex(static_cast<std::uint32_t>(offset), 6);
-}
-
 // The whole image, read in one go for an action that looks at much of it.
 Result<std::vector<std::uint8_t>> readImage(const romimage::KnownImage& known) {
     auto image = known.open();
@@ -150,7 +146,7 @@ Status DialogueStore::ScanPointerTable() {
     }
     TableEntries table = ScanTable(image.value(), static_cast<std::uint64_t>(tableOffset_));
     if (table.offsets.empty()) {
-        return Error{"The dialogue's pointer table (file position " + romText(tableOffset_) +
+        return Error{"The dialogue's pointer table (file position " + RomText(tableOffset_) +
                      ") lies outside the image; no dialogue was loaded."};
     }
     tableDamage_ =
@@ -377,8 +373,8 @@ Status DialogueStore::plan(std::int32_t tableOffset, Plan& out) const {
         if (layout.end > freeEnd_) {
             return Error{"The dialogue needs " + std::to_string(layout.end - blockStart_) +
                              " bytes, but only " + std::to_string(freeEnd_ - blockStart_) +
-                             " bytes are free for it (ROM " + romText(blockStart_) + " to " +
-                             romText(freeEnd_) + "): " + std::to_string(layout.end - freeEnd_) +
+                             " bytes are free for it (ROM " + RomText(blockStart_) + " to " +
+                             RomText(freeEnd_) + "): " + std::to_string(layout.end - freeEnd_) +
                              " bytes too many." + kNothingSaved,
                          romimage::ErrorCode::Refused};
         }
@@ -409,16 +405,16 @@ Status DialogueStore::plan(std::int32_t tableOffset, Plan& out) const {
     const std::uint32_t textRangeEnd = std::max(out.textEnd, textEnd_);
     if (tableRom < blockStart_ && tableBytes > blockStart_ - tableRom) {
         return Error{"The pointer table needs " + std::to_string(tableBytes) + " bytes at ROM " +
-                         romText(tableRom) + ", but only " +
+                         RomText(tableRom) + ", but only " +
                          std::to_string(blockStart_ - tableRom) +
-                         " bytes are free before the text at ROM " + romText(blockStart_) + "." +
+                         " bytes are free before the text at ROM " + RomText(blockStart_) + "." +
                          kNothingSaved,
                      romimage::ErrorCode::Refused};
     }
     if (tableRom >= blockStart_ && tableRom < textRangeEnd) {
-        return Error{"The pointer table at ROM " + romText(tableRom) +
-                         " lies inside the dialogue text (ROM " + romText(blockStart_) + " to " +
-                         romText(textRangeEnd) + ")." + kNothingSaved,
+        return Error{"The pointer table at ROM " + RomText(tableRom) +
+                         " lies inside the dialogue text (ROM " + RomText(blockStart_) + " to " +
+                         RomText(textRangeEnd) + ")." + kNothingSaved,
                      romimage::ErrorCode::Refused};
     }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/dialogue/DialogueLayout.h"
 #include "core/image/Addressing.h"
 #include "core/image/HexText.h"
 
@@ -15,10 +16,6 @@ constexpr int kCodesPerRow = 8;             // 16 tiles a row, two a cell
 // The last byte a group's cells reach, from its start.
 constexpr std::uint32_t kGroupReach = (kCodesPerGroup / kCodesPerRow - 1) * kRowBytes +
                                       (kCodesPerRow - 1) * kCellBytes + kLowerHalf + kCellBytes;
-
-std::string romText(std::uint32_t offset) {
-    return "0x" + romimage::PadHex(offset, 6);
-}
 
 // A tile's 8 rows: plane 0 and plane 1 of each row, one byte each.
 constexpr std::size_t kTileRows = 8;
@@ -55,7 +52,7 @@ romimage::Result<FontPlace> ReadFontPlace(std::span<const std::uint8_t> file,
                                           std::uint32_t headerSize) {
     const std::uint64_t table = romimage::FilePosition(kFontTableAt, headerSize);
     if (table + 3 * kFontGroups > file.size()) {
-        return romimage::Error{"The font's pointer table at ROM " + romText(kFontTableAt) +
+        return romimage::Error{"The font's pointer table at ROM " + RomText(kFontTableAt) +
                                " lies outside the image."};
     }
     FontPlace place;
@@ -66,7 +63,7 @@ romimage::Result<FontPlace> ReadFontPlace(std::span<const std::uint8_t> file,
             return romimage::Error{
                 "The font's group " + std::to_string(k) + " (codes " +
                 romimage::PadHex(static_cast<std::uint32_t>(k) * kCodesPerGroup, 3) +
-                " on) points at ROM " + romText(group) + ", outside the image."};
+                " on) points at ROM " + RomText(group) + ", outside the image."};
         }
         place.groups[k] = group;
     }
